@@ -1,7 +1,14 @@
 #include "model/recipes/chips.h"
 
+#include "model/bridge/boot_control.h"
+#include "model/bridge/config_ports.h"
+#include "model/bridge/dma_engine.h"
+#include "model/bridge/fpga_configuration.h"
+#include "model/bridge/i2c_engine.h"
 #include "model/bridge/identity.h"
 #include "model/bridge/interrupt_ring.h"
+#include "model/bridge/sideband.h"
+#include "model/bridge/spi_window.h"
 #include "model/controller/board_services.h"
 #include "model/controller/controller_interrupts.h"
 #include "model/controller/endpoint.h"
@@ -12,6 +19,13 @@ namespace model {
 void addBridge(tBoard& board) {
   board.add<tBridgeIdentity>();
   board.add<tInterruptRing>();
+  board.add<tDMAEngine>();
+  board.add<tConfigPorts>();
+  board.add<tSPIWindow>();
+  board.add<tI2CEngine>();
+  board.add<tFPGAConfigurationEngine>();
+  board.add<tSideband>();
+  board.add<tBootControl>();
 }
 
 void addTimingController(tBoard& board, u32 streamCircuits) {
