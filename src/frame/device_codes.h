@@ -29,7 +29,6 @@ inline constexpr i32 kTriggerNotSupportedInMode = -200758;
 inline constexpr i32 kCommitRefused = -201025;
 inline constexpr i32 kLinkChangedBeforeCommit = -201315;
 inline constexpr i32 kTimingValueOutOfRange = -223749;
-inline constexpr i32 kInvalidEnumerationValue = -224599;
 inline constexpr i32 kInvalidConfiguration = -224618;
 inline constexpr i32 kUnknownEntryKind = -224619;
 
@@ -99,6 +98,7 @@ inline constexpr i32 kAccessoryFormatTooNew = -201342;
 inline constexpr i32 kAccessoryAbsent = -201343;
 inline constexpr i32 kAccessoryChainTooLong = -201376;
 inline constexpr i32 kAccessoryNotSupported = -201413;
+inline constexpr i32 kAccessoryLineOutOfRange = -224599;
 
 // The register-access server and its versions.
 inline constexpr i32 kRequestedVersionTooOld = -240000;
