@@ -3,17 +3,19 @@
 #include <qel/types.h>
 
 // The imported libraries. Their class names do not clash, so the module uses them unqualified.
-namespace nQelLisk100 {}    // object broker
-namespace nQelRokkel100 {}  // resource framework
+namespace nQelSarvo100 {}   // namespace nQelSarvo100
+namespace nQelLisk100 {}    // namespace nQelLisk100
+namespace nQelRokkel100 {}  // namespace nQelRokkel100
 namespace nQelRokkel110 {}
-namespace nQelTundel100 {}  // acquisition framework
+namespace nQelTundel100 {}  // namespace nQelTundel100
 namespace nQelGastor100 {}
-namespace nQelWendel210 {}  // routing library
+namespace nQelWendel210 {}  // namespace nQelWendel210
 namespace nQelWendel230 {}
-namespace nQelKRX9R100 {}  // timing-controller resource library
+namespace nQelKRX9R100 {}  // namespace nQelKRX9R100
 
 /// The primitives layer: everything that touches the hardware, and the frame below it.
 namespace nQelPellam100 {
+using namespace nQelSarvo100;
 using namespace nQelLisk100;
 using namespace nQelRokkel100;
 using namespace nQelRokkel110;

@@ -42,6 +42,7 @@ inline constexpr i32 kNotConfigured = -52017;
 inline constexpr i32 kBufferTooSmall = -52019;
 
 // The object broker and the frameworks.
+inline constexpr i32 kClassNotFound = -88302;
 inline constexpr i32 kAbstractClass = -88306;
 inline constexpr i32 kResourceNotFound = -88708;
 inline constexpr i32 kOperationAborted = -88709;

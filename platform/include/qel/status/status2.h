@@ -18,7 +18,14 @@ struct tOrigin {
   }
 };
 
-class iStatus2Description;
+namespace nQelLisk100 {
+class iObjectReader;
+class iObjectWriter;
+}  // namespace nQelLisk100
+
+namespace nQelSarvo100 {
+class tStatus2Description;
+}
 
 /// The status that operations take last and report into. An operation handed an error does nothing.
 class tStatus2 {
@@ -43,6 +50,12 @@ class tStatus2 {
            _allocateImplementationObject(code, origin.component, origin.file, origin.line, nullptr);
   }
 
+  /// The same with a description, of which the status keeps a copy.
+  bool set(i32 code, const tOrigin& origin, const nQelSarvo100::tStatus2Description& description) {
+    return supersedes(code, code_) &&
+           _allocateImplementationObject(code, origin.component, origin.file, origin.line, &description);
+  }
+
   /// The same for a code that has no origin.
   bool setCode(i32 code) { return setStatusWord(code_, code); }
 
@@ -64,8 +77,23 @@ class tStatus2 {
   const char* getFile() const;
   u32 getLine() const;
 
+  /// Whether there is more to the code than its number: an origin or a description, which can be written out.
+  bool hasDetails() const;
+
+  /// Null when there is none.
+  const nQelSarvo100::tStatus2Description* getDescription() const;
+
+  /// Keeps a copy in place of any earlier one. A status without a code has nothing to describe.
+  void setDescription(const nQelSarvo100::tStatus2Description& description);
+
+  /// The status as one line of text, cut to the buffer and terminated.
+  void toString(char* buffer, size_t size) const;
+
+  void writeExternal(nQelLisk100::iObjectWriter& writer, i32& status) const;
+  void readExternal(nQelLisk100::iObjectReader& reader, i32& status);
+
   bool _allocateImplementationObject(i32 code, const char* component, const char* file, u32 line,
-                                     const iStatus2Description* description);
+                                     const nQelSarvo100::tStatus2Description* description);
   void _assign(const tStatus2& other);
 
  private:

@@ -1,0 +1,101 @@
+#include <qel/broker/class.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/hosted/broker/registry.h"
+
+namespace nQelLisk100 {
+namespace {
+
+struct tRegistration {
+  std::string name;
+  const tClass* objectClass;
+};
+
+struct tRegistry {
+  std::mutex mutex;
+  std::vector<tRegistration> registrations;
+};
+
+// Built on first use, because the libraries register their own classes while they load.
+tRegistry& registry() {
+  static tRegistry instance;
+  return instance;
+}
+
+template <class tMatch>
+const tClass* findNewest(i32& status, tMatch matches) {
+  if (status < 0) return nullptr;
+  const std::scoped_lock lock(registry().mutex);
+  const auto& all = registry().registrations;
+  const auto found = std::find_if(all.rbegin(), all.rend(), matches);
+  if (found != all.rend()) return found->objectClass;
+  setStatusWord(status, kClassNotFound);
+  return nullptr;
+}
+
+}  // namespace
+
+const tClass* tClass::forName(std::string_view name, i32& status) {
+  return findNewest(status, [&](const tRegistration& entry) { return entry.name == name; });
+}
+
+const tClass* tClass::forID(tClassID id, i32& status) {
+  return findNewest(status, [&](const tRegistration& entry) { return entry.objectClass->getClassID() == id; });
+}
+
+tClassImplementation::tClassImplementation(std::string_view name, tCreate create, tDelete destroy, tClassID id)
+    : tClass(create, destroy, id) {
+  const std::scoped_lock lock(registry().mutex);
+  registry().registrations.push_back({std::string(name), this});
+}
+
+tClassImplementation::~tClassImplementation() {
+  const std::scoped_lock lock(registry().mutex);
+  std::erase_if(registry().registrations, [this](const tRegistration& entry) { return entry.objectClass == this; });
+}
+
+void deleteObjectInstance(tObject* object, i32& status) {
+  if (status < 0 || !object) return;
+  void* block = dynamic_cast<void*>(object);
+  object->~tObject();
+  _memDelete(block);
+}
+
+tObject* createAbstractInstanceStub(i32& status) {
+  setStatusWord(status, kAbstractClass);
+  return nullptr;
+}
+
+void deleteAbstractInstanceStub(tObject*, i32& status) { setStatusWord(status, kAbstractClass); }
+
+void discardInstance(tObject* object, i32& status) {
+  if (!object) return;
+  i32 own = kSuccess;
+  if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
+  setStatusWord(status, own);
+}
+
+void* newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
+  if (!objectClass) setStatusWord(status, kClassNotFound);
+  if (status < 0) return nullptr;
+  tObject* object = objectClass->newInstance(status);
+  const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
+  if (!part) {
+    setStatusWord(status, kBadCast);
+    discardInstance(object, status);
+  }
+  return const_cast<void*>(part);
+}
+
+}  // namespace nQelLisk100
+
+std::vector<std::string> hosted::registeredClassNames() {
+  auto& registry = nQelLisk100::registry();
+  const std::scoped_lock lock(registry.mutex);
+  std::vector<std::string> names;
+  names.reserve(registry.registrations.size());
+  for (const auto& entry : registry.registrations) names.push_back(entry.name);
+  return names;
+}
