@@ -156,7 +156,7 @@ class tSequence {
   T* allocate(size_t count) {
     static_assert(alignof(T) <= alignof(std::max_align_t));
     size_t bytes = 0;
-    void* block = __builtin_mul_overflow(count, sizeof(T), &bytes)  // NOLINT(bugprone-sizeof-expression)
+    void* block = __builtin_mul_overflow(count, sizeof(T), &bytes)
                       ? nullptr
                       : _memNewUsingCRT(bytes, kContainerAllocation, nullptr);
     if (block == nullptr) failed_ = true;

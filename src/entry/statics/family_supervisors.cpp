@@ -1,0 +1,45 @@
+#include "entry/statics.h"
+
+namespace nQelVarnel100 {
+
+// clang-format off
+constinit const tStaticGroup kFamilySupervisorStatics = {
+    // Timing-engine immediate-transfer primitives (kObjectAllocation): older, resampling, Orlan
+
+    // Channel-interface supervisor: Brisa
+
+    // Channel-interface supervisor: Corvo
+
+    // Channel-interface supervisor: Dunmar
+
+    // Channel-interface supervisor: Eskarel
+
+    // Channel-interface supervisor: Falun
+
+    // Channel-interface supervisor: Gorsk, with its own and with TEDS settings
+
+    // Channel-interface supervisor: Jastro
+
+    // Channel-interface supervisor: Kelvor
+
+    // Channel-interface supervisor: 8676 input
+
+    // Channel-interface supervisor: 8676 output
+
+    // Channel-interface supervisor: 8535
+
+    // Channel-interface supervisor: Pradis
+
+    // Older timing engine: transfer supervisor, engine supervisor
+
+    // Resampling timing engine: transfer supervisor, engine supervisor
+
+    // Orlan timing engine: engine supervisor, transfer supervisor
+
+    // Resampling channel-interface supervisor: Lumbra
+
+    // Resampling channel-interface supervisor: Morvik
+};
+// clang-format on
+
+}  // namespace nQelVarnel100

@@ -1,0 +1,21 @@
+#include "entry/statics.h"
+#include "frame/resource_names.h"
+
+namespace nQelVarnel100 {
+
+// clang-format off
+constinit const tStaticGroup kServiceStatics = {
+    // The device GUID and mutable number identifiers
+
+    // Resource names
+    {buildResourceNames, destroyResourceNames},
+
+    // The cache of registry parameters
+
+    // The set-exclusive identifier
+
+    // Counter-task and TEDS settings
+};
+// clang-format on
+
+}  // namespace nQelVarnel100
