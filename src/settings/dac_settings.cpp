@@ -1,0 +1,42 @@
+#include "settings/dac_settings.h"
+
+namespace nQelVarnel100 {
+namespace {
+constexpr char kSource[] = "tAORefactorDACSettings";
+}
+
+tAORefactorDACSettings::tCheck& tAORefactorDACSettings::tCheck::operator=(const tCheck& other) {
+  if (this == &other) return *this;
+  result = other.result;
+  due = true;
+  return *this;
+}
+
+void tAORefactorDACSettings::readExternal(iObjectReader& reader, i32& status) {
+  if (!passesCheck(status)) return;
+  tSettingsClass::readExternal(reader, status);
+  check_.due = true;
+  passesCheck(status);
+}
+
+void tAORefactorDACSettings::checkContainers(tStatus2& status) const {
+  if (!check_.due) {
+    status.merge(check_.result);
+    return;
+  }
+  if (channels.hasFailed()) status.set(kMemoryFull, {kSource, 166});
+  for (const tDACChannelRecord& channel : channels) {
+    if (channel.identifier.hasFailed()) status.set(kMemoryFull, {kSource, 175});
+  }
+  check_.result.merge(status);
+  check_.due = false;
+}
+
+const tDACChannelRecord* tAORefactorDACSettings::getChannelRecord(u32 index, tStatus2& status) const {
+  if (status.isNotFatal()) checkContainers(status);
+  if (index < channels.size()) return &channels[index];
+  status.set(kBadSelector);
+  return nullptr;
+}
+
+}  // namespace nQelVarnel100

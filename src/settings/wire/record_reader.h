@@ -1,0 +1,107 @@
+#pragma once
+
+#include <qel/broker/externalizable.h>
+#include <qel/broker/reader.h>
+
+#include <type_traits>
+#include <utility>
+
+#include "settings/wire/fields.h"
+
+namespace nQelPellam100 {
+
+template <tRecord T>
+void readExternal(T& record, iObjectReader& reader, i32& status);
+
+/// Fills the field list of one record from a reader. After an error the record's plain fields take the reader's 0
+/// until a sequence comes up; that one is emptied and the fields behind it, like any nested record not yet begun,
+/// keep what they held. A sequence in which the error strikes still gets its announced count of elements.
+class tRecordReader {
+ public:
+  tRecordReader(iObjectReader& reader, i32& status) : reader_(reader), status_(status) {}
+
+  void operator()(auto&&... members) { ((ended_ ? void() : read(members)), ...); }
+
+ private:
+  void read(u8& value) { value = reader_.readU8(status_); }
+  void read(i16& value) { value = reader_.readI16(status_); }
+  void read(u16& value) { value = reader_.readU16(status_); }
+  void read(i32& value) { value = reader_.readI32(status_); }
+  void read(u32& value) { value = reader_.readU32(status_); }
+  void read(u64& value) { value = reader_.readU64(status_); }
+  void read(tString& text) { text = reader_.readString(status_); }
+  void read(tWideString& text) { text = reader_.readWideString(status_); }
+  void read(iExternalizable& object) { object.readExternal(reader_, status_); }
+
+  template <tRecord T>
+  void read(T& record) {
+    readExternal(record, reader_, status_);
+  }
+
+  template <class tWire, class T>
+  void read(tOnWire<tWire, T>& field) {
+    tWire value = 0;
+    read(value);
+    field.value = static_cast<T>(value);
+  }
+
+  template <class T>
+  void read(tSequence<T>& sequence) {
+    for (u32 left = begin(sequence); left != 0; --left) sequence.append(readElement<T>());
+  }
+
+  template <class T>
+  void read(tUntilError<tSequence<T>>& field) {
+    for (u32 left = begin(field.sequence); left != 0; --left) {
+      T element = readElement<T>();
+      if (status_ < 0) return;
+      field.sequence.append(std::move(element));
+    }
+  }
+
+  template <class T>
+  void read(tCheckedInPlace<T>& field) {
+    check(field.sequence);
+    if (status_ < 0) return;
+    read(field.sequence);
+    check(field.sequence);
+  }
+
+  /// Reads a count and makes room for it. The count is the peer's word; the allocator's limit is what bounds it.
+  template <class T>
+  u32 begin(tSequence<T>& sequence) {
+    const u32 count = reader_.readU32(status_);
+    sequence.clear();
+    sequence.reserve(count);
+    check(sequence);
+    ended_ = status_ < 0;
+    return ended_ ? 0 : count;
+  }
+
+  /// An element has a reader of its own, so that an inner sequence ends the element and not the record around it.
+  template <class T>
+  T readElement() {
+    T element{};
+    if (status_ >= 0) tRecordReader{reader_, status_}(element);
+    return element;
+  }
+
+  void check(const tFlagged auto& container) {
+    if (container.hasFailed()) setStatusWord(status_, kMemoryFull);
+  }
+
+  iObjectReader& reader_;
+  i32& status_;
+  bool ended_ = false;
+};
+
+template <tRecord T>
+void readExternal(T& record, iObjectReader& reader, i32& status) {
+  checkContainers(record, status);
+  if (status < 0) return;
+  tRecordReader visit(reader, status);
+  T::fields(record, visit);
+  checkContainers(record, status);
+}
+
+}  // namespace nQelPellam100
