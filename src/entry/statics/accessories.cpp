@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "settings/accessory_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -11,6 +12,11 @@ constinit const tStaticGroup kAccessoryStatics = {
     // The event status, the event queue, then the listener that serves the queue
 
     // Accessory settings: general, LED, calibration, Hemla, Morvik
+    kConcreteClass<tAccSettings, "nQelVarnel100::tAccSettings">,
+    kConcreteClass<tAccessoryLEDSettings, "nQelVarnel100::tAccessoryLEDSettings">,
+    kConcreteClass<tCalAccessoryConfigurationSettings, "nQelVarnel100::tCalAccessoryConfigurationSettings">,
+    kConcreteClass<tHemlaAccessorySettings, "nQelVarnel100::tHemlaAccessorySettings">,
+    kConcreteClass<tMorvikAccessoryConfigurationSettings, "nQelVarnel100::tMorvikAccessoryConfigurationSettings">,
 };
 // clang-format on
 

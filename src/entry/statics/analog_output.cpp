@@ -1,4 +1,6 @@
 #include "entry/statics.h"
+#include "settings/dac_settings.h"
+#include "settings/output_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -11,6 +13,9 @@ constinit const tStaticGroup kAnalogOutputStatics = {
     // Immediate transfers: primitive, factory, supervisor; then the poly-write primitive and its factory
 
     // DAC, immediate-transfer and memory-mapped settings
+    kConcreteClass<tAORefactorDACSettings, "nQelVarnel100::tAORefactorDACSettings">,
+    kConcreteClass<tAOImmedTransferSettings, "nQelVarnel100::tAOImmedTransferSettings">,
+    kConcreteClass<tAORefactorMemoryMappedSettings, "nQelVarnel100::tAORefactorMemoryMappedSettings">,
 };
 // clang-format on
 

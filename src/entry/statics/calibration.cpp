@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "settings/task_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -7,10 +8,13 @@ constinit const tStaticGroup kCalibrationStatics = {
     // The calibration-source and temperature-sensor supervisors
 
     // Temperature-sensor and calibration-source settings
+    kConcreteClass<tTemperatureSensorSettings, "nQelVarnel100::tTemperatureSensorSettings">,
+    kConcreteClass<tCalSourceSettings, "nQelVarnel100::tCalSourceSettings">,
 
     // The EEPROM supervisor base and supervisor
 
     // EEPROM settings
+    kConcreteClass<tEEPROMSettings, "nQelVarnel100::tEEPROMSettings">,
 };
 // clang-format on
 

@@ -1,4 +1,6 @@
 #include "entry/statics.h"
+#include "settings/task_settings.h"
+#include "settings/timing_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -41,6 +43,8 @@ constinit const tStaticGroup kDriverStatics = {
     // Quarro
 
     // Timing-engine and TCXO settings
+    kConcreteClass<tVibrexTimingEngineSettings, "nQelVarnel100::tVibrexTimingEngineSettings">,
+    kConcreteClass<tResamplingVibrex_TCXOSettings, "nQelVarnel100::tResamplingVibrex_TCXOSettings">,
 
     // The resampling TEDS supervisor
 };

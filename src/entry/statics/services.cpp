@@ -1,5 +1,6 @@
 #include "entry/statics.h"
 #include "frame/resource_names.h"
+#include "settings/task_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -15,6 +16,8 @@ constinit const tStaticGroup kServiceStatics = {
     // The set-exclusive identifier
 
     // Counter-task and TEDS settings
+    kConcreteClass<tCounterTaskSettings, "nQelVarnel100::tCounterTaskSettings">,
+    kConcreteClass<tTEDSSettings, "nQelVarnel100::tTEDSSettings">,
 };
 // clang-format on
 

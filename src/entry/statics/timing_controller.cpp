@@ -1,4 +1,7 @@
 #include "entry/statics.h"
+#include "settings/input_transfer_settings.h"
+#include "settings/output_settings.h"
+#include "settings/timing_settings.h"
 
 namespace nQelVarnel100 {
 
@@ -15,10 +18,14 @@ constinit const tStaticGroup kTimingControllerStatics = {
     // The input timing-controller supervisor
 
     // Input single-point, immediate-transfer and timing-controller settings
+    kConcreteClass<tInputHWTSPControllerSettings, "nQelVarnel100::tInputHWTSPControllerSettings">,
+    kConcreteClass<tInputImmediateTransferSettings, "nQelVarnel100::tInputImmediateTransferSettings">,
+    kConcreteClass<tInputTimingControllerSettings, "nQelVarnel100::tInputTimingControllerSettings">,
 
     // The output single-point and timing-controller supervisors
 
     // Output single-point settings
+    kConcreteClass<tOutputHWTSPControllerSettings, "nQelVarnel100::tOutputHWTSPControllerSettings">,
 };
 // clang-format on
 
