@@ -1,0 +1,117 @@
+#include "platform/hosted/resources/global_pool.h"
+
+#include <qel/broker/class.h>
+#include <qel/resources/resource_pool.h>
+
+#include <mutex>
+#include <vector>
+
+template struct nQelLisk100::tClassWord<nQelRokkel100::tResourcePool>;
+
+namespace nQelRokkel100 {
+namespace {
+
+bool isSame(const iResourceIdentifier& stored, const iResourceIdentifier& identifier) {
+  return stored.getClassID() == identifier.getClassID() && stored.equalTo(&identifier);
+}
+
+bool belongsTo(const iResourceIdentifier& stored, const tGUIDIdentifier& device) {
+  const auto* general = objectCast<tGeneralIdentifier>(&stored);
+  return general ? general->getGUID() == device.getGUID() : stored.equalTo(&device);
+}
+
+/// A name that was lost in a copy must not be taken for the name of another resource.
+void checkIntact(const iResourceIdentifier& identifier, tStatus2& status) {
+  const auto* general = objectCast<tGeneralIdentifier>(&identifier);
+  if (general && general->hasFailed()) status.set(kMemoryFull);
+}
+
+iResourceIdentifier& forLeaf(iResourceIdentifier& identifier) {
+  iResourceIdentifier* next = identifier.getNextIdentifier();
+  return next ? *next : identifier;
+}
+
+class tGlobalPool final : public tResourcePool {
+ public:
+  void addResource(const iResourceIdentifier& identifier, iResourcePool* resource, tStatus2& status) override {
+    if (!resource) status.set(kBadPointer);
+    if (status.isFatal()) return;
+    auto* copy = objectCast<iResourceIdentifier>(identifier.clone(status.word()));
+    if (!copy) return;
+    const std::scoped_lock lock(mutex_);
+    removeIf([&](const iResourceIdentifier& stored) { return isSame(stored, identifier); });
+    entries_.push_back({copy, resource});
+  }
+
+  void removeResource(const iResourceIdentifier& identifier, tStatus2& status) override {
+    checkIntact(identifier, status);
+    if (status.isFatal()) return;
+    const auto* device = objectCast<tGUIDIdentifier>(&identifier);
+    const std::scoped_lock lock(mutex_);
+    const size_t removed = removeIf([&](const iResourceIdentifier& stored) {
+      return device ? belongsTo(stored, *device) : isSame(stored, identifier);
+    });
+    if (removed == 0) status.set(kResourceNotFoundWarning);
+  }
+
+  iResourcePool* reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) override {
+    const std::scoped_lock lock(mutex_);
+    iResourcePool* leaf = find(identifier, status);
+    return leaf ? leaf->reserveResource(forLeaf(identifier), task, status) : nullptr;
+  }
+
+  void releaseResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) override {
+    const std::scoped_lock lock(mutex_);
+    if (iResourcePool* leaf = find(identifier, status)) leaf->releaseResource(forLeaf(identifier), task, status);
+  }
+
+  bool isEmpty(tStatus2&) const override { return size() == 0; }
+
+  size_t size() const {
+    const std::scoped_lock lock(mutex_);
+    return entries_.size();
+  }
+
+ private:
+  // An entry that is left when the process ends is not deleted: its identifier's class may be gone by then.
+  struct tEntry {
+    iResourceIdentifier* identifier;
+    iResourcePool* resource;
+  };
+
+  iResourcePool* find(const iResourceIdentifier& identifier, tStatus2& status) const {
+    checkIntact(identifier, status);
+    if (status.isFatal()) return nullptr;
+    iResourcePool* general = nullptr;
+    for (const tEntry& entry : entries_) {
+      if (!entry.identifier->equalTo(&identifier)) continue;
+      if (!objectCast<tGeneralIdentifier>(entry.identifier)) return entry.resource;
+      general = entry.resource;
+    }
+    if (!general) status.set(kResourceNotFound);
+    return general;
+  }
+
+  template <class tMatch>
+  size_t removeIf(tMatch matches) {
+    return std::erase_if(entries_, [&](const tEntry& entry) {
+      if (!matches(*entry.identifier)) return false;
+      i32 status = kSuccess;
+      deleteObjectInstance(entry.identifier, status);
+      return true;
+    });
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<tEntry> entries_;
+};
+
+tGlobalPool globalPool;
+
+}  // namespace
+
+tResourcePool* tResourcePool::instance(tStatus2& status) { return status.isFatal() ? nullptr : &globalPool; }
+
+}  // namespace nQelRokkel100
+
+std::size_t hosted::publishedResourceCount() { return nQelRokkel100::globalPool.size(); }

@@ -1,0 +1,51 @@
+#include <qel/hrt/memory.h>
+#include <qel/resources/resource_pool.h>
+
+#include <new>
+#include <utility>
+
+template struct nQelLisk100::tClassWord<nQelRokkel100::iResourcePool>;
+template struct nQelLisk100::tClassWord<nQelRokkel100::iLeafResourcePool>;
+
+namespace nQelRokkel100 {
+
+struct iLeafResourcePool::tReservation {
+  const iRuntimeFacade* task;
+  tReservation* next;
+};
+
+iLeafResourcePool::~iLeafResourcePool() {
+  while (reservations_) _memDelete(std::exchange(reservations_, reservations_->next));
+}
+
+void iLeafResourcePool::addResource(const iResourceIdentifier&, iResourcePool*, tStatus2& status) {
+  status.set(kNotSupported);
+}
+
+void iLeafResourcePool::removeResource(const iResourceIdentifier&, tStatus2& status) { status.set(kNotSupported); }
+
+iResourcePool* iLeafResourcePool::reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task,
+                                                  tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  // The record comes first, so that a grant never has to be taken back.
+  void* record = _memNewUsingCRT(sizeof(tReservation), kContainerAllocation, &status.word());
+  if (!record || !reserve(&identifier, status)) {
+    _memDelete(record);
+    return nullptr;
+  }
+  reservations_ = ::new (record) tReservation{task, reservations_};
+  return this;
+}
+
+void iLeafResourcePool::releaseResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) {
+  tReservation** link = &reservations_;
+  while (*link && (*link)->task != task) link = &(*link)->next;
+  if (!*link) status.set(kResourceNotReserved);
+  if (status.isFatal()) return;
+  release(&identifier, status);
+  if (status.isNotFatal()) _memDelete(std::exchange(*link, (*link)->next));
+}
+
+bool iLeafResourcePool::isEmpty(tStatus2&) const { return reservations_ == nullptr; }
+
+}  // namespace nQelRokkel100

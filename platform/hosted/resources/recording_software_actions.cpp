@@ -1,0 +1,20 @@
+#include "platform/hosted/resources/recording_software_actions.h"
+
+namespace hosted {
+
+using namespace nQelRokkel110;
+
+void tRecordingSoftwareActions::executeSoftwareAction(const iSoftwareAction& action, tStatus2& status) {
+  if (status.isNotFatal() && checkedCast<tSoftwareActionForIsDoneEvent>(&action, status)) ++isDoneEvents_;
+}
+
+void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {
+  if (status.isNotFatal()) writers_ += count;
+}
+
+void tRecordingSoftwareActions::unregisterWriter(u32 count, tStatus2& status) {
+  if (count > writers_) status.set(kBadCount);
+  if (status.isNotFatal()) writers_ -= count;
+}
+
+}  // namespace hosted

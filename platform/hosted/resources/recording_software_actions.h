@@ -1,0 +1,26 @@
+#pragma once
+
+#include <qel/resources/software_action.h>
+
+#include <atomic>
+
+namespace hosted {
+
+/// A task's stream of software actions that counts what it is told.
+class tRecordingSoftwareActions final : public nQelRokkel110::iSoftwareActionStreamWritable {
+ public:
+  void executeSoftwareAction(const nQelRokkel110::iSoftwareAction& action, tStatus2& status) override;
+  void registerWriter(u32 count, tStatus2& status) override;
+
+  /// Withdrawing more writers than are registered is kBadCount.
+  void unregisterWriter(u32 count, tStatus2& status) override;
+
+  u32 writers() const { return writers_; }
+  u32 isDoneEvents() const { return isDoneEvents_; }
+
+ private:
+  std::atomic<u32> writers_ = 0;
+  std::atomic<u32> isDoneEvents_ = 0;
+};
+
+}  // namespace hosted

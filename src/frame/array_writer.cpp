@@ -1,0 +1,12 @@
+#include "frame/array_writer.h"
+
+#include <qel/status/codes.h>
+
+namespace nQelPellam100 {
+
+void tArrayWriter::writeInteger(u64 value, u32 width, i32& status) {
+  for (; width > 0 && used_ < buffer_.size(); --width) buffer_[used_++] = static_cast<u8>(value >> (8 * (width - 1)));
+  if (width > 0) setStatusWord(status, kEndOfBufferWarning);
+}
+
+}  // namespace nQelPellam100
