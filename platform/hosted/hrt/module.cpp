@@ -1,0 +1,78 @@
+#include "platform/hosted/hrt/module.h"
+
+#include <qel/status/codes.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/hosted/kernel/verifier.h"
+
+namespace hosted {
+namespace {
+
+/// Requests arrive on any thread.
+std::mutex recordMutex;
+
+const tResetHook resetHook([] { moduleHost() = {.module = moduleHost().module}; });
+
+tNtStatus dispatch(tDispatchRoutine routine, tDeviceObject* device, tIrp* request) {
+  std::lock_guard lock(recordMutex);
+  moduleHost().requests.push_back({routine, device, *request});
+  request->status = moduleHost().dispatchStatus;
+  IofCompleteRequest(request, kNoPriorityBoost);
+  return moduleHost().dispatchStatus;
+}
+
+}  // namespace
+
+tModuleHost& moduleHost() { return immortal<tModuleHost>(); }
+
+}  // namespace hosted
+
+using namespace hosted;
+
+void tSSVersion::toString(char* text) const {
+  std::snprintf(text, kTextSize, "%u.%u.%u%c%u", getMajor(), getMinor(), getUpdate(), "dabf"[getPhase()], getBuild());
+}
+
+i32 pkgIsQelhrtkInitialized() { return moduleHost().initialized; }
+
+i32 hrtCompareVersion(u32, u32 oldestAccepted) {
+  return moduleHost().version.word < oldestAccepted ? kModuleTooOld : kSuccess;
+}
+
+void pkgModulePackageEventLog(u32 kind, const char* moduleFile, const char* buildText, const char* mainName,
+                              tModuleMain main) {
+  std::lock_guard lock(recordMutex);
+  moduleHost().packageEvents.push_back({kind, moduleFile, buildText, mainName, main});
+}
+
+void libRegisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
+  setStatusWord(status, moduleHost().registrationStatus);
+  if (status >= 0) moduleHost().module = module;
+}
+
+void libUnregisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
+  if (moduleHost().module != module) {
+    setStatusWord(status, kResourceNotFound);
+    return;
+  }
+  moduleHost().module = nullptr;
+  setStatusWord(status, moduleHost().unregistrationStatus);
+}
+
+tNtStatus qelhrtDispatch(tDeviceObject* device, tIrp* request) {
+  return dispatch(tDispatchRoutine::kGeneral, device, request);
+}
+
+tNtStatus qelhrtDispatchPnp(tDeviceObject* device, tIrp* request) {
+  return dispatch(tDispatchRoutine::kPnp, device, request);
+}
+
+tNtStatus qelhrtDispatchPower(tDeviceObject* device, tIrp* request) {
+  return dispatch(tDispatchRoutine::kPower, device, request);
+}
+
+tNtStatus qelhrtDispatchSystemControl(tDeviceObject* device, tIrp* request) {
+  return dispatch(tDispatchRoutine::kSystemControl, device, request);
+}

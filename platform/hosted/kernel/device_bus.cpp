@@ -1,0 +1,191 @@
+#include "platform/hosted/kernel/device_bus.h"
+
+#include <qel/hrt/halt.h>
+#include <qel/hrt/register_access.h>
+#include <qel/kernel/memory_manager.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/hosted/kernel/scheduler.h"
+#include "platform/hosted/kernel/verifier.h"
+
+namespace hosted {
+namespace {
+
+// The BARs lie below 4 GB, in a hole that holds no memory.
+constexpr u64 kFirstBar = 0x8000'0000;
+constexpr u64 kBarSpacing = 0x0100'0000;
+
+// Mapped addresses are never reused, so that a stale one is noticed.
+constexpr std::uintptr_t kFirstMapping = 0xFFFF'8000'0000'0000;
+constexpr std::uintptr_t kMappingSpacing = 2 * kBarSpacing;
+
+/// More interrupts than this without time passing mean that a source is never acknowledged.
+constexpr u32 kStormLimit = 100'000;
+
+constexpr char kMapping[] = "device mapping";
+
+struct tIoMapping {
+  tBusSlot* slot;
+  u32 barOffset;
+  size_t length;
+};
+
+struct tBus {
+  std::recursive_mutex mutex;
+  std::vector<tBusSlot*> slots;
+  std::map<std::uintptr_t, tIoMapping> mappings;
+  std::uintptr_t nextMapping = kFirstMapping;
+};
+
+tBus& bus() { return immortal<tBus>(); }
+
+struct tTarget {
+  iHardware* hardware = nullptr;
+  u32 offset = 0;
+};
+
+tTarget decode(const volatile void* pointer, u32 bytes) {
+  const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+  const std::uintptr_t offset = address % kMappingSpacing;
+  const auto found = bus().mappings.find(address - offset);
+  if (found == bus().mappings.end() || offset + bytes > found->second.length) {
+    reportViolation("register access outside any mapping, at offset " + std::to_string(offset));
+    return {};
+  }
+  return {found->second.slot->hardware(), static_cast<u32>(found->second.barOffset + offset)};
+}
+
+tBusSlot* findInterruptingSlot() {
+  const auto found = std::ranges::find_if(bus().slots, &tBusSlot::hasInterruptToDeliver);
+  return found != bus().slots.end() ? *found : nullptr;
+}
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> lockHardware() { return std::unique_lock(bus().mutex); }
+
+tBusSlot::tBusSlot(iHardware* hardware, u32 barSize) : hardware_(hardware), barSize_(barSize), barAddress_(kFirstBar) {
+  if (barSize > kBarSpacing) ssHalt("the BAR is too large for its slot");
+  const auto lock = lockHardware();
+  while (std::ranges::count(bus().slots, barAddress_, &tBusSlot::barAddress) != 0) barAddress_ += kBarSpacing;
+  bus().slots.push_back(this);
+}
+
+tBusSlot::~tBusSlot() {
+  disconnect();
+  const auto lock = lockHardware();
+  std::erase(bus().slots, this);
+  std::erase_if(bus().mappings, [this](const auto& entry) { return entry.second.slot == this; });
+}
+
+bool tBusSlot::connect(iInterruptCheckCallback& check, iInterruptServiceCallback& service) {
+  const auto lock = lockHardware();
+  if (check_ != nullptr) return false;
+  check_ = &check;
+  service_ = &service;
+  return true;
+}
+
+void tBusSlot::disconnect() {
+  {
+    const auto lock = lockHardware();
+    check_ = nullptr;
+    service_ = nullptr;
+  }
+  if (inService_) blockUntil([this] { return !inService_; });
+}
+
+bool tBusSlot::isConnected() const {
+  const auto lock = lockHardware();
+  return check_ != nullptr;
+}
+
+void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
+  iInterruptCheckCallback& check = *check_;
+  iInterruptServiceCallback& service = *service_;
+  raised_ = false;
+  inService_ = true;
+  lock.unlock();
+
+  const tIrql interrupted = std::exchange(currentLevel(), kDeviceLevel);
+  if (check.call()) {
+    currentLevel() = kDispatchLevel;
+    service.call();
+  }
+  currentLevel() = interrupted;
+
+  inService_ = false;
+  wakeBlockedThreads();
+  lock.lock();
+}
+
+tTime nextHardwareEvent() {
+  const auto lock = lockHardware();
+  tTime next = kNever;
+  for (const tBusSlot* slot : bus().slots) {
+    if (slot->hardware() != nullptr) next = std::min(next, slot->hardware()->nextEvent());
+  }
+  return next;
+}
+
+void advanceHardware(tTime time) {
+  const auto lock = lockHardware();
+  for (const tBusSlot* slot : bus().slots) {
+    if (slot->hardware() != nullptr) slot->hardware()->advanceTo(time);
+  }
+}
+
+bool isInterruptPending() {
+  const auto lock = lockHardware();
+  return findInterruptingSlot() != nullptr;
+}
+
+void deliverInterrupts() {
+  auto lock = lockHardware();
+  for (u32 count = 0; tBusSlot* slot = findInterruptingSlot(); ++count) {
+    if (count == kStormLimit) ssHalt("interrupt storm");
+    slot->deliverInterrupt(lock);
+  }
+}
+
+}  // namespace hosted
+
+using namespace hosted;
+
+void* MmMapIoSpace(u64 physicalAddress, size_t length, tCachingType caching) {
+  if (caching != kNonCached) reportViolation("cached mapping of device registers");
+  if (!mayAllocate(kIoMapping)) return nullptr;
+  const auto lock = lockHardware();
+  for (tBusSlot* slot : bus().slots) {
+    const u64 offset = physicalAddress - slot->barAddress();
+    if (slot->hardware() == nullptr || offset >= slot->barSize() || length > slot->barSize() - offset) continue;
+    const std::uintptr_t address = bus().nextMapping += kMappingSpacing;
+    bus().mappings[address] = {slot, static_cast<u32>(offset), length};
+    trackResource(reinterpret_cast<void*>(address), kMapping, length);
+    return reinterpret_cast<void*>(address);
+  }
+  return nullptr;
+}
+
+void MmUnmapIoSpace(void* address, size_t length) {
+  if (!untrackResource(address, kMapping)) return;
+  const auto lock = lockHardware();
+  const auto mapping = bus().mappings.extract(reinterpret_cast<std::uintptr_t>(address));
+  if (mapping && mapping.mapped().length != length) reportViolation("device mapping removed with another length");
+}
+
+u64 hrtReadDeviceRegister(const volatile void* address, u32 bytes) {
+  const auto lock = lockHardware();
+  const tTarget target = decode(address, bytes);
+  return target.hardware != nullptr ? target.hardware->read(target.offset, bytes) : ~u64{0};
+}
+
+void hrtWriteDeviceRegister(volatile void* address, u32 bytes, u64 value) {
+  const auto lock = lockHardware();
+  const tTarget target = decode(address, bytes);
+  if (target.hardware != nullptr) target.hardware->write(target.offset, bytes, value);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <qel/hrt/device.h>
+
+#include <atomic>
+
+#include "platform/hosted/kernel/hardware.h"
+
+namespace hosted {
+
+/// One slot of the machine's bus: a BAR in the physical address space and an interrupt line.
+class tBusSlot {
+ public:
+  /// Without hardware the BAR cannot be mapped.
+  tBusSlot(iHardware* hardware, u32 barSize);
+  tBusSlot(const tBusSlot&) = delete;
+  tBusSlot& operator=(const tBusSlot&) = delete;
+  ~tBusSlot();
+
+  iHardware* hardware() const { return hardware_; }
+  u64 barAddress() const { return barAddress_; }
+  u32 barSize() const { return barSize_; }
+
+  void raiseInterrupt() { raised_ = true; }
+  /// False when the line is taken.
+  bool connect(iInterruptCheckCallback& check, iInterruptServiceCallback& service);
+  /// Waits for callbacks that run on another thread.
+  void disconnect();
+  bool isConnected() const;
+
+  // With the hardware locked.
+  bool hasInterruptToDeliver() const { return raised_ && check_ != nullptr && !inService_; }
+  /// Gives up the lock while the callbacks run.
+  void deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock);
+
+ private:
+  iHardware* const hardware_;
+  const u32 barSize_;
+  u64 barAddress_;
+  iInterruptCheckCallback* check_ = nullptr;
+  iInterruptServiceCallback* service_ = nullptr;
+  std::atomic<bool> raised_ = false;
+  std::atomic<bool> inService_ = false;
+};
+
+// The whole bus, for the scheduler.
+tTime nextHardwareEvent();
+void advanceHardware(tTime time);
+bool isInterruptPending();
+void deliverInterrupts();
+
+}  // namespace hosted

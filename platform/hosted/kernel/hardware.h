@@ -1,0 +1,30 @@
+#pragma once
+
+#include <qel/types.h>
+
+#include <mutex>
+
+#include "platform/hosted/kernel/clock.h"
+
+namespace hosted {
+
+/// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`,
+/// the physical memory and `tDevice::raiseInterrupt`, and must not wait.
+class iHardware {
+ public:
+  virtual ~iHardware() = default;
+
+  // An access of 1, 2, 4 or 8 bytes at an offset from the start of the BAR.
+  virtual u64 read(u32 offset, u32 bytes) = 0;
+  virtual void write(u32 offset, u32 bytes, u64 value) = 0;
+
+  /// The clock has moved.
+  virtual void advanceTo(tTime) {}
+  /// When the model next does something unasked (an interrupt, a DMA write). The clock stops there on its way.
+  virtual tTime nextEvent() const { return kNever; }
+};
+
+/// Hold this to touch a model while other threads are running. It nests; do not wait under it.
+[[nodiscard]] std::unique_lock<std::recursive_mutex> lockHardware();
+
+}  // namespace hosted

@@ -1,0 +1,21 @@
+#include "platform/hosted/kernel/heap.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace hosted {
+
+void* allocateBlock(tResourceKind kind, const std::string& description, size_t size) {
+  if (!mayAllocate(kind) || size > kLargestAllocation) return nullptr;
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr) return nullptr;
+  std::memset(block, kUninitialisedByte, size);
+  trackResource(block, description, size);
+  return block;
+}
+
+void freeBlock(void* block, const std::string& description) {
+  if (untrackResource(block, description)) std::free(block);
+}
+
+}  // namespace hosted

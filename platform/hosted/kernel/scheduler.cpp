@@ -1,0 +1,241 @@
+#include "platform/hosted/kernel/scheduler.h"
+
+#include <qel/hrt/halt.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/hosted/kernel/device_bus.h"
+#include "platform/hosted/kernel/verifier.h"
+
+namespace hosted {
+
+using namespace std::chrono_literals;
+
+/// One blocked call.
+struct tWait {
+  const std::function<bool()>& condition;
+  tTime deadline;
+  bool spinning;
+
+  bool isOver() const { return now() >= deadline || (condition && condition()); }
+};
+
+struct tThreadState {
+  bool background = false;
+  const tWait* wait = nullptr;  // null while the thread runs
+  bool absent = false;          // blocked outside the platform, as far as can be told
+  std::atomic<bool> finished = false;
+
+  /// Whether time should pass for this thread's sake.
+  bool wantsTime() const { return wait != nullptr && (!background || wait->spinning); }
+};
+
+namespace {
+
+// Both in real time.
+constexpr auto kAbsenceLimit = 250ms;
+constexpr auto kDeadlockLimit = 20s;
+
+class tScheduler {
+ public:
+  std::shared_ptr<tThreadState> admit(bool background) {
+    auto thread = std::make_shared<tThreadState>();
+    thread->background = background;
+    std::lock_guard lock(mutex_);
+    threads_.push_back(thread.get());
+    return thread;
+  }
+
+  void retire(tThreadState& thread) {
+    std::lock_guard lock(mutex_);
+    std::erase(threads_, &thread);
+    thread.finished = true;
+    changed_.notify_all();
+  }
+
+  void block(tThreadState& self, const tWait& wait) {
+    std::unique_lock lock(mutex_);
+    ++blocked_;
+    self.absent = false;
+    self.wait = &wait;
+    tTime stalled{};
+    for (wakeThoseWhoCanGoOn(self); !wait.isOver(); wakeThoseWhoCanGoOn(self)) {
+      if (isIdle() && step(self, lock)) {
+        stalled = {};
+        continue;
+      }
+      const u64 steps = steps_;
+      if (changed_.wait_for(lock, kAbsenceLimit) != std::cv_status::timeout || steps != steps_) {
+        stalled = {};
+      } else if (self.wantsTime()) {
+        for (tThreadState* thread : threads_) thread->absent = thread->wait == nullptr;
+        if ((stalled += kAbsenceLimit) > kDeadlockLimit) ssHalt("deadlock: a wait that nothing will end");
+      }
+    }
+    self.wait = nullptr;
+    --blocked_;
+  }
+
+  void wake() {
+    if (blocked_ == 0) return;
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
+  }
+
+  /// For a condition only, which runs with the scheduler locked.
+  bool othersAreAtRest(const tThreadState& self) const {
+    return std::ranges::all_of(threads_, [&](const tThreadState* thread) {
+      if (thread == &self || thread->absent) return true;
+      return thread->wait != nullptr && !thread->wait->spinning && !thread->wait->isOver();
+    });
+  }
+
+  std::atomic<tTime> clock{};
+
+ private:
+  bool isIdle() const {
+    const auto isBlocked = [](const tThreadState* t) { return t->absent || (t->wait && !t->wait->isOver()); };
+    return std::ranges::all_of(threads_, isBlocked) && std::ranges::any_of(threads_, &tThreadState::wantsTime);
+  }
+
+  /// With every thread blocked, makes the next thing happen; false when there is none.
+  bool step(tThreadState& self, std::unique_lock<std::mutex>& lock) {
+    if (currentLevel() == kPassiveLevel && isInterruptPending()) {
+      const tWait* wait = std::exchange(self.wait, nullptr);
+      lock.unlock();
+      deliverInterrupts();
+      lock.lock();
+      self.absent = false;
+      self.wait = wait;
+    } else {
+      tTime next = std::max(nextHardwareEvent(), now() + 1ns);
+      for (const tThreadState* thread : threads_) {
+        if (thread->wait != nullptr) next = std::min(next, thread->wait->deadline);
+      }
+      if (next == kNever) return false;
+      clock = next;
+      advanceHardware(next);
+    }
+    ++steps_;
+    return true;
+  }
+
+  void wakeThoseWhoCanGoOn(const tThreadState& self) {
+    const auto isDue = [&](const tThreadState* t) { return t != &self && t->wait && t->wait->isOver(); };
+    if (std::ranges::any_of(threads_, isDue)) changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<tThreadState*> threads_;
+  std::atomic<u32> blocked_ = 0;
+  u64 steps_ = 0;
+};
+
+tScheduler& scheduler() { return immortal<tScheduler>(); }
+
+thread_local tIrql level = kPassiveLevel;
+thread_local tThreadState* thisThread = nullptr;
+
+/// Makes the calling thread known to the scheduler until it ends.
+void enrol(std::shared_ptr<tThreadState> state) {
+  struct tEnrolment {
+    std::shared_ptr<tThreadState> state;
+    ~tEnrolment() { scheduler().retire(*state); }
+  };
+  thisThread = state.get();
+  thread_local const tEnrolment enrolment{std::move(state)};
+}
+
+tThreadState& self() {
+  if (thisThread == nullptr) enrol(scheduler().admit(false));
+  return *thisThread;
+}
+
+// The loading thread is known from the start, and stays so while static destructors run.
+struct tLoadingThread {
+  std::shared_ptr<tThreadState> state = scheduler().admit(false);
+  tLoadingThread() { thisThread = state.get(); }
+};
+[[maybe_unused]] const tLoadingThread& loadingThread = immortal<tLoadingThread>();
+
+const tResetHook resetHook([] {
+  scheduler().clock = tTime{};
+  level = kPassiveLevel;
+});
+
+void passTime(tTime span, bool spinning) {
+  takeInterrupts();
+  scheduler().block(self(), {nullptr, deadlineAfter(span), spinning});
+  takeInterrupts();
+}
+
+}  // namespace
+
+tIrql& currentLevel() { return level; }
+
+u64 currentThreadId() { return reinterpret_cast<std::uintptr_t>(&self()); }
+
+bool requirePassiveLevel(const char* operation) {
+  if (level == kPassiveLevel) return true;
+  reportViolation(std::string(operation) + " under a spin lock or on the interrupt path");
+  return false;
+}
+
+tTime now() { return scheduler().clock; }
+
+tTime deadlineAfter(tTime span) {
+  const tTime start = now();
+  return span < kNever - start ? start + span : kNever;
+}
+
+bool blockUntil(const std::function<bool()>& condition, tTime deadline) {
+  scheduler().block(self(), {condition, deadline, false});
+  return condition() || now() < deadline;
+}
+
+void wakeBlockedThreads() { scheduler().wake(); }
+
+void takeInterrupts() {
+  if (level == kPassiveLevel && isInterruptPending()) deliverInterrupts();
+}
+
+void spinFor(tTime span) { passTime(span, true); }
+
+void advance(tTime span) { passTime(span, false); }
+
+bool advanceUntil(const std::function<bool()>& condition, tTime limit, tTime interval) {
+  const tTime deadline = deadlineAfter(limit);
+  while (!condition()) {
+    if (now() >= deadline) return false;
+    advance(interval);
+  }
+  return true;
+}
+
+void settle() {
+  tThreadState& thread = self();
+  do {
+    takeInterrupts();
+    blockUntil([&] { return scheduler().othersAreAtRest(thread); });
+  } while (level == kPassiveLevel && isInterruptPending());
+}
+
+tThread::tThread(std::function<void()> body, tRole role)
+    : state_(scheduler().admit(role == kBackground)), thread_([state = state_, body = std::move(body)] {
+        enrol(state);
+        body();
+      }) {}
+
+void tThread::join() {
+  if (!thread_.joinable()) return;
+  blockUntil([this] { return state_->finished.load(); });
+  thread_.join();
+}
+
+}  // namespace hosted

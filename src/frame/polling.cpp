@@ -1,0 +1,42 @@
+#include "frame/polling.h"
+
+#include <qel/hrt/thread.h>
+
+namespace nQelPellam100 {
+
+tHardwarePollingTimer::tHardwarePollingTimer(tStatus2& status, i32 timeoutCode, tDuration timeout)
+    : timer_(timeout, true), status_(status), timeoutCode_(timeoutCode) {}
+
+bool tHardwarePollingTimer::checkTimeout(const tOrigin& origin) {
+  if (isNotExpired()) return false;
+  status_.set(timeoutCode_, origin);
+  return true;
+}
+
+bool pollUntil(const tPoll& poll, tStatus2& status, bool (*isMet)(void* context), void* context) {
+  if (status.isFatal()) return false;
+
+  tStatus2 timeout;
+  tHardwarePollingTimer timer(timeout, poll.onTimeout, poll.limit);
+  bool met = isMet(context);
+  while (!met && timer.isNotExpired() && !(poll.leaveOnError && status.isFatal())) {
+    if (poll.pause.yield) tThreadUtility::yield(nullptr, nullptr);
+    if (poll.pause.sleepMilliseconds != 0) tThreadUtility::sleep(poll.pause.sleepMilliseconds, nullptr);
+    met = isMet(context);
+  }
+
+  bool timedOut = !(met && poll.verdict == tVerdict::kLastRead) && timer.checkTimeout(poll.origin);
+  if (timedOut && poll.verdict == tVerdict::kRecheck) timedOut = !isMet(context);
+  if (timedOut) status.merge(timeout);
+  return !timedOut && status.isNotFatal();
+}
+
+void sleepFor(tDuration duration, tStatus2& status) {
+  tEfficientTimer(duration, true, &status.word()).waitUntilExpired(&status.word());
+}
+
+void spinFor(tDuration duration, tStatus2& status) {
+  tPreciseTimer(duration, true, &status.word()).waitUntilExpired<tTimerTimeWasterSpin>(&status.word());
+}
+
+}  // namespace nQelPellam100
