@@ -25,8 +25,8 @@ class tDevice final : public iDevice, private iPlatformDevice {
   u64 barAddress() const { return slot_.barAddress(); }
   void setProperty(u32 property, u32 value);
 
-  /// Sends one interrupt. It stays latched until callbacks are connected and a thread at the passive level waits,
-  /// sleeps or reads the clock; it is spent even if the check callback does not claim it.
+  /// Sends one interrupt whatever the hardware's line shows. It stays latched until it can be delivered, and is spent
+  /// even if the check callback does not claim it.
   void raiseInterrupt() { slot_.raiseInterrupt(); }
   bool isInterruptConnected() const { return slot_.isConnected(); }
 

@@ -35,7 +35,8 @@ tTimebaseSettings& timebaseSettings() { return immortal<tTimebaseSettings>(); }
 
 using namespace hosted;
 
-#define RATIOS(u) {ratio(u, 0), ratio(u, 1), ratio(u, 2), ratio(u, 3), ratio(u, 4), ratio(u, 5), ratio(u, 6)}
+#define RATIOS(u) \
+  { ratio(u, 0), ratio(u, 1), ratio(u, 2), ratio(u, 3), ratio(u, 4), ratio(u, 5), ratio(u, 6) }
 const u64 tTimerUtility::conversionTable[kUnitCount][kUnitCount] = {RATIOS(0), RATIOS(1), RATIOS(2), RATIOS(3),
                                                                     RATIOS(4), RATIOS(5), RATIOS(6)};
 #undef RATIOS

@@ -104,6 +104,16 @@ bool tBusSlot::isConnected() const {
   return check_ != nullptr;
 }
 
+void tBusSlot::advanceTo(tTime time) {
+  unclaimed_ = false;
+  if (hardware_ != nullptr) hardware_->advanceTo(time);
+}
+
+bool tBusSlot::hasInterruptToDeliver() const {
+  if (check_ == nullptr || inService_) return false;
+  return raised_ || (!unclaimed_ && hardware_ != nullptr && hardware_->interruptAsserted());
+}
+
 void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   iInterruptCheckCallback& check = *check_;
   iInterruptServiceCallback& service = *service_;
@@ -112,7 +122,8 @@ void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   lock.unlock();
 
   const tIrql interrupted = std::exchange(currentLevel(), kDeviceLevel);
-  if (check.call()) {
+  unclaimed_ = !check.call();
+  if (!unclaimed_) {
     currentLevel() = kDispatchLevel;
     service.call();
   }
@@ -134,9 +145,7 @@ tTime nextHardwareEvent() {
 
 void advanceHardware(tTime time) {
   const auto lock = lockHardware();
-  for (const tBusSlot* slot : bus().slots) {
-    if (slot->hardware() != nullptr) slot->hardware()->advanceTo(time);
-  }
+  for (tBusSlot* slot : bus().slots) slot->advanceTo(time);
 }
 
 bool isInterruptPending() {

@@ -29,7 +29,8 @@ class tBusSlot {
   bool isConnected() const;
 
   // With the hardware locked.
-  bool hasInterruptToDeliver() const { return raised_ && check_ != nullptr && !inService_; }
+  void advanceTo(tTime time);
+  bool hasInterruptToDeliver() const;
   /// Gives up the lock while the callbacks run.
   void deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock);
 
@@ -41,6 +42,7 @@ class tBusSlot {
   iInterruptServiceCallback* service_ = nullptr;
   std::atomic<bool> raised_ = false;
   std::atomic<bool> inService_ = false;
+  std::atomic<bool> unclaimed_ = false;  // the line is then left alone until time has passed
 };
 
 // The whole bus, for the scheduler.

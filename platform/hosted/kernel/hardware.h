@@ -8,8 +8,8 @@
 
 namespace hosted {
 
-/// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`,
-/// the physical memory and `tDevice::raiseInterrupt`, and must not wait.
+/// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`
+/// and the physical memory, and must not wait.
 class iHardware {
  public:
   virtual ~iHardware() = default;
@@ -22,6 +22,10 @@ class iHardware {
   virtual void advanceTo(tTime) {}
   /// When the model next does something unasked (an interrupt, a DMA write). The clock stops there on its way.
   virtual tTime nextEvent() const { return kNever; }
+
+  /// The level of the interrupt line, looked at whenever a thread at the passive level waits, sleeps or reads the
+  /// clock.
+  virtual bool interruptAsserted() const { return false; }
 };
 
 /// Hold this to touch a model while other threads are running. It nests; do not wait under it.
