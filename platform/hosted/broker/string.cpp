@@ -1,8 +1,8 @@
 #include <qel/broker/string.h>
+#include <qel/hrt/halt.h>
 #include <qel/hrt/memory.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -42,7 +42,7 @@ template <class tUnit>
 void tGrowableString<tUnit>::append(tView text) {
   constexpr size_t kLongest = std::numeric_limits<size_t>::max() / sizeof(tUnit) / 2 - 1;
   if (text.empty()) return;
-  if (text.size() > kLongest - size_) std::abort();
+  if (text.size() > kLongest - size_) ssHalt("string too long");
 
   // The old block outlives the copy, because the new text may lie in it.
   tUnit* old = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qel/broker/guid.h>
+#include <qel/hrt/device.h>
 #include <qel/resources/parameter_block.h>
 
 namespace nQelRokkel100 {
@@ -9,7 +10,7 @@ namespace nQelRokkel100 {
 class iDriver : public tImplements<iDriver> {
  public:
   /// The handle finds the device's node in the device tree.
-  virtual void attach(const tGUID& deviceGUID, u32 deviceHandle, tStatus2& status) = 0;
+  virtual void attach(const tGUID& deviceGUID, tDeviceHandle deviceHandle, tStatus2& status) = 0;
 
   /// Either block may be null.
   virtual void control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) = 0;

@@ -1,0 +1,89 @@
+#include "frame/socket_wrapper.h"
+
+#include <gmock/gmock.h>
+#include <qel/broker/reader.h>
+
+#include <array>
+#include <string>
+
+#include "frame/array_writer.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(ArrayWriter, WritesBigEndianAndCutsAValueWhereTheBufferEnds) {
+  std::array<u8, 15> bytes{};
+  tArrayWriter writer({bytes.data(), 14});
+  i32 failed = -5;
+  writer.writeU8(0xEE, failed);
+
+  i32 word = 0;
+  writer.writeU32(0x01020304, word);
+  writer.writeString("abc", word);
+  EXPECT_EQ(word, 0);
+  writer.writeU64(0x1112131415161718, word);
+  EXPECT_EQ(word, 88800);
+  EXPECT_EQ(writer.used(), 14U);
+  EXPECT_THAT(bytes, ElementsAre(1, 2, 3, 4, 0, 0, 0, 3, 'a', 'b', 'c', 0x11, 0x12, 0x13, 0));
+}
+
+class SocketWrapper : public testing::Test, public tStatus2KernelSocketWrapper {
+ protected:
+  static constexpr u8 kUntouched = 0x55;
+
+  void handleCommand(const void*, u32 inputSize, void*, u32, u32* writtenSize, u32, u32, tStatus2& status) override {
+    *writtenSize = inputSize;
+    status.merge(outcome);
+  }
+
+  void send(i32 incoming = 0) { call({nullptr, 0, &code, &area}, "abc", 3, &length, 0, 0, incoming); }
+
+  tStatus2 received() {
+    tObjectReader reader(area.status);
+    tStatus2 status;
+    i32 word = 0;
+    status.readExternal(reader, word);
+    return status;
+  }
+
+  tStatus2 outcome;
+  i32 code = kUntouched;
+  u32 length = kUntouched;
+  tSocketStatusArea area{.hasStatus = kUntouched};
+};
+
+TEST_F(SocketWrapper, SuccessHasNoDetailsToSend) {
+  send();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(area.hasStatus, 0);
+  EXPECT_EQ(length, 3U);
+}
+
+TEST_F(SocketWrapper, IncomingErrorLeavesTheReplyAloneButAWarningReachesTheHandler) {
+  send(-5);
+  EXPECT_EQ(code, kUntouched);
+  EXPECT_EQ(area.hasStatus, kUntouched);
+  EXPECT_EQ(length, kUntouched);
+
+  send(7);
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(area.hasStatus, 1);
+  EXPECT_STREQ(received().getFile(), "tstatus2kernelsocketwrapper");
+  EXPECT_EQ(received().getLine(), 92U);
+}
+
+TEST_F(SocketWrapper, StatusThatIsCutOffIsNotFlaggedButItsCodeArrives) {
+  constexpr size_t kLongestFile = 3068 - 27;  // the rest of the status takes 27 bytes
+  for (const size_t fileLength : {kLongestFile, kLongestFile + 1}) {
+    outcome.clear();
+    outcome.set(kBadDataSize, {std::string(fileLength, 'f').c_str(), 284});
+    send();
+    EXPECT_EQ(code, -50005);
+    EXPECT_EQ(area.hasStatus, fileLength == kLongestFile);
+  }
+}
+
+}  // namespace
+}  // namespace nQelPellam100
