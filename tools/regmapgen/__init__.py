@@ -1,0 +1,1 @@
+"""Turns register-map descriptions into C++ tables and accessors. See docs/register-maps.md."""

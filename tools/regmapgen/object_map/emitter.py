@@ -1,0 +1,205 @@
+"""Writes the C++ of register-object maps: a header of accessors, and a source file with the constant table."""
+
+from .. import naming
+from ..description import DescriptionError
+from ..output import cpp_file, indented
+
+CATALOG = "regmaps/all_object_maps.h"
+TRANSPORTS = {"window": "iRegisterBus& bus", "link": "iRegisterLink& bus"}
+
+
+def emit(maps):
+    files = {CATALOG: _catalog(maps.values())}
+    for described in maps.values():
+        _check_embedded(described, maps, [described.class_name])
+        origin = f"{described.stem}.toml"
+        includes = {"registers/register_map.h", *(f"{maps[item.class_name].stem}.h" for item in described.embedded)}
+        files[f"{described.stem}.h"] = cpp_file(origin, sorted(includes), _map_class(described), is_header=True)
+        body = _table(described) + [""] + _constructor(described)
+        files[f"{described.stem}.cpp"] = cpp_file(origin, [f"{described.stem}.h"], body, is_header=False)
+    return files
+
+
+def _check_embedded(described, maps, owners):
+    for item in described.embedded:
+        if item.class_name not in maps:
+            raise DescriptionError(f"{item.where}: no register-object description defines {item.class_name}")
+        if item.class_name in owners:
+            raise DescriptionError(f"{item.where}: {item.class_name} would contain itself")
+        if maps[item.class_name].transport != described.transport:
+            raise DescriptionError(f"{item.where}: {item.class_name} uses another transport")
+        _check_embedded(maps[item.class_name], maps, owners + [item.class_name])
+
+
+def _catalog(maps):
+    body = [
+        "/// Calls `visit.template operator()<tMap>()` for every register-object map.",
+        "void forEachObjectMap([[maybe_unused]] auto&& visit) {",
+        *(f"  visit.template operator()<{described.class_name}>();" for described in maps),
+        "}",
+    ]
+    return cpp_file("all descriptions", [f"{described.stem}.h" for described in maps], body, is_header=True)
+
+
+# The header.
+
+
+def _map_class(described):
+    name, transport = described.class_name, TRANSPORTS[described.transport]
+    registers = [row for row in described.rows if not row.is_placeholder]
+    public = [line for row in registers for line in _register_class(row) + [""]]
+    public += [
+        "static const tMapTable kTable;",
+        "static u32 translateFieldId(u32 id, tStatus2& status) { return kTable.translateFieldId(id, status); }",
+        "",
+        f"{name}({transport}, tStatus2& status) : {name}(bus, 0, status) {{}}",
+        f"{name}({transport}, u32 base, tStatus2& status);",
+        f"~{name}();",
+        "",
+        *(f"{item.class_name} {item.member};" for item in described.embedded),
+        *(_member(row) for row in registers),
+    ]
+    private = [_member(row) for row in described.rows if row.is_placeholder]
+    private += [
+        f"std::array<tRegister*, {described.register_count}> indexTable_{{}};",
+        f"std::array<tArrayLock, {described.lock_count}> lockRecords_;",
+    ]
+    return [
+        *(f"///{line}" for line in described.comment),
+        f"class {name} : public tRegisterMap {{",
+        " public:",
+        *indented(public),
+        "",
+        " private:",
+        *indented(private),
+        "};",
+    ]
+
+
+def _member(row):
+    element = row.class_name or "tRegister"
+    return f"tRegisterArray<{element}, {len(row.offsets)}> {row.member};" if row.is_array else f"{element} {row.member};"
+
+
+def _register_class(row):
+    lines = _whole_accessors(row)
+    for field in row.fields:
+        for noun in naming.accessor_nouns(field):
+            lines += _field_accessors(row, noun, _bits(field.high, field.low))
+    return [f"struct {row.class_name} : tRegister {{", *indented(lines), "};"]
+
+
+def _whole_accessors(row):
+    """tRegister has the whole-register operations; these give them the register's own types."""
+    word, lines = f"u{row.width}", []
+    value = "u64 value" if row.width == 64 else "u32 value"
+    read = f"(tStatus2& status) {{ return static_cast<{word}>(tRegister::readRegister(status)); }}"
+    if row.storage == "direct":
+        if row.writable:
+            lines.append(f"void writeDirect({value}, tStatus2& status) {{ writeRegister(value, status); }}")
+        if row.readable:
+            lines.append(f"{word} readDirect{read}")
+        return lines
+    if row.writable:
+        lines.append(
+            f"{row.class_name}& setRegister({value}, tStatus2& status) "
+            "{ tRegister::setRegister(value, status); return *this; }"
+        )
+    if row.readable:
+        lines.append(f"{word} readRegister{read}")
+    return lines + [f"{word} getRegister() const {{ return static_cast<{word}>(tRegister::getRegister()); }}"]
+
+
+def _field_accessors(row, noun, bits):
+    lines = []
+    read = f"{noun}(tStatus2& status) {{ return readBits({bits}, status); }}"
+    if row.storage == "direct":
+        if row.writable:
+            lines.append(f"void writeDirect{noun}(u32 value, tStatus2& status) {{ writeBits({bits}, value, status); }}")
+        if row.readable:
+            lines.append(f"u32 readDirect{read}")
+        return lines
+    if row.writable:
+        lines += [
+            f"{row.class_name}& set{noun}(u32 value, tStatus2& status) "
+            f"{{ setBits({bits}, value, status); return *this; }}",
+            f"void write{noun}(u32 value, tStatus2& status, bool force = false) "
+            f"{{ writeBits({bits}, value, status, force); }}",
+        ]
+    if row.readable:
+        lines.append(f"u32 read{read}")
+    return lines + [f"u32 get{noun}() const {{ return getBits({bits}); }}"]
+
+
+def _bits(high, low):
+    return f"tBits({low})" if high == low else f"tBits({high}, {low})"
+
+
+# The source file.
+
+
+def _constant(word):
+    return "k" + "".join(naming.capitalized(part) for part in word.split("-"))
+
+
+def _field_table(row):
+    """Bits by field number. Field 0 is the whole register where that fits a field value; a gap has no bits."""
+    table = {field.number: _bits(field.high, field.low) for field in row.fields}
+    if row.width <= 32:
+        table[0] = _bits(row.width - 1, 0)
+    return ", ".join(table.get(number, "{}") for number in range(max(table, default=0) + 1))
+
+
+def _row_entry(row, position):
+    return (
+        f"{{.places = kPlaces{position}, .fields = kFields{position}, .resetValue = {row.reset_value:#x}, "
+        f".selfClearing = {row.self_clearing:#x}, .width = {row.width}, .access = tAccess::{_constant(row.access)}, "
+        f".storage = tStorage::{_constant(row.storage)}, .reset = tResetRule::{_constant(row.reset)}, "
+        f".lock = {row.lock}}},"
+    )
+
+
+def _table(described):
+    lines = ["namespace {", ""]
+    for position, row in enumerate(described.rows):
+        offsets = ["kNoOffset" if offset is None else f"{offset:#x}" for offset in row.offsets]
+        places = ", ".join(f"{{{offset}, {index}}}" for offset, index in zip(offsets, row.indices))
+        lines += [
+            f"// {row.member}",
+            f"constexpr tRegisterPlace kPlaces{position}[] = {{{places}}};",
+            f"constexpr tBits kFields{position}[] = {{{_field_table(row)}}};",
+        ]
+    return lines + [
+        "",
+        f"constexpr std::array<tRegisterRow, {len(described.rows)}> kRows = {{{{",
+        *(f"    {_row_entry(row, position)}" for position, row in enumerate(described.rows)),
+        "}};",
+        "",
+        "}  // namespace",
+        "",
+        f"constinit const tMapTable {described.class_name}::kTable = {{",
+        f'    .name = "{described.class_name}",',
+        f'    .version = "{described.version}",',
+        f'    .registerSource = "{described.register_source}",',
+        f'    .mapSource = "{described.map_source}",',
+        f"    .family = tMapFamily::{_constant(described.family)},",
+        f"    .unknownField = tUnknownFieldAnswer::{_constant(described.unknown_field)},",
+        "    .rows = kRows,",
+        "};",
+    ]
+
+
+def _constructor(described):
+    name = described.class_name
+    initializers = ["tRegisterMap(kTable, bus, base)"]
+    initializers += [f"{item.member}(bus, base + {item.base:#x}, status)" for item in described.embedded]
+    return [
+        f"{name}::{name}({TRANSPORTS[described.transport]}, u32 base, tStatus2& status)",
+        "    : " + ",\n      ".join(initializers) + " {",
+        "  adopt(indexTable_, lockRecords_);",
+        *(f"  bind(kRows[{position}], {row.member});" for position, row in enumerate(described.rows)),
+        "  initialize(status);",
+        "}",
+        "",
+        f"{name}::~{name}() = default;",
+    ]

@@ -1,0 +1,78 @@
+import unittest
+
+from regmapgen import object_map as back_end
+from regmapgen.description import DescriptionError
+from regmapgen.generate import generate
+
+from .support import object_map
+
+
+def row(rest="", access="write"):
+    return f'{{ offset = 0x10, access = "{access}"{", " if rest else ""}{rest} }}'
+
+
+def parsed(description):
+    description.section.take("engine", str)
+    return back_end.parse(description)
+
+
+class Layout(unittest.TestCase):
+    def test_blocks_of_interleaved_arrays_take_turns(self):
+        shape = 'access = "write", count = 4, block = 2, block_stride = 0x10'
+        description = object_map(f"{{ offset = 0, {shape} }}", f"{{ offset = 8, {shape}, interleave = true }}")
+        first, second = parsed(description).rows
+        self.assertEqual((first.offsets, first.indices), ([0x00, 0x04, 0x10, 0x14], [0, 1, 4, 5]))
+        self.assertEqual((second.offsets, second.indices), ([0x08, 0x0C, 0x18, 0x1C], [2, 3, 6, 7]))
+
+    def test_a_run_of_fields_is_adjacent(self):
+        (only,) = parsed(object_map(row('fields = "pairs"'), head='layouts.pairs = { 2-4 = "9:8" }')).rows
+        self.assertEqual([(f.number, f.high, f.low) for f in only.fields], [(2, 9, 8), (3, 11, 10), (4, 13, 12)])
+
+    def test_a_register_has_only_the_accessors_of_its_kind(self):
+        header = generate([object_map(row('fields = { 1 = "3 ready" }', access="read"))])["made.h"]
+        for accessor in ("readBit3(", "readReady(", "getReady("):
+            self.assertIn(accessor, header)
+        for accessor in ("setBit3(", "writeBit3(", "readDirect"):
+            self.assertNotIn(accessor, header)
+
+
+class Refusals(unittest.TestCase):
+    def assert_refused(self, descriptions, pattern):
+        with self.subTest(pattern), self.assertRaisesRegex(DescriptionError, pattern):
+            generate(descriptions)
+
+    def test_a_bad_row_is_named_by_file_and_register(self):
+        for rows, fault in [
+            ([row("colour = 1")], "unknown key 'colour'"),
+            ([row("stride = 4")], "unknown key 'stride'"),
+            (["{ offset = 0x10 }"], "'access' is missing"),
+            ([row("width = 12")], "'width' must be one of"),
+            ([row('count = "2"')], "'count' must be int"),
+            ([row('width = 8, fields = { 1 = "8" }')], "field 1 lies outside"),
+            ([row('fields = { 1 = "0:3" }')], "high bit comes first"),
+            ([row('fields = { 0 = "1" }')], "numbers run from 1"),
+            ([row('fields = { 1-2 = "0", 2 = "5" }')], "field 2 is given twice"),
+            ([row('fields = { 1 = "0 go", 2 = "1 go" }')], "both be called Go"),
+            ([row('fields = "absent"')], "no layout 'absent'"),
+            ([row("width = 8, reset = 0x100")], "does not fit"),
+            ([row('reset = "hardware"')], "does not suit"),
+            ([row("reset = 1", access="read")], "cannot have a reset value"),
+            ([row('storage = "direct", self_clearing = 1')], "self-clearing"),
+            ([row("count = 2, interleave = true")], "must follow one of the same count"),
+            ([row("index = 3")], "its index is 0"),
+            ([row(), row(access="read")], "reg010 is used twice"),
+        ]:
+            self.assert_refused([object_map(*rows)], rf"^made\.toml: register 0x010 .*{fault}")
+
+    def test_a_published_map_needs_unambiguous_identifiers(self):
+        for rows in ([row(), row('suffix = "V1"')], [row('fields = { 1 = "3:0", 2 = "0" }')]):
+            generate([object_map(*rows)])
+            self.assert_refused([object_map(*rows, head='version = "1.0.0f0"')], "register 0x010 .*identifier")
+
+    def test_faults_between_maps(self):
+        def embedding(name):
+            return object_map(head=f'maps = [{{ name = "inner", class = "{name}", base = 0 }}]')
+
+        self.assert_refused([embedding("tAbsent")], "made.toml: embedded map inner: no .* defines tAbsent")
+        self.assert_refused([embedding("tMade")], "contain itself")
+        self.assert_refused([object_map(), object_map(stem="twin")], "twin.toml: tMade is already described in made")
