@@ -11,7 +11,7 @@ def capitalized(name):
 
 def register_stem(offset, is_array, suffix):
     """What follows `tReg` in a register's class name and `reg` in its member name."""
-    return f"{offset:03X}{'Array' if is_array else ''}{suffix}"
+    return f"{offset:03X}{'Array' if is_array and 'Array' not in suffix else ''}{suffix}"
 
 
 def accessor_nouns(field):

@@ -1,0 +1,120 @@
+// Spot values of the timing controller's maps.
+
+#include "regmaps/controller/ai.h"
+#include "regmaps/controller/ao.h"
+#include "regmaps/controller/brd_services.h"
+#include "regmaps/controller/bus_interface.h"
+#include "regmaps/controller/counter.h"
+#include "regmaps/controller/di.h"
+#include "regmaps/controller/do.h"
+#include "regmaps/controller/generic_timer.h"
+#include "regmaps/controller/krx_endpoint_reg_map.h"
+#include "regmaps/controller/stream_circuit_reg_map.h"
+#include "regmaps/controller/triggers.h"
+#include "tests/support/recording_bus.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class ControllerMaps : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_FALSE(status.isFatal()); }
+
+  // What a first flush of a new map writes other than 0.
+  template <class tMap>
+  model::tAccesses resetValues() {
+    tMap map(bus, status);
+    EXPECT_THAT(bus.take(), IsEmpty());
+    map.flushAll(status);
+    model::tAccesses accesses = bus.take();
+    std::erase_if(accesses, [](const model::tAccess& access) { return access.value == 0; });
+    return accesses;
+  }
+
+  tRecordingBus bus;
+  tStatus2 status;
+};
+
+TEST_F(ControllerMaps, ResetValues) {
+  EXPECT_THAT(resetValues<tTriggers>(), ElementsAre(W16(0xD8, 0x0D10)));
+  EXPECT_THAT(resetValues<tAI>(), ElementsAre(W16(0x18, 0x0303), W16(0x1A, 0x000C)));
+  EXPECT_THAT(resetValues<tAO>(), ElementsAre(W16(0x6A, 0x0100), W16(0x6C, 0x1000)));
+}
+
+TEST_F(ControllerMaps, RoutingIdentifiersReachTheirFields) {
+  tTriggers triggers(bus, status);
+  triggers.writeFieldById(0x28000061, 5, status);
+  triggers.writeFieldById(0x08000062, 500, status);
+  triggers.writeFieldById(0x0800002C, 16, status);
+  triggers.writeFieldById(0x30000047, 1, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W16(0x100, 0xA000), W16(0x102, 500), W8(0xBD, 16), W32(0xDC, 0x80000000)));
+
+  tCounter counter(bus, status);
+  counter.writeFieldById(0x08000004, 0x12345678, status);
+  counter.writeFieldById(0x80000016, 1, status);
+  counter.writeFieldById(0x5000001B, 3, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x08, 0x12345678), W32(0x2C, 0x80000), W16(0x3E, 0xC000)));
+}
+
+TEST_F(ControllerMaps, StrobesLeaveTheCache) {
+  const auto keptOf = [&](tRegister& target) {
+    target.writeRegister(target.getRow().allBits().mask, status);
+    return target.getRegister();
+  };
+  tCounter counter(bus, status);
+  EXPECT_EQ(keptOf(counter.reg000), 0x1D6Au);
+  EXPECT_EQ(keptOf(counter.reg014Write), 0xFFF7u);
+  EXPECT_EQ(keptOf(counter.reg01C), 0xF7FFu);
+  EXPECT_EQ(keptOf(counter.reg01E), 0xFEFFu);
+  EXPECT_EQ(keptOf(tTriggers(bus, status).reg0A0.setRegister(0, status)), 0xFFDFu);
+  EXPECT_EQ(keptOf(tBrdServices(bus, status).reg012.setRegister(0, status)), 0xBFu);
+  EXPECT_EQ(keptOf(tOutTimer(bus, status).reg020.setRegister(0, status)), 0xFFFBFFFFu);
+}
+
+TEST_F(ControllerMaps, EmbeddedTimersLieAtTheirBases) {
+  tAI(bus, status).inTimer.reg038.writeDirectBeginProgramming(1, status);
+  tDI(bus, status).inTimer.reg038.writeDirectEndProgramming(1, status);
+  tGenericTimer(bus, status).inTimer.reg038.writeDirectEndReset(1, status);
+  tAO(bus, status).outTimer.reg034.writeDirectBeginReset(1, status);
+  tDO(bus, status).outTimer.reg034.writeDirectEndReset(1, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W16(0x78, 2), W16(0x68, 4), W16(0x48, 0x10), W16(0xA4, 1), W16(0x68, 8)));
+}
+
+TEST_F(ControllerMaps, ViewsOfOneOffsetHaveTheirOwnWidths) {
+  tBusInterface busInterface(bus, status);
+  busInterface.reg076Array.at<1>().refresh(status);
+  busInterface.reg078.writeField(14, 1, status);
+  EXPECT_THAT(bus.take(), ElementsAre(R16(0x78), W32(0x78, 0x20000)));
+
+  tDI di(bus, status);
+  di.reg008Read.refresh(status);
+  di.reg008Read16.refresh(status);
+  di.reg008Read8.refresh(status);
+  EXPECT_THAT(bus.take(), ElementsAre(R32(0x08), R16(0x08), R8(0x08)));
+}
+
+TEST_F(ControllerMaps, LastArrayElements) {
+  tKrxEndpointRegMap endpoint(bus, status);
+  endpoint.reg2080Array.at<15>().writeStop(1, status);
+  endpoint.reg2400Array.at<127>().setAddress(0x544, status).writeSizeCode(2, status);
+  tStreamCircuitRegMap(bus, status).reg904ArrayV1.at<3>().writeDmaChannel(5, status);
+  tAO ao(bus, status);
+  ao.reg000Array.at<15>().writeDirect(7, status);
+  ao.reg000ReadArray.at<7>().refresh(status);
+  EXPECT_THAT(bus.take(),
+              ElementsAre(W32(0x20BC, 2), W32(0x25FC, 0x80000544), W32(0x934, 0x5000), W32(0x3C, 7), R32(0x1C)));
+}
+
+TEST_F(ControllerMaps, TheTimersAnswerAnUnknownFieldDifferently) {
+  tStatus2 input, output;
+  EXPECT_EQ(tInTimer(bus, status).reg026.getField(2, input), 0xFFFFFFFFu);
+  EXPECT_EQ(tOutTimer(bus, status).reg024.getField(7, output), 0xFFFFu);
+  EXPECT_EQ(input.getCode(), kBadSelector);
+  EXPECT_EQ(output.getCode(), kBadSelector);
+}
+
+}  // namespace
+}  // namespace nQelPellam100
