@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "model/core/device.h"
+#include "platform/hosted/kernel/hardware.h"
+#include "platform/hosted/kernel/physical_memory.h"
 
 namespace model {
 
@@ -55,10 +57,16 @@ void tBoard::note(const tAccess& access) {
   if (observer_) observer_(access);
 }
 
-bool tBoard::isInterruptAsserted() {
+std::unique_lock<std::recursive_mutex> tBoard::lock() const { return hosted::lockHardware(); }
+
+void tBoard::connect(std::function<void()> interrupt) {
   const auto guard = lock();
-  schedule_.advanceTo(schedule_.now());
-  return interruptLine_ && !pulled_;
+  interrupt_ = std::move(interrupt);
+}
+
+void tBoard::setInterruptLine(bool asserted) {
+  const bool wasAsserted = std::exchange(interruptLine_, asserted);
+  if (asserted && !wasAsserted && reachesHost()) interrupt_();
 }
 
 void tBoard::advanceTo(tTime time) {
@@ -72,15 +80,11 @@ std::optional<tTime> tBoard::nextDueTime() {
 }
 
 void tBoard::readMemory(u64 busAddress, void* bytes, size_t size) {
-  if (memory_ != nullptr && !pulled_) {
-    memory_->read(busAddress, bytes, size);
-  } else {
-    std::memset(bytes, 0, size);
-  }
+  if (!reachesHost() || !hosted::readPhysical(busAddress, bytes, size)) std::memset(bytes, 0, size);
 }
 
 void tBoard::writeMemory(u64 busAddress, const void* bytes, size_t size) {
-  if (memory_ != nullptr && !pulled_) memory_->write(busAddress, bytes, size);
+  if (reachesHost()) hosted::writePhysical(busAddress, bytes, size);
 }
 
 tAccesses tBoard::accesses(tWindow window) const {

@@ -16,16 +16,6 @@ namespace model {
 
 class tDevice;
 
-// The host's memory as a bus master sees it.
-class iHostMemory {
- public:
-  virtual void read(u64 busAddress, void* bytes, size_t size) = 0;
-  virtual void write(u64 busAddress, const void* bytes, size_t size) = 0;
-
- protected:
-  ~iHostMemory() = default;
-};
-
 // One modelled module: a register space, the devices that answer in it, their time, and a record of every access.
 // Offsets count from the start of the BAR.
 class tBoard {
@@ -63,8 +53,8 @@ class tBoard {
 
   u64 read(u32 offset, u32 bits);
   void write(u32 offset, u32 bits, u64 value);
-  void connect(iHostMemory* memory) { memory_ = memory; }
-  bool isInterruptAsserted();
+  // `interrupt` is called at each rising edge of the interrupt line. A board that is not connected cannot reach memory.
+  void connect(std::function<void()> interrupt);
   void advanceTo(tTime time);
   std::optional<tTime> nextDueTime();
 
@@ -74,7 +64,7 @@ class tBoard {
   tSchedule& schedule() { return schedule_; }
   // A read by the hardware itself: it is not recorded.
   u64 peek(u32 offset, u32 bits);
-  void setInterruptLine(bool asserted) { interruptLine_ = asserted; }
+  void setInterruptLine(bool asserted);
   void readMemory(u64 busAddress, void* bytes, size_t size);
   void writeMemory(u64 busAddress, const void* bytes, size_t size);
   template <class T>
@@ -89,7 +79,7 @@ class tBoard {
   }
 
   // Accesses and timers run under this lock. A test takes it to touch a device while other threads use the board.
-  [[nodiscard]] std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(mutex_); }
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> lock() const;
 
   // ---- The record. Offsets in the result count from the window's base.
 
@@ -132,13 +122,13 @@ class tBoard {
   void adopt(const void* type, tDevice* device);
   tDevice* lookUp(const void* type, size_t n) const;
   [[noreturn]] static void missing(const char* what);
+  bool reachesHost() const { return interrupt_ && !pulled_; }
   void note(const tAccess& access);
 
   const u32 barSize_;
-  mutable std::recursive_mutex mutex_;
   tDecoder decoder_;
   tSchedule schedule_;
-  iHostMemory* memory_ = nullptr;
+  std::function<void()> interrupt_;
   bool interruptLine_ = false;
   bool pulled_ = false;
   bool recording_ = true;

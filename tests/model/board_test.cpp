@@ -91,13 +91,13 @@ TEST_F(Board, StuckBitsOverrideTheDevice) {
 }
 
 TEST_F(Board, PulledItReadsAllOnesAndTakesNothing) {
-  board.setInterruptLine(true);
+  board.connect([] { ADD_FAILURE() << "interrupt"; });
   board.setPulled(true);
+  board.setInterruptLine(true);
   board.write(0x104, 8, 5);
   EXPECT_EQ(first.narrow, 0);
   EXPECT_EQ(board.read(0x104, 8), 0xFFu);
   EXPECT_EQ(board.read(0x500, 64), ~u64{0});
-  EXPECT_FALSE(board.isInterruptAsserted());
 }
 
 }  // namespace

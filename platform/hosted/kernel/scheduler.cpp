@@ -223,6 +223,7 @@ void settle() {
   do {
     takeInterrupts();
     blockUntil([&] { return scheduler().othersAreAtRest(thread); });
+    advanceHardware(now());
   } while (level == kPassiveLevel && isInterruptPending());
 }
 
