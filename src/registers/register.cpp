@@ -41,20 +41,29 @@ inline u64 tRegister::load(tStatus2& status) const {
   return ::readRegister<u64>(mapped_);
 }
 
-inline void tRegister::store(u64 value, tStatus2& status) const {
-  if (!mapped_) [[unlikely]] {
-    if (!isPlaceholder()) map_->getTransport().write(map_->getBase() + place_.offset, row_->width, value, status);
-    return;
-  }
-  if (row_->width == 32) return ::writeRegister<u32>(mapped_, static_cast<u32>(value));
+inline void tRegister::storeMapped(u64 value) const {
+  if (row_->width == 32) [[likely]] return ::writeRegister<u32>(mapped_, static_cast<u32>(value));
   if (row_->width == 16) return ::writeRegister<u16>(mapped_, static_cast<u16>(value));
   if (row_->width == 8) return ::writeRegister<u8>(mapped_, static_cast<u8>(value));
   ::writeRegister<u64>(mapped_, value);
 }
 
-inline void tRegister::writeCache(tStatus2& status) {
-  store(cache_, status);
-  cache_ &= ~row_->selfClearing;
+void tRegister::store(u64 value, tStatus2& status) const {
+  if (mapped_) return storeMapped(value);
+  if (!isPlaceholder()) map_->getTransport().write(map_->getBase() + place_.offset, row_->width, value, status);
+}
+
+/// Writes a value and keeps it, less its self-clearing bits, as the cache.
+inline void tRegister::writeCache(u64 value, tStatus2& status) {
+  cache_ = value & ~row_->selfClearing;
+  if (!mapped_) [[unlikely]] return writeCacheFallibly(value, status);
+  // This store cannot fail, so the bookkeeping is done first and nothing has to wait for the fence.
+  dirty_ = false;
+  storeMapped(value);
+}
+
+[[gnu::noinline]] void tRegister::writeCacheFallibly(u64 value, tStatus2& status) {
+  store(value, status);
   if (status.isNotFatal()) dirty_ = false;
 }
 
@@ -66,7 +75,7 @@ void tRegister::flush(tStatus2& status, bool force) {
     if (map_->getTable().family == tMapFamily::kController) report(kNotWritable, status);
     return;
   }
-  if (isFlushDue(force)) writeCache(status);
+  if (isFlushDue(force)) writeCache(cache_, status);
 }
 
 void tRegister::refresh(tStatus2& status) {
@@ -87,8 +96,9 @@ void tRegister::writeBits(tBits bits, u64 value, tStatus2& status, bool force) {
   if (status.isFatal()) return;
   if (!isWritable()) return report(kNotWritable, status);
   if (isDirect()) return store(bits.insert(0, value), status);
-  setBits(bits, value, status);
-  if (isFlushDue(force)) writeCache(status);
+  const u64 updated = bits.insert(cache_, value);
+  if (updated != cache_ && row_->storage == tStorage::kCached) dirty_ = true;
+  if (isFlushDue(force)) writeCache(updated, status);
 }
 
 void tRegister::writeRegister(u64 value, tStatus2& status, bool force) {
@@ -97,7 +107,7 @@ void tRegister::writeRegister(u64 value, tStatus2& status, bool force) {
   if (isDirect()) return store(value, status);
   const u64 previous = cache_;
   replaceCache(value);
-  if (isFlushDue(force || cache_ != previous)) writeCache(status);
+  if (isFlushDue(force || cache_ != previous)) writeCache(cache_, status);
 }
 
 u64 tRegister::readRegister(tStatus2& status) {
@@ -127,7 +137,7 @@ void tRegister::setField(u32 field, u32 value, tStatus2& status) {
   if (const tBits* bits = findFieldFor(field, value, status)) setBits(*bits, value, status);
 }
 
-void tRegister::writeField(u32 field, u32 value, tStatus2& status, bool force) {
+[[gnu::flatten]] void tRegister::writeField(u32 field, u32 value, tStatus2& status, bool force) {
   if (!isWritable()) return report(kNotWritable, status);
   const tBits* bits = findFieldFor(field, value, status);
   if (!bits) return;
@@ -180,7 +190,7 @@ void tRegister::reportBadElement(tStatus2& status) const {
   status.set(kBadSelector, {map_->getTable().mapSource, __LINE__});
 }
 
-[[gnu::cold]] void tRegister::report(i32 code, tStatus2& status, u32 line) const {
+[[gnu::cold, gnu::noinline]] void tRegister::report(i32 code, tStatus2& status, u32 line) const {
   status.set(code, {map_->getTable().registerSource, line});
 }
 

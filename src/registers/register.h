@@ -75,9 +75,11 @@ class tRegister {
 
   bool isDirect() const { return row_->storage == tStorage::kDirect; }
   bool isFlushDue(bool force) const { return force || dirty_ || row_->storage == tStorage::kThrough; }
-  void writeCache(tStatus2& status);
+  void writeCache(u64 value, tStatus2& status);
+  void writeCacheFallibly(u64 value, tStatus2& status);
   u64 load(tStatus2& status) const;
   void store(u64 value, tStatus2& status) const;
+  void storeMapped(u64 value) const;
 
   const tBits* findField(u32 field, tStatus2& status) const;
   const tBits* findFieldFor(u32 field, u32 value, tStatus2& status) const;
