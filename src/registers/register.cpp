@@ -42,7 +42,8 @@ inline u64 tRegister::load(tStatus2& status) const {
 }
 
 inline void tRegister::storeMapped(u64 value) const {
-  if (row_->width == 32) [[likely]] return ::writeRegister<u32>(mapped_, static_cast<u32>(value));
+  if (row_->width == 32) [[likely]]
+    return ::writeRegister<u32>(mapped_, static_cast<u32>(value));
   if (row_->width == 16) return ::writeRegister<u16>(mapped_, static_cast<u16>(value));
   if (row_->width == 8) return ::writeRegister<u8>(mapped_, static_cast<u8>(value));
   ::writeRegister<u64>(mapped_, value);
@@ -56,7 +57,8 @@ void tRegister::store(u64 value, tStatus2& status) const {
 /// Writes a value and keeps it, less its self-clearing bits, as the cache.
 inline void tRegister::writeCache(u64 value, tStatus2& status) {
   cache_ = value & ~row_->selfClearing;
-  if (!mapped_) [[unlikely]] return writeCacheFallibly(value, status);
+  if (!mapped_) [[unlikely]]
+    return writeCacheFallibly(value, status);
   // This store cannot fail, so the bookkeeping is done first and nothing has to wait for the fence.
   dirty_ = false;
   storeMapped(value);

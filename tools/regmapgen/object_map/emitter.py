@@ -78,7 +78,8 @@ def _map_class(described):
 
 def _member(row):
     element = row.class_name or "tRegister"
-    return f"tRegisterArray<{element}, {len(row.offsets)}> {row.member};" if row.is_array else f"{element} {row.member};"
+    member_type = f"tRegisterArray<{element}, {len(row.offsets)}>" if row.is_array else element
+    return f"{member_type} {row.member};"
 
 
 def _register_class(row):

@@ -19,7 +19,8 @@ extern "C" void hrtWriteDeviceRegister(volatile void* address, u32 bytes, u64 va
 /// Orders all earlier stores, to registers or to DMA memory, before any later access.
 [[gnu::always_inline]] inline void fullFence() {
 #if defined(__x86_64__)
-  asm volatile("lock orl $0, (%%rsp)" ::: "memory", "cc");
+  // The word keeps its value. It lies clear of the top of the stack, so that a return need not wait for it.
+  asm volatile("lock orl $0, -64(%%rsp)" ::: "memory", "cc");
 #else
   __sync_synchronize();
 #endif
