@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "frame/driver_parameters.h"
 #include "frame/resource_names.h"
 #include "settings/task_settings.h"
 
@@ -12,6 +13,7 @@ constinit const tStaticGroup kServiceStatics = {
     {buildResourceNames, destroyResourceNames},
 
     // The cache of registry parameters
+    {buildDriverParameters, destroyDriverParameters},
 
     // The set-exclusive identifier
 
