@@ -144,8 +144,8 @@ void* tMemoryBlock::mapMdl(u64 offset, u64 length, tMdl*& mapping, tStatus& stat
   }
   if (mapping->flags & (kMdlMappedToSystem | kMdlSourceIsNonPagedPool)) return mapping->mappedSystemAddress;
 
-  void* address =
-      MmMapLockedPagesSpecifyCache(mapping, kKernelMode, kCached, nullptr, false, kNormalPagePriority | kMappingNoExecute);
+  void* address = MmMapLockedPagesSpecifyCache(mapping, kKernelMode, kCached, nullptr, false,
+                                               kNormalPagePriority | kMappingNoExecute);
   if (address == nullptr) {
     status.set(kOutOfMemory, {kSource, 1009});
     unmapMdl(mapping);

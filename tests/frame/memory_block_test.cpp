@@ -21,7 +21,8 @@ TEST_F(MemoryBlock, RefusesBadArguments) {
     u32 alignment;
     u32 maximumSegment;
     u32 line;
-  } cases[] = {{64, 3, ~0u, 633}, {64, 0, ~0u, 633}, {64, 8192, ~0u, 633}, {1ull << 32, 8, ~0u, 648}, {64, 3, 512, 797}};
+  } cases[] = {
+      {64, 3, ~0u, 633}, {64, 0, ~0u, 633}, {64, 8192, ~0u, 633}, {1ull << 32, 8, ~0u, 648}, {64, 3, 512, 797}};
   for (const auto& c : cases) {
     status = {};
     block.allocateLimited(c.size, 0, c.alignment, c.maximumSegment, status);

@@ -98,7 +98,7 @@ TEST_F(Polling, VerdictOnAStateThatArrivesLate) {
     u32 arrivesAtRead;
     i32 code;
   } cases[] = {
-      {tVerdict::kClock, 1, kHardwareTimeout},   {tVerdict::kLastRead, 1, kSuccess},
+      {tVerdict::kClock, 1, kHardwareTimeout},    {tVerdict::kLastRead, 1, kSuccess},
       {tVerdict::kLastRead, 2, kHardwareTimeout}, {tVerdict::kRecheck, 2, kSuccess},
       {tVerdict::kRecheck, 3, kHardwareTimeout},
   };
