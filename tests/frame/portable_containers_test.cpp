@@ -1,0 +1,63 @@
+#include "frame/portable/basic_string.h"
+#include "frame/portable/byte_vector.h"
+#include "tests/support/platform_fixture.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using PortableContainers = tPlatformFixture;
+
+std::vector<u8> bytesOf(const tByteVector& vector) { return {vector.begin(), vector.end()}; }
+
+TEST_F(PortableContainers, AStringGrowsByHalfAndCanAppendItself) {
+  tStatus status;
+  tBasicString text;
+  for (auto [wanted, capacity] : {std::pair{10u, 127u}, {127, 127}, {200, 200}, {201, 300}}) {
+    text.reserveWithStatus(wanted, status);
+    EXPECT_EQ(text.capacity(), capacity);
+  }
+  const std::string first(140, 'a'), second(140, 'b');
+  text.assign(first + second, status);
+  text.appendRange(text.view().substr(140), status);
+  EXPECT_EQ(text.c_str(), first + second + second);
+  EXPECT_EQ(hosted::liveResourceCount("pool block 'tamb'"), 1u);
+}
+
+TEST_F(PortableContainers, AVectorGrowsByHalfAndCanInsertItself) {
+  tStatus status;
+  tByteVector bytes(2, status);
+  bytes.insertRange(1, std::vector<u8>{1, 2, 3}, status);
+  EXPECT_EQ(bytes.capacity(), 8u);
+  bytes.insertRange(1, bytes, status);
+  EXPECT_EQ(bytes.capacity(), 12u);
+  EXPECT_EQ(bytesOf(bytes), (std::vector<u8>{0, 0, 1, 2, 3, 0, 1, 2, 3, 0}));
+
+  bytes.assign(std::span(bytes).subspan(2, 2), status);
+  bytes.resize(4, status);
+  EXPECT_EQ(bytesOf(bytes), (std::vector<u8>{1, 2, 0, 0}));
+  bytes.resize(300, status);
+  EXPECT_EQ(bytes.capacity(), 300u);
+}
+
+TEST_F(PortableContainers, AFailureKeepsTheContentsAndStopsWhatFollows) {
+  tStatus status, second, overflow;
+  tBasicString text("old", status);
+  tByteVector bytes(1, status);
+
+  hosted::failAllocation(1, hosted::kFromThenOn);
+  text.assign(std::string(200, 'x'), status);
+  bytes.assign(std::vector<u8>(9, 1), second);
+  text.reserveWithStatus(SIZE_MAX, overflow);
+  for (const tStatus& failed : {status, second, overflow}) EXPECT_EQ(failed.code, kOutOfMemory);
+  EXPECT_EQ(status.line, 520u);
+  EXPECT_EQ(overflow.line, 32u);
+
+  text.appendRange("!", status);
+  bytes.resize(2, status);
+  EXPECT_EQ(text.view(), "old");
+  EXPECT_TRUE(text.hasFailed());
+  EXPECT_EQ(bytesOf(bytes), std::vector<u8>{0});
+}
+
+}  // namespace
+}  // namespace nQelPellam100
