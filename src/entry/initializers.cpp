@@ -22,11 +22,6 @@ constinit u32 initializerRefCount = 0;
 constinit bool initializersRan = false;
 constinit tExitHandlerNode* exitHandlers = nullptr;
 
-/// Without memory for its node the handler never runs; the loader has no way to hear of that.
-void registerExitHandler(void (*handler)()) {
-  if (auto node = tryMake<tExitHandlerNode>(tExitHandlerNode{exitHandlers, handler})) exitHandlers = node.release();
-}
-
 void initialize(const tStaticRow& row) {
   row.build();
   registerExitHandler(row.destroy);
@@ -36,6 +31,10 @@ void acquireInitializerReference() { ++initializerRefCount; }
 void releaseInitializerReference() { --initializerRefCount; }
 
 }  // namespace
+
+void registerExitHandler(void (*handler)()) {
+  if (auto node = tryMake<tExitHandlerNode>(tExitHandlerNode{exitHandlers, handler})) exitHandlers = node.release();
+}
 
 void runStaticInitializers() {
   if (initializerRefCount != 0) return acquireInitializerReference();

@@ -9,4 +9,7 @@ void runStaticInitializers();
 /// Drops a reference; the last one destroys the statics in the reverse order of their construction.
 void runExitHandlers();
 
+/// Without memory for its node the handler never runs; the loader has no way to hear of that.
+void registerExitHandler(void (*handler)());
+
 }  // namespace nQelVarnel100

@@ -1,0 +1,157 @@
+#include <algorithm>
+
+#include "entry/initializers.h"
+#include "frame/resource_names.h"
+#include "platform/hosted/broker/registry.h"
+#include "platform/hosted/hrt/module.h"
+#include "platform/hosted/kernel/logs.h"
+#include "tests/entry/class_order.h"
+#include "tests/support/module_fixture.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+using hosted::moduleHost;
+using testing::ElementsAre;
+using testing::Field;
+using testing::IsEmpty;
+
+class Load : public tPlatformFixture {
+ protected:
+  static tNtStatus load() { return DllInitialize(hosted::servicePath()); }
+
+  /// The module's registrations, oldest first.
+  std::vector<std::string> classes() const {
+    const std::vector<std::string> all = hosted::registeredClassNames();
+    return {all.begin() + libraryClasses_, all.end()};
+  }
+
+  void expectUnloaded() const {
+    EXPECT_THAT(classes(), IsEmpty());
+    EXPECT_THAT(hosted::liveResources(), IsEmpty());
+    EXPECT_EQ(moduleHost().module, nullptr);
+  }
+
+ private:
+  const size_t libraryClasses_ = hosted::registeredClassNames().size();
+};
+
+TEST_F(Load, RegistersTheModuleAndLogsBothEnds) {
+  ASSERT_EQ(load(), kNtSuccess);
+  const _tLibModuleInfo& module = *moduleHost().module;
+  EXPECT_STREQ(module.name, "vedazeduri");
+  EXPECT_EQ(pkgSetWDMWrapperLoadStateAndGetGUID(0), &module.package->descriptor->guid);
+  EXPECT_EQ(resourceName(tResourceName::kFreqOut), "FREQ OUT");
+  EXPECT_EQ(resourceName(tResourceName::kGenPurpose_C), "GenPurpose_C");
+
+  EXPECT_EQ(DllUnload(), kNtSuccess);
+  expectUnloaded();
+  const auto& events = moduleHost().packageEvents;
+  ASSERT_THAT(events, ElementsAre(Field(&hosted::tPackageEvent::kind, 0), Field(&hosted::tPackageEvent::kind, 1)));
+  EXPECT_EQ(events[0].moduleFile, "vedazeduri.dll");
+  EXPECT_THAT(events[0].buildText, testing::MatchesRegex("25.5.0f292 ..../../.. ..:..:.. vedazeduri/.*"));
+}
+
+TEST_F(Load, StaticsOutliveNestedLoadsAndAreBuiltAnewAfterUnload) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(load(), kNtSuccess);
+    const std::vector<std::string> built = classes();
+    const size_t live = hosted::liveResourceCount();
+    ASSERT_FALSE(built.empty());
+    for (u32 reason : {0, 0, 2, 1, 3, 7, 1}) {
+      EXPECT_EQ(pkgWDMWrapperCallSSMain(reason), 0);
+      EXPECT_EQ(classes(), built);
+      EXPECT_EQ(hosted::liveResourceCount(), live);
+    }
+    DllUnload();
+    expectUnloaded();
+  }
+}
+
+TEST_F(Load, WhatWasBuiltLastGoesFirst) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  ASSERT_EQ(load(), kNtSuccess);
+  registerExitHandler([] { seen.emplace_back(resourceName(tResourceName::kAO_DAC).view()); });
+  registerExitHandler([] { seen.emplace_back("last"); });
+  DllUnload();
+  EXPECT_THAT(seen, ElementsAre("last", "AO_DAC"));
+}
+
+TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
+  ASSERT_EQ(load(), kNtSuccess);
+  const tExpectedClass* next = std::begin(kClassOrder);
+  for (const std::string& name : classes()) {
+    SCOPED_TRACE(name);
+    const tExpectedClass* expected = std::ranges::find(next, std::end(kClassOrder), name, &tExpectedClass::name);
+    if (expected == std::end(kClassOrder)) {
+      ADD_FAILURE() << "is misspelt, repeated or out of order";
+      continue;
+    }
+    next = expected + 1;
+
+    i32 status = kSuccess;
+    const tClass* registered = tClass::forName(name, status);
+    const tInstance<tObject> object(registered->newInstance(status));
+    EXPECT_EQ(status, expected->abstract ? kAbstractClass : kSuccess);
+    EXPECT_EQ(object ? object->getClassID() : nullptr, expected->abstract ? nullptr : registered->getClassID());
+  }
+  DllUnload();
+}
+
+TEST_F(Load, AnUnfitPlatformBuildsNothing) {
+  moduleHost().initialized = false;
+  EXPECT_EQ(load(), kNtDriverUnableToLoad);
+  EXPECT_EQ(hosted::platformOutput(), "");
+
+  moduleHost().initialized = true;
+  moduleHost().version = tSSVersion::make(1, 15, 0, tSSVersion::kFinal, 0);
+  EXPECT_EQ(load(), kNtDriverUnableToLoad);
+  EXPECT_EQ(hosted::platformOutput(), "Qel-Hrt Version 2.0 or later required\n");
+
+  EXPECT_EQ(hosted::allocationCount(), 0u);
+  EXPECT_THAT(moduleHost().packageEvents, IsEmpty());
+}
+
+TEST_F(Load, AFailedRegistrationDestroysTheStaticsAndAFailedUnregistrationToo) {
+  moduleHost().registrationStatus = kMemoryFull;
+  EXPECT_EQ(load(), kNtDriverUnableToLoad);
+  expectUnloaded();
+
+  moduleHost().registrationStatus = kSuccess;
+  moduleHost().unregistrationStatus = kBadState;
+  ASSERT_EQ(load(), kNtSuccess);
+  EXPECT_FALSE(classes().empty());
+  EXPECT_EQ(DllUnload(), kNtSuccess);
+  EXPECT_THAT(classes(), IsEmpty());
+}
+
+TEST_F(Load, ThePackageRecordKeepsACutPathAndTheLoadStates) {
+  std::u16string text(300, u'x');
+  const tUnicodeString path = {600, 600, text.data()};
+  ASSERT_EQ(DllInitialize(&path), kNtSuccess);
+  tPackageRecord& package = *moduleHost().module->package;
+  EXPECT_EQ(package.registryPath.length, 520);
+  EXPECT_EQ(package.registryPathArea[259], u'x');
+
+  package.legacyCompanions[0] = package.legacyCompanions[1] = 9;
+  pkgSetLegacyWrapperLoadState(3);
+  EXPECT_EQ(package.legacyWrapperLoadState, 3u);
+  EXPECT_THAT(package.legacyCompanions, ElementsAre(9, 9));
+  pkgSetLegacyWrapperLoadState(0);
+  EXPECT_THAT(package.legacyCompanions, ElementsAre(0, 0));
+  DllUnload();
+}
+
+TEST_F(Load, AFailingModuleMainIsLogged) {
+  ASSERT_EQ(load(), kNtSuccess);
+  const tModuleMain original = std::exchange(moduleHost().module->main, [](i32) { return -7; });
+  EXPECT_EQ(pkgWDMWrapperCallSSMain(2), -7);
+  moduleHost().module->main = original;
+  EXPECT_THAT(hosted::eventLog(),
+              ElementsAre(Field(&hosted::tLogEvent::message, "ssMain(2) of vedazeduri failed with status -7\n")));
+  DllUnload();
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
