@@ -79,7 +79,8 @@ void packVersion(tRegiVersion& version, u32 major, u32 minor, u32 update, u32 ph
   }
   if (status.isFatal()) return;
   const bool extended = build > kLargestPackedBuild;
-  version = {tSSVersion::make(major, minor, update, tSSVersion::tPhase(phase), extended ? 0 : build), extended ? build : 0};
+  version = {tSSVersion::make(major, minor, update, tSSVersion::tPhase(phase), extended ? 0 : build),
+             extended ? build : 0};
 }
 
 void formatVersion(const tRegiVersion& version, std::span<char, kVersionTextSize> text, tStatus& status) {

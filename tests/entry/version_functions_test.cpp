@@ -23,12 +23,9 @@ TEST_F(CompareVersion, AcceptsExactlyTheRangesThatOverlapItsOwn) {
     tSSVersion newest, oldest;
     i32 before, after;
   } cases[] = {
-      {"2.0.0a0"_version, "1.0.0d0"_version, 0, 0},
-      {"30.0.0f0"_version, "25.5.0f292"_version, 5, 5},
-      {"2.0.0d9"_version, "1.0.0d0"_version, 0, -50253},
-      {"27.0.0f0"_version, "25.5.0f293"_version, 5, -50252},
-      {"3.0.0f0"_version, "4.0.0f0"_version, 0, -50000},
-      {"3.0.0f0"_version, "4.0.0f0"_version, -5, -5},
+      {"2.0.0a0"_version, "1.0.0d0"_version, 0, 0},      {"30.0.0f0"_version, "25.5.0f292"_version, 5, 5},
+      {"2.0.0d9"_version, "1.0.0d0"_version, 0, -50253}, {"27.0.0f0"_version, "25.5.0f293"_version, 5, -50252},
+      {"3.0.0f0"_version, "4.0.0f0"_version, 0, -50000}, {"3.0.0f0"_version, "4.0.0f0"_version, -5, -5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);

@@ -42,10 +42,18 @@ TEST(Version, TheFirstFaultInATextIsTheOneRecorded) {
     u32 line;
     i32 code = kBadVersionText;
   } cases[] = {
-      {"200a", 75},     {"2x0a7", 228},   {"250x7", 201},
-      {"250ax", 247},   {"1.2.3", 201},   {"1.2.3A4", 201},
-      {"1.2.3a", 247},  {"1..3a4", 247},  {"1.2", 265},
-      {"1.2.3a4 ", 287}, {"256.0.0d0", 174, kVersionOutOfRange}, {"1.16.0d0", 174, kVersionOutOfRange},
+      {"200a", 75},
+      {"2x0a7", 228},
+      {"250x7", 201},
+      {"250ax", 247},
+      {"1.2.3", 201},
+      {"1.2.3A4", 201},
+      {"1.2.3a", 247},
+      {"1..3a4", 247},
+      {"1.2", 265},
+      {"1.2.3a4 ", 287},
+      {"256.0.0d0", 174, kVersionOutOfRange},
+      {"1.16.0d0", 174, kVersionOutOfRange},
       {"1.0.16d0", 174, kVersionOutOfRange},
   };
   for (const auto& c : cases) {

@@ -232,8 +232,8 @@ constexpr tDeviceCaps kNextGen = {
     .hasSecondCalibration = assumed(true),
 };
 
-constexpr tDeviceCaps model(tDeviceCaps family, const char* name, u32 productID, const char* helpTopic, tSSVersion version,
-                            const tFPGACaps& fpga) {
+constexpr tDeviceCaps model(tDeviceCaps family, const char* name, u32 productID, const char* helpTopic,
+                            tSSVersion version, const tFPGACaps& fpga) {
   family.modelName = name;
   family.deviceID = deviceIDOf(productID);
   family.helpTopic = helpTopic;
