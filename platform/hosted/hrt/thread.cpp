@@ -1,5 +1,10 @@
 #include "platform/hosted/hrt/thread.h"
 
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
 #include "platform/hosted/hrt/status_word.h"
 #include "platform/hosted/hrt/time.h"
 #include "platform/hosted/kernel/scheduler.h"
@@ -13,7 +18,19 @@ constexpr tTime kYieldCost = std::chrono::microseconds(1);
 
 thread_local u32 processId = kDefaultProcessId;
 
-const tResetHook resetHook([] { setProcessId(kDefaultProcessId); });
+struct tProcesses {
+  std::recursive_mutex mutex;
+  std::set<u32> ended;
+  std::multimap<u32, iProcessExitAction*> exitActions;
+};
+
+tProcesses& processes() { return immortal<tProcesses>(); }
+
+const tResetHook resetHook([] {
+  processes().ended.clear();
+  processes().exitActions.clear();
+  setProcessId(kDefaultProcessId);
+});
 
 class tThreadController final : public iThreadController {
  public:
@@ -34,7 +51,19 @@ class tThreadController final : public iThreadController {
 
 }  // namespace
 
-void setProcessId(u32 id) { processId = id; }
+void setProcessId(u32 id) {
+  const std::lock_guard lock(processes().mutex);
+  processes().ended.erase(id);
+  processId = id;
+}
+
+void endProcess(u32 id) {
+  const std::lock_guard lock(processes().mutex);
+  processes().ended.insert(id);
+  const u32 caller = std::exchange(processId, id);
+  while (const auto action = processes().exitActions.extract(id)) action.mapped()->processEnded();
+  processId = caller;
+}
 
 }  // namespace hosted
 
@@ -68,3 +97,9 @@ void tThreadUtility::yield(iThreadController*, i32* status) {
 void tThreadUtility::relax() { spinFor(kYieldCost); }
 
 u32 tProcessUtility::getCurrentProcessId() { return processId; }
+
+void tProcessUtility::runAtExit(u32 id, iProcessExitAction& action) {
+  const std::lock_guard lock(processes().mutex);
+  processes().exitActions.emplace(id, &action);
+  if (processes().ended.contains(id)) endProcess(id);
+}

@@ -37,6 +37,15 @@ struct tThreadUtility {
   static void relax();
 };
 
+class iProcessExitAction {
+ public:
+  virtual ~iProcessExitAction() = default;
+  /// Runs on behalf of the process, and may destroy the action.
+  virtual void processEnded() = 0;
+};
+
 struct tProcessUtility {
   static u32 getCurrentProcessId();
+  /// Runs the action when that process ends; at once when it has ended already.
+  static void runAtExit(u32 id, iProcessExitAction& action);
 };
