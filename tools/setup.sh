@@ -19,7 +19,7 @@ build() {
   need g++ cmake ninja-build python3
   mkdir -p build
   echo "Building ($preset)" >&2
-  if ! { cmake --preset "$preset" && cmake --build "build/$preset" --target "${@:-all}"; } >"build/$preset.log" 2>&1; then
+  if ! { cmake --preset "$preset" --log-level=WARNING && cmake --build "build/$preset" --target "${@:-all}"; } >"build/$preset.log" 2>&1; then
     grep -vE '^\[[0-9]+/[0-9]+\] ' "build/$preset.log" >&2
     return 1
   fi

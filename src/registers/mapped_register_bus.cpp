@@ -2,14 +2,14 @@
 
 #include <qel/hrt/register_access.h>
 #include <qel/kernel/locks.h>
-#include <qel/kernel/pool.h>
 
 #include <memory>
+
+#include "frame/portable/pool.h"
 
 namespace nQelPellam100 {
 namespace {
 
-constexpr u32 kLockCellTag = poolTag("tamb");
 constexpr tOrigin kLockCellOrigin = {"memory", 520};
 
 }  // namespace
@@ -26,7 +26,7 @@ struct tMappedRegisterBus::tLockCell {
 tMappedRegisterBus::tMappedRegisterBus(void* base, u64 size, u32 statusRegisterOffset, tStatus2& status)
     : base_(static_cast<u8*>(base)), size_(size), statusRegisterOffset_(statusRegisterOffset) {
   if (status.isFatal()) return;
-  void* block = ExAllocatePoolWithTag(kNonPagedPoolNx, sizeof(tLockCell), kLockCellTag);
+  void* block = ExAllocatePoolWithTag(kNonPagedPoolNx, sizeof(tLockCell), kPortablePoolTag);
   if (!block) {
     status.set(kOutOfMemory, kLockCellOrigin);
     return;
@@ -36,7 +36,7 @@ tMappedRegisterBus::tMappedRegisterBus(void* base, u64 size, u32 statusRegisterO
 }
 
 tMappedRegisterBus::~tMappedRegisterBus() {
-  if (lockCell_) ExFreePoolWithTag(lockCell_, kLockCellTag);
+  if (lockCell_) ExFreePoolWithTag(lockCell_, kPortablePoolTag);
 }
 
 u8 tMappedRegisterBus::read8Raw(u32 offset, tStatus2&) { return readRegister<u8>(base_ + offset); }
