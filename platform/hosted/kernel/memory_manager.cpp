@@ -119,7 +119,7 @@ tPhysicalMemory& physical() { return immortal<tPhysicalMemory>(); }
 const tResetHook resetHook([] { placePages(kHighMemory, kScatteredPages); });
 
 /// A device races with the processor by design, so ThreadSanitizer must not see it. Aligned words move whole.
-[[gnu::no_sanitize("thread")]] void copyAsDevice(volatile u8* target, const volatile u8* source, size_t size) {
+[[gnu::no_sanitize_thread]] void copyAsDevice(volatile u8* target, const volatile u8* source, size_t size) {
   const auto bits = reinterpret_cast<std::uintptr_t>(target) | reinterpret_cast<std::uintptr_t>(source) | size;
   if (bits % sizeof(u32) != 0) {
     for (size_t i = 0; i < size; ++i) target[i] = source[i];

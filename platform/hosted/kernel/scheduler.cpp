@@ -196,7 +196,7 @@ tTime deadlineAfter(tTime span) {
 
 bool blockUntil(const std::function<bool()>& condition, tTime deadline) {
   scheduler().block(self(), {condition, deadline, false});
-  return condition() || now() < deadline;
+  return now() < deadline || condition();
 }
 
 void wakeBlockedThreads() { scheduler().wake(); }
