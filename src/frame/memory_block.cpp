@@ -46,6 +46,14 @@ tMdl* allocateMdl(void* address, u64 length, bool build, tStatus& status) {
   return list;
 }
 
+void* mapIntoSystemSpace(tMdl& list, tStatus& status) {
+  if (list.flags & (kMdlMappedToSystem | kMdlSourceIsNonPagedPool)) return list.mappedSystemAddress;
+  void* address = MmMapLockedPagesSpecifyCache(&list, kKernelMode, kCached, nullptr, false,
+                                               kNormalPagePriority | kMappingNoExecute);
+  if (address == nullptr) status.set(kOutOfMemory, {kSource, 1009});
+  return address;
+}
+
 tMemoryBlock::tMemoryBlock(const tMemoryBlock& other)
     : mdl_(other.mdl_), useCount_(other.useCount_), kind_(other.kind_) {
   if (useCount_ != nullptr) ++*useCount_;
@@ -142,14 +150,8 @@ void* tMemoryBlock::mapMdl(u64 offset, u64 length, tMdl*& mapping, tStatus& stat
     if (mapping == nullptr) return nullptr;
     IoBuildPartialMdl(mdl_, mapping, first, static_cast<u32>(length));
   }
-  if (mapping->flags & (kMdlMappedToSystem | kMdlSourceIsNonPagedPool)) return mapping->mappedSystemAddress;
-
-  void* address = MmMapLockedPagesSpecifyCache(mapping, kKernelMode, kCached, nullptr, false,
-                                               kNormalPagePriority | kMappingNoExecute);
-  if (address == nullptr) {
-    status.set(kOutOfMemory, {kSource, 1009});
-    unmapMdl(mapping);
-  }
+  void* address = mapIntoSystemSpace(*mapping, status);
+  if (address == nullptr) unmapMdl(mapping);
   return address;
 }
 

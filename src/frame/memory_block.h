@@ -12,6 +12,9 @@ namespace nQelPellam100 {
 /// and the list gets its frame numbers.
 tMdl* allocateMdl(void* address, u64 length, bool build, tStatus& status);
 
+/// The system address of a list's range, which is mapped unless it has one already.
+void* mapIntoSystemSpace(tMdl& list, tStatus& status);
+
 enum tMemoryFlag : u32 {
   kContiguousMemory = 1,
   kMemoryBelow4Gb = 2,
