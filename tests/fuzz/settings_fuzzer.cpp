@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to readExternal. The first byte picks one of the registered settings classes.
+// Feeds arbitrary bytes to readExternal. The first byte picks one of the registered settings classes. Each input is
+// tried as it is and with zeros behind it, so that short ones also reach the end of a long object.
 
 #include <qel/broker/class.h>
 #include <qel/broker/reader.h>
@@ -14,11 +15,14 @@
 #include "platform/hosted/broker/byte_writer.h"
 #include "platform/hosted/broker/registry.h"
 #include "platform/hosted/hrt/service_path.h"
-#include "platform/hosted/kernel/verifier.h"
+#include "platform/hosted/kernel/heap.h"
 
 namespace {
 
 using namespace nQelVarnel100;
+
+constexpr size_t kLargestBlock = 16 * 1024;
+constexpr size_t kPadding = 512;
 
 void require(bool condition, const char* expectation) {
   if (condition) return;
@@ -28,10 +32,13 @@ void require(bool condition, const char* expectation) {
 
 std::vector<const tClass*> loadSettingsClasses() {
   require(DllInitialize(hosted::servicePath()) == kNtSuccess, "the module loads");
+  // A sequence is filled up to any count that can be reserved.
+  hosted::limitBlockSize(kLargestBlock);
   std::vector<const tClass*> classes;
   i32 status = 0;
   for (const std::string& name : hosted::registeredClassNames()) {
-    if (name.starts_with("nQelVarnel100::") && name.ends_with("Settings")) classes.push_back(tClass::forName(name, status));
+    if (name.starts_with("nQelVarnel100::") && name.ends_with("Settings"))
+      classes.push_back(tClass::forName(name, status));
   }
   require(status == 0 && !classes.empty(), "there are settings classes");
   return classes;
@@ -70,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   static const std::vector<const tClass*> classes = loadSettingsClasses();
   if (size == 0) return 0;
   const size_t liveBefore = hosted::liveResourceCount();
-  exercise(classes[data[0] % classes.size()], {data + 1, size - 1});
+  const tClass* settingsClass = classes[data[0] % classes.size()];
+  std::vector<u8> input(data + 1, data + size);
+  exercise(settingsClass, input);
+  input.resize(input.size() + kPadding);
+  exercise(settingsClass, input);
   require(hosted::liveResourceCount() == liveBefore, "nothing leaks");
   return 0;
 }

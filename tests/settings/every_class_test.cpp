@@ -29,18 +29,26 @@ class tFiller {
     identifier = tGeneralIdentifier(tGUID(5, 6, 7, 8), "ChannelInterface", static_cast<i32>(next()), status);
   }
   template <tRecord T>
-  void fill(T& record) { T::fields(record, *this); }
+  void fill(T& record) {
+    T::fields(record, *this);
+  }
   template <class T>
   void fill(tSequence<T>& sequence) {
     sequence.resize(2);
     for (T& element : sequence) fill(element);
   }
   template <class tWidth, class T>
-  void fill(tOnWire<tWidth, T>& field) { fill(field.value); }
+  void fill(tOnWire<tWidth, T>& field) {
+    fill(field.value);
+  }
   template <class T>
-  void fill(tUntilError<T>& field) { fill(field.sequence); }
+  void fill(tUntilError<T>& field) {
+    fill(field.sequence);
+  }
   template <class T>
-  void fill(tCheckedInPlace<T>& field) { fill(field.sequence); }
+  void fill(tCheckedInPlace<T>& field) {
+    fill(field.sequence);
+  }
 
   u64 next() { return value_ += 0x0102030405060709; }
 
@@ -58,10 +66,10 @@ struct tSubject {
 
 template <class T>
 tSubject subject(std::string name, tWire defaults) {
-  return {std::move(name), classIDOf<T>(),
-          [](iPrimitiveSettings& object) { tFiller{}(static_cast<T&>(object)); },
-          [](iPrimitiveSettings& to, const iPrimitiveSettings& from) { static_cast<T&>(to) = static_cast<const T&>(from); },
-          std::move(defaults)};
+  return {
+      std::move(name), classIDOf<T>(), [](iPrimitiveSettings& object) { tFiller{}(static_cast<T&>(object)); },
+      [](iPrimitiveSettings& to, const iPrimitiveSettings& from) { static_cast<T&>(to) = static_cast<const T&>(from); },
+      std::move(defaults)};
 }
 
 void PrintTo(const tSubject& subject, std::ostream* out) { *out << subject.name; }
@@ -102,13 +110,17 @@ std::vector<tSubject> allClasses() {
       SUBJECT(tEskarelTimingSettings, inputTiming + timingPart + eskarelTail + parameters),
       SUBJECT(tPXIe_8535TimingSettings, inputTiming + timingPart + words({0, kNone, 2, 0, 0}) + parameters),
       SUBJECT(tVibrexTimingEngineSettings, engine + parameters),
-      SUBJECT(tFalunCalAITimingEngineSettings, timingPart + words({0, 0, 1}) + zeroBytes(2) + words({0}) + kIdentifier + kIdentifier),
-      SUBJECT(tInputImmediateTransferSettings, words({1, 0, 0, 0}) + zeroBytes(8 + 4 + 16) + words({1, 0, 0}) + kIdentifier + words({kNone}) + empty + words({kNone, 0})),
-      SUBJECT(tInputHWTSPControllerSettings, words({4, 2, 1, 100, 0, 0, 1, 1}) + zeroBytes(16 + 4) + kIdentifier + words({kNone, kNone, 0})),
+      SUBJECT(tFalunCalAITimingEngineSettings,
+              timingPart + words({0, 0, 1}) + zeroBytes(2) + words({0}) + kIdentifier + kIdentifier),
+      SUBJECT(tInputImmediateTransferSettings, words({1, 0, 0, 0}) + zeroBytes(8 + 4 + 16) + words({1, 0, 0}) +
+                                                   kIdentifier + words({kNone}) + empty + words({kNone, 0})),
+      SUBJECT(tInputHWTSPControllerSettings,
+              words({4, 2, 1, 100, 0, 0, 1, 1}) + zeroBytes(16 + 4) + kIdentifier + words({kNone, kNone, 0})),
       SUBJECT(tPXIe_8676InternalStreamSettings, words({0, 0}) + empty + kIdentifier),
       SUBJECT(tLumbraRawInternalStreamSettings, words({0, 0}) + empty + kIdentifier + words({0})),
       SUBJECT(tOutputTimingControllerSettings, outputTiming + kIdentifier + words({kNone, 0, 0, 0})),
-      SUBJECT(tOutputHWTSPControllerSettings, words({4, 100, 0, 1, 1}) + empty + kIdentifier + words({kNone, kNone, kNone, 0})),
+      SUBJECT(tOutputHWTSPControllerSettings,
+              words({4, 100, 0, 1, 1}) + empty + kIdentifier + words({kNone, kNone, kNone, 0})),
       SUBJECT(tOutputFIFOTransferSettings, zeroBytes(12 + 8 + 4) + words({kNone})),
       SUBJECT(tOutputDMATransferSettings, words({0, 0, 1, 0, 0, kNone, kNone, kNone}) + kIdentifier + words({kNone})),
       SUBJECT(tAOImmedTransferSettings, words({0, 0, 0, kNone, kNone}) + empty + words({0})),
@@ -134,7 +146,9 @@ std::vector<tSubject> allClasses() {
 class EverySettingsClass : public tModuleFixture, public testing::WithParamInterface<tSubject> {
  protected:
   /// Creates the class by its name, as the framework does.
-  static tInstance<iPrimitiveSettings> create() { return tModuleFixture::create<iPrimitiveSettings>("nQelVarnel100::" + GetParam().name); }
+  static tInstance<iPrimitiveSettings> create() {
+    return tModuleFixture::create<iPrimitiveSettings>("nQelVarnel100::" + GetParam().name);
+  }
 
   static tInstance<iPrimitiveSettings> createFilled() {
     auto object = create();

@@ -88,7 +88,8 @@ TEST(WireFormat, StringsAndMembersThatWriteThemselves) {
 }
 
 TEST(WireFormat, SequencesNestAsACountAndTheirElements) {
-  const tWire wire = words({1, /* kind */ 2, 3, /* lines */ 2}) + bytes({4, 5}) + words({/* values */ 2, 7, 8, 9, 10, 11});
+  const tWire wire =
+      words({1, /* kind */ 2, 3, /* lines */ 2}) + bytes({4, 5}) + words({/* values */ 2, 7, 8, 9, 10, 11});
   const auto data = readRecord<tCalAccessoryConfigurationData>(wire);
   ASSERT_EQ(data.entries.size(), 1u);
   EXPECT_EQ(data.entries[0].divisor, 3u);

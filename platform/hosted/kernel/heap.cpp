@@ -4,9 +4,17 @@
 #include <cstring>
 
 namespace hosted {
+namespace {
+
+size_t largestBlock = kLargestAllocation;
+const tResetHook kReset([] { largestBlock = kLargestAllocation; });
+
+}  // namespace
+
+void limitBlockSize(size_t bytes) { largestBlock = bytes; }
 
 void* allocateBlock(tResourceKind kind, const std::string& description, size_t size) {
-  if (!mayAllocate(kind) || size > kLargestAllocation) return nullptr;
+  if (!mayAllocate(kind) || size > largestBlock) return nullptr;
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) return nullptr;
   std::memset(block, kUninitialisedByte, size);

@@ -9,6 +9,9 @@ namespace hosted {
 /// Larger requests fail, so that a size taken from bad input cannot exhaust the machine.
 inline constexpr size_t kLargestAllocation = size_t{64} << 20;
 
+/// Lowers that limit for blocks until the next reset, for a fuzzer that would spend its time filling large ones.
+void limitBlockSize(size_t bytes);
+
 /// What memory holds that nobody has written yet.
 inline constexpr u8 kUninitialisedByte = 0xA5;
 
