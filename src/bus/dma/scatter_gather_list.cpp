@@ -64,6 +64,7 @@ tZorbelSglChunkyLink* tZorbelSgl::openChunk(tStatus& status) {
   void* descriptor = allocateFromPool(sizeof(tChunk), status);
   if (descriptor == nullptr) return nullptr;
   auto* chunk = ::new (descriptor) tChunk{.previous = last_,
+                                          .next = last_ != nullptr ? last_->next : nullptr,
                                           .busAddress = newestStore_->getBusAddress(),
                                           .capacity = chunkSize_,
                                           .memory = reinterpret_cast<tSglEntry*>(newestStore_->getAddress())};

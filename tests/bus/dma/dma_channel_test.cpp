@@ -39,6 +39,10 @@ std::vector<u8> pattern(size_t size, size_t from = 0) {
 class DMAChannel : public tBridgeFixture {
  protected:
   DMAChannel() { proxy.attach(status); }
+  ~DMAChannel() override {
+    status.clear();
+    proxy.detach(status);
+  }
 
   // Starts the channel on a ring over a new buffer.
   std::span<u8> startRing(size_t size, tDMADirection direction) {
@@ -74,10 +78,9 @@ TEST_F(DMAChannel, ProgramsItsRegisters) {
   channel.sendCommand4();
   channel.stop(status);
   for (int twice = 0; twice < 2; ++twice) channel.disableInterrupts(status);
-  EXPECT_THAT(board.writes(kRegisters),
-              ElementsAre(W32(0x54, 0xFEFFCFFF), W64(0x48, 0x1'2345'6000), W32(0x50, 48), W32(0x58, 1),
-                          W64(0x90, 0x1'0000'0000), W32(0x58, 0x02000000), W32(0x58, 4), W32(0x58, 2),
-                          W32(0x54, 0xF0FF4FFF)));
+  EXPECT_THAT(board.writes(kRegisters), ElementsAre(W32(0x54, 0xFEFFCFFF), W64(0x48, 0x1'2345'6000), W32(0x50, 48),
+                                                    W32(0x58, 1), W64(0x90, 0x1'0000'0000), W32(0x58, 0x02000000),
+                                                    W32(0x58, 4), W32(0x58, 2), W32(0x54, 0xF0FF4FFF)));
 
   board.clearRecord();
   status.set(kBadState);
@@ -96,8 +99,9 @@ TEST_F(DMAChannel, FansEventsOutInOrderAndEndsTheRunOnlyWithAListener) {
     const char* calls;
     bool stillRunning;
   } cases[] = {
-      {false, true, 1u << 26, "", true},        {true, true, 1u << 25, "4", true}, {true, true, 0x0A000000, "34", false},
-      {true, true, 0x0F00B000, "3142", false}, {true, true, 0x01003000, "", true}, {true, false, 1u << 15, "", false},
+      {false, true, 1u << 26, "", true},     {true, true, 1u << 25, "4", true},
+      {true, true, 0x0A000000, "34", false}, {true, true, 0x0F00B000, "3142", false},
+      {true, true, 0x01003000, "", true},    {true, false, 1u << 15, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -139,6 +143,8 @@ struct tTransfer {
   u64 firstPage;
   size_t size;
   bool bounced;
+
+  friend void PrintTo(const tTransfer& transfer, std::ostream* out) { *out << transfer.name; }
 };
 
 class DMATransfer : public DMAChannel, public testing::WithParamInterface<tTransfer> {
@@ -154,7 +160,9 @@ class DMATransfer : public DMAChannel, public testing::WithParamInterface<tTrans
 TEST_P(DMATransfer, TheEngineFillsTheRingLapAfterLap) {
   const std::span<u8> buffer = startRing(size, tDMADirection::kFromDevice);
   ASSERT_EQ(takeCode(), kSuccess);
-  for (size_t lap = 0; lap < 30; lap += 1 + size / 20000) {
+  // Past the end of the list, which holds a small buffer many times over.
+  const size_t laps = 2 + 64 * kPageSize / size;
+  for (size_t lap = 0; lap < laps; ++lap) {
     const std::vector<u8> bytes = pattern(size, lap);
     ASSERT_EQ(engine.writeToHost(bytes), size);
     EXPECT_NE(std::ranges::equal(buffer, bytes), GetParam().bounced);
@@ -177,13 +185,13 @@ constexpr auto k32Bit = tDMAConfiguration::tAddressing::k32Bit;
 constexpr auto k64Bit = tDMAConfiguration::tAddressing::k64Bit;
 constexpr u64 kFreeHighMemory = 2 * hosted::kHighMemory;
 
-INSTANTIATE_TEST_SUITE_P(
-    Buffers, DMATransfer,
-    testing::Values(tTransfer{"OneChunk", k64Bit, kFreeHighMemory, 2 * kPageSize + 12, false},
-                    tTransfer{"BalancedChunks", k64Bit, kFreeHighMemory, 64 * kPageSize, false},
-                    tTransfer{"AllBounced", k32Bit, kFreeHighMemory, 40 * kPageSize + 1, true},
-                    tTransfer{"PartlyBounced", k32Bit, hosted::kHighMemory - 3 * kPageSize, 5 * kPageSize, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Buffers, DMATransfer,
+                         testing::Values(tTransfer{"OneChunk", k64Bit, kFreeHighMemory, 2 * kPageSize + 12, false},
+                                         tTransfer{"BalancedChunks", k64Bit, kFreeHighMemory, 64 * kPageSize, false},
+                                         tTransfer{"AllBounced", k32Bit, kFreeHighMemory, 40 * kPageSize + 1, true},
+                                         tTransfer{"PartlyBounced", k32Bit, hosted::kHighMemory - 3 * kPageSize,
+                                                   5 * kPageSize, true}),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace nQelPellam100

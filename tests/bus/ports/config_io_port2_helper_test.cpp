@@ -25,12 +25,12 @@ TEST_F(ConfigIOPort2, PreparesAndConfiguresTheDevice) {
   expectToTake(20ms, [&] { port.configure(status); });
   EXPECT_EQ(takeCode(), kSuccess);
   EXPECT_THAT(board.writes(),
-              ElementsAre(W32(0x68C, 1), W32(0x688, 0x201), W32(0x688, 0x202),                        //
-                          W32(0x68C, 0x03010070), W32(0x688, 0x08000201), W32(0x688, 0x08000202),     //
-                          W32(0x68C, 2), W32(0x688, 0x0C000201), W32(0x688, 0x0C000202),              //
-                          W32(0x68C, 0x2710), W32(0x688, 0x10000201), W32(0x688, 0x10000202),         //
+              ElementsAre(W32(0x68C, 1), W32(0x688, 0x201), W32(0x688, 0x202),                         //
+                          W32(0x68C, 0x03010070), W32(0x688, 0x08000201), W32(0x688, 0x08000202),      //
+                          W32(0x68C, 2), W32(0x688, 0x0C000201), W32(0x688, 0x0C000202),               //
+                          W32(0x68C, 0x2710), W32(0x688, 0x10000201), W32(0x688, 0x10000202),          //
                           W32(0x68C, 0x106), W32(0x688, 0x201), W32(0x688, 0x202), W32(0x688, 0x202),  //
-                          W32(0x688, 0x200), W32(0x68C, 0x80), W32(0x698, 0x81), W32(0x6A4, 0),       //
+                          W32(0x688, 0x200), W32(0x68C, 0x80), W32(0x698, 0x81), W32(0x6A4, 0),        //
                           W32(0x688, 0x200), W32(0x680, 0x200200)));
   EXPECT_EQ(port.readRegister(0x10, status), 0x2710);
 }

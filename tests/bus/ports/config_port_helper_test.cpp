@@ -166,6 +166,7 @@ TEST_F(ConfigPorts, AWindowThatFailsToOpenSaysSoAndKeepsNoBlocks) {
 }
 
 TEST_F(ConfigPorts, WindowAccessesRunSPICommandsAndTeardownRestoresThePort) {
+  ports.reset();
   chip.portRegisters[0] = {1, 2, 3, 4};
   rebuild();
   tZorbelConfigPortSPI* spi = ports->openPort0(status);
