@@ -2,25 +2,15 @@
 
 #include <qel/broker/class.h>
 
-#include <memory>
 #include <string_view>
 
 #include "entry/exports.h"
 #include "frame/namespaces.h"
+#include "platform/hosted/broker/instance.h"
 #include "platform/hosted/hrt/service_path.h"
 #include "tests/support/platform_fixture.h"
 
-/// Deletes an object as the framework does, through its registered class.
-struct tBrokerDelete {
-  void operator()(nQelLisk100::tObject* object) const {
-    i32 status = kSuccess;
-    nQelLisk100::discardInstance(object, status);
-    EXPECT_EQ(status, kSuccess);
-  }
-};
-
-template <class T>
-using tInstance = std::unique_ptr<T, tBrokerDelete>;
+using hosted::tInstance;
 
 /// The statically linked module is loaded before the members of a derived fixture exist and unloaded after they are
 /// gone; whatever is left then fails the test.
