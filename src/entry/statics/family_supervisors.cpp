@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/channels/scanning_channel_supervisors.h"
 
 namespace nQelVarnel100 {
 
@@ -7,10 +8,19 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     // Timing-engine immediate-transfer primitives (kObjectAllocation): older, resampling, Orlan
 
     // Channel-interface supervisor: Brisa
+    kConcreteClass<tBrisaChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tBrisaChannelInterfacePrimitive,"
+                   "nQelVarnel100::tBrisaChannelInterfaceSettings>">,
 
     // Channel-interface supervisor: Corvo
+    kConcreteClass<tCorvoChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tCorvoChannelInterfacePrimitive,"
+                   "nQelVarnel100::tCorvoChannelInterfaceSettings>">,
 
     // Channel-interface supervisor: Dunmar
+    kConcreteClass<tDunmarChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tDunmarChannelInterfacePrimitive,"
+                   "nQelVarnel100::tDunmarChannelInterfaceSettings>">,
 
     // Channel-interface supervisor: Eskarel
 

@@ -6,8 +6,8 @@
 namespace nQelVarnel100 {
 
 /// A supervisor of one primitive from the resource pool. The primitive gets the settings as soon as both exist, and a
-/// primitive that refuses them at `reserve` is given back. A subclass that overrides one of the three hooks below
-/// calls it too.
+/// primitive that refuses them at `reserve` is given back. A subclass that overrides one of the three `on...` hooks
+/// below calls it too.
 template <class tSettings, class tPrimitive, class tInterface = iPrimitiveSupervisor>
 class tReservingSupervisor : public tSupervisor<tSettings, tInterface> {
  public:
@@ -20,6 +20,10 @@ class tReservingSupervisor : public tSupervisor<tSettings, tInterface> {
   /// Hands the stored settings to the primitive.
   virtual void applySettings(tPrimitive&, tStatus2&) {}
 
+  /// What else the task needs: reserved right after the primitive, all or nothing, and given back right before it.
+  virtual void reserveCompanions(tStatus2&) {}
+  virtual void releaseCompanions(tStatus2&) {}
+
   void onConfigure(tStatus2& status) override {
     if (primitive() && status.isNotFatal()) applySettings(*primitive(), status);
   }
@@ -28,6 +32,8 @@ class tReservingSupervisor : public tSupervisor<tSettings, tInterface> {
     reserver_.aim(resourceIdentifier(), this->runtimeFacade());
     reserver_.reserve(status);
     if (status.isFatal()) return;
+    reserveCompanions(status);
+    if (status.isFatal()) return releasePrimitive(status);
     applySettings(*primitive(), status);
     if (status.isFatal()) release(status);
   }
@@ -39,10 +45,15 @@ class tReservingSupervisor : public tSupervisor<tSettings, tInterface> {
 
   /// Gives the primitive back whatever the status holds.
   void release(tStatus2& status) {
-    runMerged(status, [&](tStatus2& step) { reserver_.unreserve(step); });
+    runMerged(status, [&](tStatus2& step) { releaseCompanions(step); });
+    releasePrimitive(status);
   }
 
  private:
+  void releasePrimitive(tStatus2& status) {
+    runMerged(status, [&](tStatus2& step) { reserver_.unreserve(step); });
+  }
+
   tSingularReserver<tPrimitive> reserver_;
 };
 

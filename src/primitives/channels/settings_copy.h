@@ -1,0 +1,26 @@
+#pragma once
+
+#include "frame/sequence.h"
+
+namespace nQelPellam100 {
+
+/// Takes over a list of a task's settings, whatever the status holds. A lost allocation, the source's or the copy's, is
+/// kMemoryFull. It does not outlive the next copy, for a primitive serves many tasks.
+template <class T>
+void copySettingsList(tSequence<T>& target, const tSequence<T>& source, tStatus2& status) {
+  tSequence<T> copy(source);
+  reportFailure(copy, status);
+  target.swap(copy);
+}
+
+/// The same for a list with one register for each element. A longer one is kBadState and leaves the target alone.
+template <class T>
+void copySettingsList(tSequence<T>& target, const tSequence<T>& source, size_t capacity, tStatus2& status) {
+  if (source.size() > capacity) {
+    status.set(kBadState);
+    return;
+  }
+  copySettingsList(target, source, status);
+}
+
+}  // namespace nQelPellam100
