@@ -29,6 +29,13 @@ struct tControlRequest {
   bool needsIn(tStatus2& status) const { return tParameterBlockValidateHelper::checkNotNull(in, status); }
   bool needsOut(tStatus2& status) const { return tParameterBlockValidateHelper::checkNotNull(out, status); }
 
+  /// Fails as writes of that many bytes into the out block would.
+  bool needsRoom(u64 bytes, tStatus2& status) const {
+    return access(out, status, [&](i32& word) {
+      if (bytes > out->getBufferSize(status)) word = kEndOfBufferWarning;
+    });
+  }
+
   /// The next values of the in block, each as wide as its type.
   bool read(tStatus2& status, auto&... values) const {
     return access(in, status, [&](i32& word) { (take(values, word), ...); });

@@ -9,8 +9,9 @@ namespace nQelVarnel100 {
 
 /// The plain data in which supervisor classes differ.
 struct tSupervisorTraits {
-  u32 actions;          // a mask of the kSupports... flags
-  tOrigin unknownCode;  // of the kNotSupported that answers a code nobody takes
+  u32 actions;                  // a mask of the kSupports... flags
+  tOrigin unknownCode;          // where a code that nobody takes is refused
+  i32 refusal = kNotSupported;  // and with what
 };
 
 /// The base of every supervisor. It brackets the framework's operations and keeps a checked copy of the settings; a
@@ -90,7 +91,7 @@ class tSupervisor : public tImplements<tSupervisor<tSettings, tInterface>, tInte
   virtual void onUnwind(tStatus2& status) { stateMachine_.replayUndoActions(*this, status); }
 
   // The answers to a code that no handler took.
-  void refuse(tStatus2& status) const { status.set(kNotSupported, traits_.unknownCode); }
+  void refuse(tStatus2& status) const { status.set(traits_.refusal, traits_.unknownCode); }
   void refuseUnlessSupported(const tControlRequest& request, tStatus2& status) const {
     if (!isActionSupported(request.code)) refuse(status);
   }

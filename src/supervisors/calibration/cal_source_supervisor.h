@@ -1,7 +1,7 @@
 #pragma once
 
-#include "primitives/cal_source.h"
 #include "settings/task_settings.h"
+#include "storage/board/calibration_source.h"
 #include "supervisors/base/reserving_supervisor.h"
 
 namespace nQelVarnel100 {
