@@ -9,6 +9,7 @@
 #include "model/bridge/interrupt_ring.h"
 #include "model/bridge/sideband.h"
 #include "model/bridge/spi_window.h"
+#include "model/controller/analog_input.h"
 #include "model/controller/board_services.h"
 #include "model/controller/controller_interrupts.h"
 #include "model/controller/endpoint.h"
@@ -30,7 +31,9 @@ void addBridge(tBoard& board) {
 
 void addTimingController(tBoard& board, u32 streamCircuits) {
   board.add<tBoardServices>(kControllerBase);
-  board.add<tControllerInterrupts>(board.add<tEndpoint>(kControllerBase));
+  tEndpoint& endpoint = board.add<tEndpoint>(kControllerBase);
+  tControllerInterrupts& interrupts = board.add<tControllerInterrupts>(endpoint);
+  board.add<tAnalogInput>(endpoint, interrupts.analogInput);
   for (u32 n = 0; n < streamCircuits; ++n) board.add<tStreamCircuit>(kControllerBase + 0x4000 + 0x2000 * n);
 }
 

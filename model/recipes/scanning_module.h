@@ -6,6 +6,7 @@
 namespace model {
 
 constexpr u32 kScanningModuleBase = 0x38000;
+constexpr u32 kScanningStreamCircuitBase = 0x3C000;
 
 struct tScanningModule {
   tModuleIdentity identity;
@@ -19,8 +20,8 @@ constexpr tScanningModule kDunmarModule = {{0x3A118512, 0x10031114}, 8};
 constexpr tScanningModule kPradisModule = {{0x3A268532, 0x17030210}, 8};
 constexpr tScanningModule kGorskModule = {{0x3A358546, 0x10111515}, 8};
 
-// The module's endpoint, common block, FIFO and channel interface. It follows the timing controller, so its endpoint
-// is the board's second.
+// The module's endpoint, common block, FIFO, channel interface and stream circuit, clocked by the timing controller's
+// analog input. It follows the controller, so its endpoint is the board's second.
 void addScanningModule(tBoard& board, const tScanningModule& module);
 
 }  // namespace model

@@ -1,4 +1,6 @@
 #include "entry/statics.h"
+#include "primitives/transfer/input_hwtsp_controller.h"
+#include "primitives/transfer/input_immediate_transfer.h"
 
 namespace nQelVarnel100 {
 
@@ -9,8 +11,11 @@ constinit const tStaticGroup kTransferPrimitiveStatics = {
     // The output single-point controller primitive
 
     // The input immediate-transfer factory interface and primitive base
+    kAbstractBase<iInputImmediateTransferPrimitiveFactory, "nQelPellam100::iInputImmediateTransferPrimitiveFactory">,
+    kAbstractBase<tBaseInputImmediateTransferPrimitive, "nQelPellam100::tBaseInputImmediateTransferPrimitive">,
 
     // The input single-point controller primitive
+    kConcreteClass<tKRX9InputHWTSPControllerPrimitive, "nQelPellam100::tKRX9InputHWTSPControllerPrimitive">,
 };
 // clang-format on
 

@@ -1,0 +1,17 @@
+#include "primitives/transfer/ai_error_resolver.h"
+
+#include "frame/device_codes.h"
+
+namespace nQelPellam100 {
+
+void tPXIe_VX_AI_HWTSPErrorResolver::resolve(u32 statusWord, u32, u32, tStatus2& status) {
+  constexpr u32 kScanOverrunBit = 1u << 26;
+  constexpr u32 kConversionOverrunBit = 1u << 25;
+  constexpr u32 kOverflowBit = 1u << 24;
+
+  if (statusWord & kScanOverrunBit) status.set(kScanOverrun);
+  if (statusWord & kConversionOverrunBit) status.set(kConversionOverrun);
+  if (statusWord & kOverflowBit) status.set(kSinglePointOverflow);
+}
+
+}  // namespace nQelPellam100

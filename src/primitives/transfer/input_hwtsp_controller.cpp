@@ -1,0 +1,159 @@
+#include "primitives/transfer/input_hwtsp_controller.h"
+
+#include "frame/device_codes.h"
+#include "frame/rollback.h"
+#include "primitives/timing/fixed_point_time.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using tPrimitive = tKRX9InputHWTSPControllerPrimitive;
+using enum iTimingSignalConfigurable::tOption;
+
+}  // namespace
+
+tPrimitive::tKRX9InputHWTSPControllerPrimitive(const tInputHWTSPHardware& hardware, iTimingSignalConfigurable* signals,
+                                               iInputInterruptController* interrupts, tStatus2& status)
+    : signals_(signals), interrupts_(interrupts) {
+  if (signals == nullptr || interrupts == nullptr) status.set(kBadPointer);
+  sampleEvent_.open(status);
+  controller_ = make<tZorbelInputHWTSPController>(status, hardware, sampleEvent_, status);
+}
+
+tZorbelInputHWTSPController* tPrimitive::getController(tStatus2& status) const {
+  if (!controller_) status.set(kBadPointer);
+  return status.isFatal() ? nullptr : controller_.get();
+}
+
+iHardwareEventNotifier* tPrimitive::getNotifier(tStatus2& status) const {
+  if (getController(status) == nullptr) return nullptr;
+  iHardwareEventNotifier* const notifier = interrupts_->getPLLObserver();
+  if (notifier == nullptr) status.set(kBadPointer);
+  return notifier;
+}
+
+void tPrimitive::setSettings(const tInputHWTSPControllerData& settings, tStatus2& status) {
+  if (getController(status) == nullptr) return;
+  settings_ = settings;
+  auto& parameters = controller_->parameters();
+  parameters = {
+      .sampleWaitMode = waitModeFromSettings(settings.sampleWaitMode, parameters.sampleWaitMode),
+      .dataWaitMode = waitModeFromSettings(settings.dataWaitMode, parameters.dataWaitMode),
+      .valuesPerSample = settings.valuesPerSample,
+      .valueBytes = settings.valueBytes,
+      .slotBytes = settings.slotBytes,
+      // Assumed meanings, from here on.
+      .skipCheckEnabled = settings.skipCheckEnable != 0,
+      .skipIsWarning = settings.skipIsWarning != 0,
+      .skipThreshold = settings.skipThreshold,
+      .preCount = settings.preCountFlag != 0,
+      .errorMask = tZorbelInputHWTSPController::kErrorBits,
+      .preCountErrorMask = tZorbelInputHWTSPController::kErrorBits,
+  };
+}
+
+void tPrimitive::release(tStatus2& status) {
+  if (getController(status) != nullptr) controller_->releaseDMAChannel(status);
+}
+
+void tPrimitive::commit(tStatus2& status) {
+  iHardwareEventNotifier* const notifier = getNotifier(status);
+  if (notifier == nullptr) return;
+  listening_ = waitsForInterrupt();
+  if (listening_) interrupts_->setSource12Observer(&sampleClockListener_, status);
+  notifier->attach(this, status);
+  abortCode_ = kSuccess;
+  controller_->configureStreamCircuit(status);
+  if (status.isFatal()) runDiscarded([&](tStatus2& step) { unhook(*notifier, step); });
+}
+
+void tPrimitive::arm(tStatus2& status) {
+  if (getController(status) != nullptr) status.set(kNotSupported);
+}
+
+void tPrimitive::start(tStatus2& status) {
+  if (getController(status) == nullptr) return;
+  firstRead_ = true;
+  aborted_ = false;
+  controller_->configureStatusPush(status);
+  signals_->setSignalOptionFields(waitsForInterrupt() ? kPushStatusAndInterrupt : kPushStatus, kPushStatus, kPushStatus,
+                                  kPushStatus, status);
+}
+
+void tPrimitive::stop(tStatus2& status) {
+  if (getController(status) == nullptr) return;
+  signals_->setSignalOptionFields(kOff, kOff, kOff, kOff, status);
+  controller_->stopAcquisition(status);
+  if (isDoneTarget_ != nullptr) isDoneTarget_->executeSoftwareAction(tSoftwareActionForIsDoneEvent(), status);
+}
+
+void tPrimitive::uncommit(tStatus2& status) {
+  if (getController(status) == nullptr) return;
+  controller_->restoreStreamCircuit(status);
+  if (iHardwareEventNotifier* notifier = getNotifier(status)) unhook(*notifier, status);
+}
+
+void tPrimitive::unhook(iHardwareEventNotifier& notifier, tStatus2& status) {
+  notifier.detach(status);
+  if (std::exchange(listening_, false)) interrupts_->clearSource12Observer(status);
+}
+
+void tPrimitive::abortRead(tStatus2& status) {
+  if (getController(status) == nullptr) return;
+  aborted_ = true;
+  controller_->abort();
+}
+
+void tPrimitive::onError(i32 code) {
+  onNotice(code == kFIFOOverflow || code == kSamplesOverwritten ? kSinglePointOverflow : code);
+}
+
+void tPrimitive::onNotice(i32 code) {
+  abortCode_ = code;
+  runDiscarded([&](tStatus2& step) { abortRead(step); });
+}
+
+u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTimeStampSink* sink, tStatus2& status) {
+  if (getController(status) == nullptr || count == 0) return 0;
+  const u64 sampleBytes = u64{settings_.valuesPerSample} * settings_.valueBytes;
+  if (sampleBytes == 0) status.set(kBadSelector);
+  if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) status.set(kBadState);
+  if (status.isFatal()) return 0;
+  if (std::exchange(firstRead_, false)) nextTimeStamp_ = tZUDSysInfo::getTime(&status.word());
+
+  tTransferDeadline deadline(timeoutMs);
+  bool timedOut = false;
+  u32 samples = 0;
+  while (samples < count && status.isNotFatal() && !aborted_) {
+    const u32 remainingMs = deadline.getRemainingMs();
+    timedOut = remainingMs == 0;
+    if (timedOut || !controller_->readSample(static_cast<u8*>(buffer) + samples * sampleBytes, remainingMs, status))
+      break;
+    ++samples;
+  }
+  if (samples < count) reportShortRead(timedOut, status);
+
+  const tAbsoluteTime interval = toTime(settings_.samplePeriod);
+  if (sink != nullptr && samples != 0 && status.isNotFatal()) {
+    sink->setFirstSampleTime(nextTimeStamp_, status);
+    sink->setSampleInterval(interval, status);
+  }
+  nextTimeStamp_ = advanceTime(nextTimeStamp_, samples, interval);
+  return samples;
+}
+
+void tPrimitive::reportShortRead(bool timedOut, tStatus2& status) const {
+  if (aborted_) {
+    const i32 code = abortCode_;
+    status.set(code < 0 ? code : kOperationAborted);
+  } else {
+    status.set(timedOut ? kOperationTimeout : kBadState);
+  }
+}
+
+u32 tPrimitive::readInPlace(tStatus2& status) {
+  if (getController(status) != nullptr) status.set(kReadFormNotSupported);
+  return 0;
+}
+
+}  // namespace nQelPellam100

@@ -1,0 +1,97 @@
+#include "supervisors/timing/input_timing_supervisor.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+// The link modes, and the sub-modes of the second.
+constexpr u32 kEverySampleClock = 1;
+constexpr u32 kEverySample = 2;
+constexpr u32 kWhenConverted = 0;
+constexpr u32 kWhenClocked = 1;
+
+void waitForReferenceTrigger(const tControlRequest& request, tInputTimingControl::tController& controller,
+                             tStatus2& status) {
+  i32 timeoutMs = 0;
+  if (!request.needsOut(status) || !request.read(status, timeoutMs)) return;
+  u64 count = 0;
+  const bool came = controller.waitForAcquisitionStart(static_cast<u32>(timeoutMs), count, status);
+  request.write(status, u32{!came}, count);
+}
+
+}  // namespace
+
+void tInputTimingControl::link(iSupervisorLookup& peers, tStatus2& status) {
+  action_ = findSchedulerAction(peers, parameters_.linkPeerID, status);
+}
+
+void tInputTimingControl::attach(tController& controller, tStatus2& status) {
+  if (parameters_.linkMode == kEverySampleClock) {
+    controller.setSource12Action(action_, parameters_.linkParameter, status);
+  } else if (parameters_.linkMode == kEverySample && parameters_.linkSubMode == kWhenConverted) {
+    controller.setAISource13Action(action_, status);
+  } else if (parameters_.linkMode == kEverySample && parameters_.linkSubMode == kWhenClocked) {
+    controller.setSource12Action(action_, 0, status);
+  } else if (parameters_.linkMode == kEverySample) {
+    status.set(kBadState, {traits_.source, traits_.badSubMode});
+    return;
+  }
+  started_ = false;
+}
+
+void tInputTimingControl::detach(tController& controller, tStatus2& status) {
+  controller.setSource12Action(nullptr, 0, status);
+  controller.setAISource13Action(nullptr, status);
+}
+
+bool tInputTimingControl::handle(const tControlRequest& request, tController& controller, tSupervisorState state,
+                                 tStatus2& status) {
+  switch (request.code) {
+    case kActionCommit:
+      if (parameters_.refuseCommit != 0) status.set(kCommitRefused, {traits_.source, traits_.commitRefused});
+      return true;
+    case kActionArm:
+      if (action_ != nullptr && status.isNotFatal()) action_->start();
+      return true;
+    case kActionStart:
+      if (status.isNotFatal()) started_ = true;
+      return true;
+    case kActionDisarm:
+      if (action_ != nullptr) action_->stop();
+      return true;
+    case kControlGetAcquiredCount:
+      if (request.needsOut(status)) request.write(status, started_ ? controller.readAcquiredCount(status) : u64{0});
+      return true;
+    case kControlWaitForReferenceTrigger:
+      waitForReferenceTrigger(request, controller, status);
+      return true;
+    case kControlFlushFifo:
+      controller.getCompanionEngine().flushFifo(status);
+      return true;
+    case kControlSetSamplePeriod:
+      if (traits_.setsSamplePeriod) setSamplePeriod(request, controller, state, status);
+      return traits_.setsSamplePeriod;
+    case kControlRearm:
+      controller.rearm(status);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void tInputTimingControl::setSamplePeriod(const tControlRequest& request, tController& controller,
+                                          tSupervisorState state, tStatus2& status) const {
+  u32 period = 0;
+  if (!request.needsOut(status) || !request.read(status, period)) return;
+  const bool taken = parameters_.periodUpdateDisabled == 0 && state == tSupervisorState::kStarted;
+  if (taken) controller.setCountRegister(period, status);
+  request.write(status, u32{taken});
+}
+
+tInputTimingControllerSupervisor::tInputTimingControllerSupervisor()
+    : tImplements(tInputTimingTraits{.source = "tInputTimingControllerSupervisor",
+                                     .badSubMode = 156,
+                                     .commitRefused = 243,
+                                     .unknownCode = 367,
+                                     .setsSamplePeriod = true}) {}
+
+}  // namespace nQelVarnel100

@@ -1,0 +1,25 @@
+#include "supervisors/transfer/software_action_writer.h"
+
+#include <utility>
+
+namespace nQelVarnel100 {
+
+void tSoftwareActionWriter::find(iRuntimeFacade* runtimeFacade, tStatus2& status) {
+  if (status.isFatal()) return;
+  constexpr tClassID kStream = classIDOf<iSoftwareActionStreamWritable>();
+  tObject* const found = runtimeFacade != nullptr ? runtimeFacade->getInterface(kStream, status) : nullptr;
+  stream_ = checkedCast<iSoftwareActionStreamWritable>(found, status);
+}
+
+void tSoftwareActionWriter::join(tStatus2& status) {
+  if (stream_ == nullptr) status.set(kBadPointer);
+  if (status.isFatal()) return;
+  stream_->registerWriter(1, status);
+  joined_ = status.isNotFatal();
+}
+
+void tSoftwareActionWriter::leave(tStatus2& status) {
+  if (std::exchange(joined_, false)) runMerged(status, [&](tStatus2& step) { stream_->unregisterWriter(1, step); });
+}
+
+}  // namespace nQelVarnel100
