@@ -27,6 +27,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     // Channel-interface supervisor: Falun
 
     // Channel-interface supervisor: Gorsk, with its own and with TEDS settings
+    kConcreteClass<tGorskChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tGorskChannelInterfacePrimitive,"
+                   "nQelVarnel100::tGorskChannelInterfaceSettings>">,
 
     // Channel-interface supervisor: Jastro
 
@@ -39,6 +42,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     // Channel-interface supervisor: 8535
 
     // Channel-interface supervisor: Pradis
+    kConcreteClass<tPradisChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tPradisChannelInterfacePrimitive,"
+                   "nQelVarnel100::tPradisChannelInterfaceSettings>">,
 
     // Older timing engine: transfer supervisor, engine supervisor
 

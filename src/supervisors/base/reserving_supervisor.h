@@ -45,7 +45,7 @@ class tReservingSupervisor : public tSupervisor<tSettings, tInterface> {
 
   /// Gives the primitive back whatever the status holds.
   void release(tStatus2& status) {
-    runMerged(status, [&](tStatus2& step) { releaseCompanions(step); });
+    if (primitive()) runMerged(status, [&](tStatus2& step) { releaseCompanions(step); });
     releasePrimitive(status);
   }
 

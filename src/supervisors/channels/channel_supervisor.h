@@ -87,7 +87,7 @@ class tChannelSupervisor : public tReservingSupervisor<tSettings, tPrimitive> {
     this->refuseUnlessSupported(request, status);
   }
 
-  /// Makes the next reservation one of just these channels. Stored settings forget it, so call it at every configure.
+  /// Makes the reservations from here on ones of just these channels.
   void narrowToChannels(u32 mask, tStatus2& status) {
     if (status.isNotFatal()) channelMask_.setMask(mask);
     tPolicy::identifierOf(this->settings()).setNextIdentifier(&channelMask_, status);

@@ -1,5 +1,6 @@
 #include "primitives/channels/scanning/dunmar_channel_interface.h"
 
+#include "regmaps/modules/pradis/pradis_set.h"
 #include "regmaps/modules/scanned/dunmar_set.h"
 
 namespace nQelPellam100 {
@@ -23,6 +24,11 @@ void tTriggeredChannelInterfacePrimitive::setChannelSettings(const tDunmarChanne
 }
 
 tDunmarChannelInterfacePrimitive::tDunmarChannelInterfacePrimitive(tDunmarModuleRegMaps& maps, tTriggers& triggers,
+                                                                   const tDeviceCaps* caps, bool simulated,
+                                                                   tStatus2& status)
+    : tTriggeredChannelInterfacePrimitive(maps, triggers, caps, simulated, status) {}
+
+tPradisChannelInterfacePrimitive::tPradisChannelInterfacePrimitive(tPradisModuleRegMaps& maps, tTriggers& triggers,
                                                                    const tDeviceCaps* caps, bool simulated,
                                                                    tStatus2& status)
     : tTriggeredChannelInterfacePrimitive(maps, triggers, caps, simulated, status) {}

@@ -7,8 +7,9 @@
 namespace nQelPellam100 {
 
 class tDunmarModuleRegMaps;
+class tPradisModuleRegMaps;
 
-/// The channels of the families that have just a scan list and an analog trigger.
+/// The channels of the families that have just a scan list and an analog trigger: Dunmar, and Pradis after it.
 class tTriggeredChannelInterfacePrimitive : public tChannelInterfacePrimitive {
  public:
   void setChannelSettings(const tDunmarChannelInterfaceData& settings, tStatus2& status);
@@ -26,6 +27,12 @@ class tTriggeredChannelInterfacePrimitive : public tChannelInterfacePrimitive {
 class tDunmarChannelInterfacePrimitive final : public tTriggeredChannelInterfacePrimitive {
  public:
   tDunmarChannelInterfacePrimitive(tDunmarModuleRegMaps& maps, tTriggers& triggers, const tDeviceCaps* caps,
+                                   bool simulated, tStatus2& status);
+};
+
+class tPradisChannelInterfacePrimitive final : public tTriggeredChannelInterfacePrimitive {
+ public:
+  tPradisChannelInterfacePrimitive(tPradisModuleRegMaps& maps, tTriggers& triggers, const tDeviceCaps* caps,
                                    bool simulated, tStatus2& status);
 };
 
