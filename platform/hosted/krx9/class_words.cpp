@@ -7,3 +7,6 @@ template struct nQelLisk100::tClassWord<nQelKRX9R100::iPLLPrimitive>;
 template struct nQelLisk100::tClassWord<nQelKRX9R100::iMappedIOResource>;
 template struct nQelLisk100::tClassWord<nQelKRX9R100::iKernelTransferResource>;
 template struct nQelLisk100::tClassWord<nQelKRX9R100::iConciergeSupervisor>;
+template struct nQelLisk100::tClassWord<nQelKRX9R100::iCounterResource>;
+template struct nQelLisk100::tClassWord<nQelKRX9R100::iFREQOUTResource>;
+template struct nQelLisk100::tClassWord<nQelKRX9R100::iTriggerFilterLineResource>;

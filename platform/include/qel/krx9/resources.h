@@ -11,7 +11,14 @@ class iMappedIOResource : public nQelLisk100::tImplements<iMappedIOResource, nQe
 class iKernelTransferResource
     : public nQelLisk100::tImplements<iKernelTransferResource, nQelRokkel100::iLeafResourcePool> {};
 
-/// A supervisor that reserves those resources for its task when a caller asks for them.
+class iCounterResource : public nQelLisk100::tImplements<iCounterResource, nQelRokkel100::iLeafResourcePool> {};
+
+class iFREQOUTResource : public nQelLisk100::tImplements<iFREQOUTResource, nQelRokkel100::iLeafResourcePool> {};
+
+class iTriggerFilterLineResource
+    : public nQelLisk100::tImplements<iTriggerFilterLineResource, nQelRokkel100::iLeafResourcePool> {};
+
+/// A supervisor that reserves the library's resources for its task when a caller asks for them.
 class iConciergeSupervisor : public nQelLisk100::tImplements<iConciergeSupervisor> {
  public:
   virtual void reserveResource(const nQelRokkel100::iResourceIdentifier& identifier, tStatus2& status) = 0;
@@ -28,3 +35,6 @@ class iConciergeSupervisor : public nQelLisk100::tImplements<iConciergeSuperviso
 extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iMappedIOResource>;
 extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iKernelTransferResource>;
 extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iConciergeSupervisor>;
+extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iCounterResource>;
+extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iFREQOUTResource>;
+extern template struct nQelLisk100::tClassWord<nQelKRX9R100::iTriggerFilterLineResource>;

@@ -1,0 +1,122 @@
+#include "platform/hosted/routing/routing.h"
+
+#include <gmock/gmock.h>
+
+#include "drivers/routing/device_node.h"
+#include "tests/support/module_fixture.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+using hosted::liveDecompressions;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using enum tRoutingFamily;
+
+class tIdleRoutable final : public iRoutableResource {
+  void route(u32, u32, tStatus2&) override {}
+  u32 readRegister(tStatus2&) override { return 0; }
+};
+
+class Routing : public tModuleFixture {
+ protected:
+  static tStatus2 build(tRoutingFamily family, const tGUID& device) {
+    static tIdleRoutable routable;
+    const std::vector<iRoutableResource*> routables(routingDataOf(family).layout.records.size(), &routable);
+    tStatus2 status;
+    createRoutingDeviceNode(family, nullptr, device, routables, 0x3F, status);
+    return status;
+  }
+
+  static i32 remove(tRoutingFamily family, const tGUID& device) {
+    tStatus2 status;
+    removeRoutingDeviceNode(family, device, status);
+    return status.getCode();
+  }
+
+  const tGUID first{1, 0, 0, 0};
+  const tGUID second{2, 0, 0, 0};
+};
+
+TEST_F(Routing, EveryFamilysNodeNamesItsOwnTopography) {
+  // The records that the slices cover, in the order of the families.
+  constexpr size_t kRecords[] = {110, 110, 92, 110, 40, 79, 102, 40, 56, 56, 110, 56, 40, 40, 48, 92};
+  for (size_t n = 0; n < kRoutingFamilyCount; ++n) {
+    const auto family = static_cast<tRoutingFamily>(n);
+    ASSERT_TRUE(build(family, first).isSuccess());
+    const tRoutingDeviceNode& node = *hosted::findRoutingNode(first);
+    SCOPED_TRACE(node.getDescription().topographyClassName);
+    const auto routables = node.getRoutables();
+    const bool onController = routables.size() == 7;
+    EXPECT_EQ(std::to_address(routables.back().components.end()) - routables.front().components.data(), kRecords[n]);
+    EXPECT_EQ(routables.back().lastWord, onController);
+    EXPECT_EQ(routables.front().resource == nullptr, routables.front().components.size() == 2);
+    EXPECT_EQ(node.getDescription().terminalSetsMask, onController ? 0x3F : 0xFFFFFFFF);
+    EXPECT_EQ(node.getDescription().generatorVersion.word, 0x01004012);
+
+    i32 status = kSuccess;
+    const auto topography = create<iReferenceCountingTopography>(node.getDescription().topographyClassName);
+    topography->acquire(status);
+    EXPECT_EQ(liveDecompressions().back().terminalSetNames.data(), routingDataOf(family).terminalSets.data());
+    EXPECT_EQ(liveDecompressions().back().inflatedLength, routingDataOf(family).topography.inflatedLength);
+    topography->release(status);
+    EXPECT_EQ(remove(family, first), kSuccess);
+    EXPECT_THAT(liveDecompressions(), IsEmpty());
+  }
+}
+
+TEST_F(Routing, ATopographyIsSharedWithinItsFamilyOnly) {
+  const auto brisa = create<iReferenceCountingTopography>("nBrisa::tTopography");
+  const auto corvo = create<iReferenceCountingTopography>("nCorvo::tTopography");
+  i32 status = kSuccess;
+  const tInstance<iReferenceCountingTopography> clone(objectCast<iReferenceCountingTopography>(brisa->clone(status)));
+  brisa->acquire(status);
+  clone->acquire(status);
+  EXPECT_THAT(liveDecompressions(), SizeIs(1));
+  EXPECT_EQ(corvo->getTopographyInformation(), nullptr);
+
+  brisa->release(status);
+  EXPECT_NE(clone->getTopographyInformation(), nullptr);
+  clone->release(status);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+
+  hosted::failAllocation(1);
+  brisa->acquire(status);
+  EXPECT_EQ(std::exchange(status, kSuccess), kMemoryFull);
+  // This reference is left for the unload to free.
+  brisa->acquire(status);
+  EXPECT_NE(brisa->getTopographyInformation(), nullptr);
+}
+
+TEST_F(Routing, NodesShareOneComponentTableAndAFailedBuildHoldsNone) {
+  build(kKelvor, first);
+  build(kKelvor, second);
+  EXPECT_EQ(build(kKelvor, second).getCode(), kResourceReserved);
+  remove(kKelvor, first);
+  EXPECT_EQ(remove(kKelvor, first), kDeviceNotRoutedWarning);
+  EXPECT_THAT(liveDecompressions(), SizeIs(1));
+  remove(kKelvor, second);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+
+  failEachAllocation([&] {
+    const bool built = build(kBrisa, first).isSuccess();
+    EXPECT_EQ(remove(kBrisa, first) == kSuccess, built);
+    return built;
+  });
+}
+
+TEST(TerminalSets, ANameCountsOnlyInAFamilyThatHasIt) {
+  const auto parse = [](tRoutingFamily family, std::vector<std::string_view> names) {
+    return parseTerminalSetsMask(family, names);
+  };
+  EXPECT_EQ(parse(kBrisa, {"AI", "CTR0", "CTR1", "CTR2", "CTR3", "TRIGBUS", "AI"}), 0x3F);
+  EXPECT_EQ(parse(kBrisa, {"AO", "ai", "CTR", "WendelThisIsNotATerminalSet"}), 0);
+  EXPECT_EQ(parse(kIlvar, {"AO", "AI", "triggers/AI"}), 0x41);
+  EXPECT_EQ(parse(kGorsk, {"WendelDSTARTRIGA", "WendelSTARTRIG"}), 0x48000000);
+  const auto values = routingDataOf(kIlvar).topography.dictionary.subspan(11, 7);
+  EXPECT_THAT(std::vector(values.begin(), values.end()), ElementsAre(0x70647363, 2, 3, 4, 5, 6, 1));
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
