@@ -16,7 +16,7 @@ function(add_register_maps target root folder)
 
   add_custom_command(
     OUTPUT ${output}.stamp
-    BYPRODUCTS ${headers} ${sources} ${output}/regmaps/all_object_maps.h
+    BYPRODUCTS ${headers} ${sources} ${output}/regmaps/all_object_maps.h ${output}/regmaps/all_id_maps.h
     COMMAND ${REGMAPGEN_PYTHON} -m regmapgen --root ${root} --output ${output} ${descriptions}
     COMMAND ${CMAKE_COMMAND} -E touch ${output}.stamp
     DEPENDS ${descriptions} ${generator}

@@ -12,6 +12,12 @@ class DescriptionError(Exception):
     """A fault in a description; the text names the file and the register."""
 
 
+def require(condition, item, message):
+    """For faults found after parsing; `item` is anything with a `where`."""
+    if not condition:
+        raise DescriptionError(f"{item.where}: {message}")
+
+
 class Section:
     """One TOML table. Its keys are taken one by one, and `finish` refuses those that nobody took."""
 

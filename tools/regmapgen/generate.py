@@ -1,10 +1,10 @@
 """Hands each description to the back end of its engine."""
 
-from . import object_map
+from . import id_map, object_map
 
 # A back end has parse(description), giving a map with a `class_name`, and emit(maps by class name), giving file texts
 # by path: a header and a source file for each description, named after it.
-BACK_ENDS = {"object": object_map}
+BACK_ENDS = {"object": object_map, "identifier": id_map}
 
 
 def generate(descriptions):

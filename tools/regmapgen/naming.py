@@ -3,10 +3,16 @@
 CLASS_NAME = r"t[A-Z]\w*"
 MEMBER_NAME = r"[a-z][A-Za-z0-9]*"
 SUFFIX = r"[A-Z][A-Za-z0-9]*"
+VERSION = r"\d+\.\d+\.\d+[dabf]\d+"
 
 
 def capitalized(name):
     return name[0].upper() + name[1:]
+
+
+def constant(word):
+    """The C++ enumerator for a word of a description: kReadWrite for "read-write"."""
+    return "k" + "".join(capitalized(part) for part in word.split("-"))
 
 
 def register_stem(offset, is_array, suffix):

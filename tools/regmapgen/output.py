@@ -12,6 +12,10 @@ def cpp_file(origin, includes, body, is_header):
     return "\n".join(lines)
 
 
+def bit_range(high, low):
+    return f"tBits({low})" if high == low else f"tBits({high}, {low})"
+
+
 def indented(lines):
     return [f"  {line}" if line else line for line in lines]
 

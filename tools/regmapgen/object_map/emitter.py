@@ -2,7 +2,7 @@
 
 from .. import naming
 from ..description import DescriptionError
-from ..output import cpp_file, indented
+from ..output import bit_range, cpp_file, indented
 
 CATALOG = "regmaps/all_object_maps.h"
 TRANSPORTS = {"window": "iRegisterBus& bus", "link": "iRegisterLink& bus"}
@@ -86,7 +86,7 @@ def _register_class(row):
     lines = _whole_accessors(row)
     for field in row.fields:
         for noun in naming.accessor_nouns(field):
-            lines += _field_accessors(row, noun, _bits(field.high, field.low))
+            lines += _field_accessors(row, noun, bit_range(field.high, field.low))
     return [f"struct {row.class_name} : tRegister {{", *indented(lines), "};"]
 
 
@@ -132,31 +132,23 @@ def _field_accessors(row, noun, bits):
     return lines + [f"u32 get{noun}() const {{ return getBits({bits}); }}"]
 
 
-def _bits(high, low):
-    return f"tBits({low})" if high == low else f"tBits({high}, {low})"
-
-
 # The source file.
-
-
-def _constant(word):
-    return "k" + "".join(naming.capitalized(part) for part in word.split("-"))
 
 
 def _field_table(row):
     """Bits by field number. Field 0 is the whole register where that fits a field value; a gap has no bits."""
-    table = {field.number: _bits(field.high, field.low) for field in row.fields}
+    table = {field.number: bit_range(field.high, field.low) for field in row.fields}
     if row.width <= 32:
-        table[0] = _bits(row.width - 1, 0)
+        table[0] = bit_range(row.width - 1, 0)
     return ", ".join(table.get(number, "{}") for number in range(max(table, default=0) + 1))
 
 
 def _row_entry(row, position):
     return (
         f"{{.places = kPlaces{position}, .fields = kFields{position}, .resetValue = {row.reset_value:#x}, "
-        f".selfClearing = {row.self_clearing:#x}, .width = {row.width}, .access = tAccess::{_constant(row.access)}, "
-        f".storage = tStorage::{_constant(row.storage)}, .reset = tResetRule::{_constant(row.reset)}, "
-        f".lock = {row.lock}}},"
+        f".selfClearing = {row.self_clearing:#x}, .width = {row.width}, "
+        f".access = tAccess::{naming.constant(row.access)}, .storage = tStorage::{naming.constant(row.storage)}, "
+        f".reset = tResetRule::{naming.constant(row.reset)}, .lock = {row.lock}}},"
     )
 
 
@@ -183,8 +175,8 @@ def _table(described):
         f'    .version = "{described.version}",',
         f'    .registerSource = "{described.register_source}",',
         f'    .mapSource = "{described.map_source}",',
-        f"    .family = tMapFamily::{_constant(described.family)},",
-        f"    .unknownField = tUnknownFieldAnswer::{_constant(described.unknown_field)},",
+        f"    .family = tMapFamily::{naming.constant(described.family)},",
+        f"    .unknownField = tUnknownFieldAnswer::{naming.constant(described.unknown_field)},",
         "    .rows = kRows,",
         "};",
     ]

@@ -1,13 +1,12 @@
 """Checks the description of a register-object map and works out offsets and indices."""
 
 from .. import naming
-from ..description import DescriptionError, Section
+from ..arrays import LAST_OFFSET, MOST_ELEMENTS, assign_indices, parse_array
+from ..description import Section, require
 from ..fields import parse_fields
 from .model import Embedded, Map, Row
 
 WIDTHS = (8, 16, 32, 64)
-LAST_OFFSET = 0xFFFFFF  # a register-access identifier has 24 bits for the offset
-MOST_ELEMENTS = 0x1000
 MOST_LOCKS = 0xFF
 FILE_WORD = r"[\w/.]+"
 SOURCE_FOLDERS = {"controller": "", "module": "pxie_vx/rbm/"}
@@ -28,28 +27,25 @@ def parse(description):
         transport=section.choice("transport", ("window", "link"), default="window"),
         register_source=section.text("register_source", FILE_WORD, default=folder + class_name.lower()),
         map_source=section.text("map_source", FILE_WORD, default=folder + class_name),
-        version=section.text("version", r"\d+\.\d+\.\d+[dabf]\d+", default=""),
+        version=section.text("version", naming.VERSION, default=""),
         unknown_field=section.choice("unknown_field", ("width", "word"), default="width"),
         embedded=[_parse_embedded(values, section) for values in section.take("maps", list, default=[])],
         rows=[_parse_row(row, position, width, layouts) for position, row in enumerate(section.registers())],
     )
     section.finish()
 
-    _assign_indices(result.rows)
+    assign_indices(result.rows)
+    for row in result.rows:
+        require(row.stated_index in (None, row.indices[0]), row, f"its index is {row.indices[0]}, not as stated")
     _check_names(result)
     locks = {row.lock for row in result.rows if row.lock}
     section.require(len(locks) == result.lock_count, "lock numbers must run from 1 without a gap")
     if result.transport == "link":
         for row in result.rows:
-            _require(row.width == 8, row, "a link carries 8-bit registers only")
+            require(row.width == 8, row, "a link carries 8-bit registers only")
     if result.version:
         _check_access_identifiers(result.rows)
     return result
-
-
-def _require(condition, item, message):
-    if not condition:
-        raise DescriptionError(f"{item.where}: {message}")
 
 
 def _parse_embedded(values, owner):
@@ -83,7 +79,7 @@ def _parse_row(section, position, default_width, layouts):
 
     count = section.number("count", 1, MOST_ELEMENTS, default=None)
     is_array = count is not None
-    offsets, block = _parse_array(section, offset, count, width // 8) if is_array else ([offset], 1)
+    offsets, block = parse_array(section, offset, count, width // 8) if is_array else ([offset], 1)
 
     if offset is None:
         class_name, member = None, f"placeholder{position}_"
@@ -132,46 +128,12 @@ def _parse_reset(section, access, storage, all_ones):
     return "load", reset
 
 
-def _parse_array(section, offset, count, size):
-    """The elements' offsets, and the number of elements in a block."""
-    if offset is None:
-        return [None] * count, 1
-    stride = section.number("stride", size, LAST_OFFSET, default=size)
-    block = section.number("block", 1, count, default=1)
-    block_stride = section.number("block_stride", block * stride, LAST_OFFSET) if block > 1 else stride
-    section.require(count % block == 0, "the count must be a whole number of blocks")
-    offsets = [offset + i // block * block_stride + i % block * stride for i in range(count)]
-    section.require(offsets[-1] <= LAST_OFFSET, "the array ends beyond the largest offset")
-    return offsets, block
-
-
-def _assign_indices(rows):
-    groups = []
-    for row in rows:
-        if row.interleave:
-            above = groups[-1][-1] if groups else None
-            alike = above and (len(above.offsets), above.block) == (len(row.offsets), row.block)
-            _require(alike, row, "an interleaved array must follow one of the same count and block")
-            groups[-1].append(row)
-        else:
-            groups.append([row])
-
-    index = 0
-    for group in groups:
-        for _ in range(len(group[0].offsets) // group[0].block):
-            for row in group:
-                row.indices += range(index, index + row.block)
-                index += row.block
-    for row in rows:
-        _require(row.stated_index in (None, row.indices[0]), row, f"its index is {row.indices[0]}, not as stated")
-
-
 def _check_names(described):
     taken = set()
     names = [(item.member, item) for item in described.embedded + described.rows]
     names += [(row.class_name, row) for row in described.rows if not row.is_placeholder]
     for name, item in names:
-        _require(name not in taken, item, f"{name} is used twice; rows at one offset need a 'suffix'")
+        require(name not in taken, item, f"{name} is used twice; rows at one offset need a 'suffix'")
         taken.add(name)
 
 
@@ -182,7 +144,7 @@ def _check_access_identifiers(rows):
         if row.is_placeholder:
             continue
         low = naming.first_repeat(field.low for field in row.fields)
-        _require(low is None, row, f"two fields start at bit {low} and would share an identifier")
+        require(low is None, row, f"two fields start at bit {low} and would share an identifier")
         own = {(offset, row.writable) for offset in row.offsets}
-        _require(views.isdisjoint(own), row, "an earlier row has the same identifier")
+        require(views.isdisjoint(own), row, "an earlier row has the same identifier")
         views |= own
