@@ -1,0 +1,70 @@
+#include "storage/spi_port.h"
+
+#include "bus/ports/config_port_helper.h"
+#include "regmaps/controller/zorbel_config_port_spi.h"
+
+namespace nQelPellam100 {
+namespace {
+
+constexpr u8 kPartBusy = 1 << 0;
+
+}  // namespace
+
+tSPIPort::~tSPIPort() {
+  tStatus2 dropped;
+  release(dropped);
+}
+
+void tSPIPort::claim(u32 windowSize, const char* source, tStatus2& status) {
+  if (status.isFatal()) return;
+  if (helper_ != nullptr) registers_ = helper_->openPort0(status);
+  if (registers_ == nullptr) {
+    status.set(kBadPointer, {source, __LINE__});
+    return;
+  }
+  window_ = helper_->openWindow(windowSize, status);
+  if (status.isFatal()) release(status);
+}
+
+void tSPIPort::release(tStatus2& status) {
+  if (std::exchange(window_, nullptr) != nullptr) {
+    runMerged(status, [&](tStatus2& step) { helper_->closeWindow(step); });
+  }
+  if (std::exchange(registers_, nullptr) != nullptr) {
+    runMerged(status, [&](tStatus2& step) { helper_->releasePort(tConfigPortHelper::kSPIPort, step); });
+  }
+}
+
+bool tSPIPort::isUsable(tStatus2& status) const {
+  if (window_ == nullptr) status.set(kBadState);
+  return status.isNotFatal();
+}
+
+tRegister& tSPIPort::registerOf(tRegisterName name) const {
+  tRegister* const all[] = {&registers_->reg000, &registers_->reg004, &registers_->reg008, &registers_->reg00C};
+  return *all[name];
+}
+
+void tSPIPort::set(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status) {
+  if (!isUsable(status)) return;
+  for (const tField& field : fields) registerOf(name).setBits(field.bits, field.value, status);
+}
+
+void tSPIPort::write(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status) {
+  set(name, fields, status);
+  if (status.isNotFatal()) registerOf(name).flush(status);
+}
+
+void tSPIPort::setWindowPage(u32 address, tStatus2& status) {
+  if (isUsable(status)) helper_->setWindowPage(address, status);
+}
+
+u8 tSPIPort::readWindow(u32 offset, tStatus2& status) { return isUsable(status) ? window_->read8(offset, status) : 0; }
+
+void tSPIPort::writeWindow(u32 offset, u8 value, tStatus2& status) {
+  if (isUsable(status)) window_->write8(offset, value, status);
+}
+
+bool tSPIPort::isPartBusy(tStatus2& status) { return (readWindow(0, status) & kPartBusy) != 0; }
+
+}  // namespace nQelPellam100
