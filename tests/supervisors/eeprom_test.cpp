@@ -1,6 +1,7 @@
 #include "drivers/pools/eeprom_pool.h"
 #include "settings/task_settings.h"
 #include "supervisors/calibration/eeprom_commands.h"
+#include "tests/storage/memory_rig.h"
 #include "tests/support/supervisor_fixture.h"
 
 namespace nQelVarnel100 {
@@ -143,6 +144,28 @@ TEST_F(EEPROMSupervisor, EachCommandReachesItsOperationAndOnlyWithWholeBlocks) {
     EXPECT_EQ(store.log, calls);
     EXPECT_EQ(reply.out, out);
   }
+}
+
+TEST_F(EEPROMSupervisor, WhatATaskCommitsIsInTheFlashAfterAReopen) {
+  using namespace nEEPROMCommands;
+  tMemoryRig rig(kBrisa);
+  ASSERT_EQ(rig.open(), kSuccess);
+  publishPool<tEEPROMResourcePool>("tEEPROM", 0, &rig.eeprom());
+  const u32 address = rig.sectionAddress();
+  {
+    hosted::tTask task;
+    auto& supervisor = addSupervisor(task);
+    goTo(task, kCommitted);
+    control(supervisor, kSetWriteMode);
+    control(supervisor, kWriteValue, packed(address, 4, 0x11223344));
+    EXPECT_EQ(control(supervisor, kWriteValue, packed(address, 4, u16{0})).status.getCode(), kBadState);
+    EXPECT_EQ(control(supervisor, kCommit).status.getCode(), kSuccess);
+    control(supervisor, kWriteValue, packed(address, 4, 0x55667788));
+    EXPECT_EQ(control(supervisor, kReadValue, packed(address, 4), 4).out, packed(0x55667788));
+    EXPECT_EQ(control(supervisor, kReadBytes, packed(address, 4), 4).out, packed(0x11223344));
+  }
+  ASSERT_EQ(rig.open(), kSuccess);
+  EXPECT_EQ(rig.value(address, 4), packed(0x11223344));
 }
 
 TEST_F(EEPROMSupervisor, RefusesUnknownCodesAndLengthsThatWouldWrap) {
