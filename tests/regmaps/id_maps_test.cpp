@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "registers/identifiers.h"
+#include "regmaps/all_id_maps.h"
+#include "regmaps/modules/8535/top.h"
+#include "regmaps/modules/8676/top.h"
+#include "tests/support/platform_fixture.h"
+#include "tests/support/recording_bus.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::SizeIs;
+
+u32 selectorOf(u32 lowestBit) {
+  u32 selector = 0;
+  for (u32 bit = 0; bit < 6; ++bit) selector |= (lowestBit >> bit & 1) << (29 - bit);
+  return selector;
+}
+
+class IdMaps : public tPlatformFixture {
+ protected:
+  // A field set to all ones by identifier must show in exactly its own bits, at the register's address and width.
+  void checkField(tBlockMap& map, const tRecordRow& row, u32 element, const tRecordField& field) {
+    const u32 offset = row.places[element].offset;
+    const u32 key = map.getTable().family == tIdFamily::kKeyed ? row.key : offset;
+    const u32 id = key | selectorOf(field.bits.shift) | (row.isWritable() ? 0 : tAccessId::kReadView);
+    SCOPED_TRACE(testing::Message() << map.getName() << ' ' << std::hex << id << '[' << element << ']');
+    const u32 address = map.window.base + offset;
+    const u64 ones = field.bits.extract(~u64{0});
+    EXPECT_EQ(address % (row.width / 8), 0u) << "the window does not align accesses";
+
+    map.relocate();
+    if (row.isWritable()) {
+      map.writeField(id, ones, true, status, element);
+      const model::tAccess write{model::tDirection::kWrite, row.width, address, row.resetValue | field.bits.mask};
+      EXPECT_THAT(bus.take(), ElementsAre(write));
+    }
+    if (row.isReadable() && !field.isWriteOnly) {
+      bus.answers[address] = field.bits.mask;
+      u64 value = 0;
+      map.readField(id, value, status, element);
+      EXPECT_EQ(value, ones);
+      EXPECT_THAT(bus.take(), ElementsAre(model::tAccess{model::tDirection::kRead, row.width, address, field.bits.mask}));
+    }
+  }
+
+  tRecordingBus bus;
+  tStatus2 status;
+};
+
+TEST_F(IdMaps, AllAreBuiltWithoutAnAccessAndServeEveryField) {
+  forEachBlockMap([&]<class tMap>() {
+    const auto map = std::make_unique<tMap>(bus, 0x10000);
+    EXPECT_THAT(bus.take(), IsEmpty());
+    for (const tRecordRow& row : map->getTable().rows) {
+      for (u32 element = 0; element < row.places.size(); ++element) {
+        for (const tRecordField& field : row.fields) checkField(*map, row, element, field);
+      }
+    }
+  });
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(IdMaps, NoBlockOfAnFpgaOverlapsAnother) {
+  const auto next = make<tPXIe8676RegMap>(status, bus, status);
+  const auto earlier = make<tPxie8535FpgaTopRegMap>(status, bus);
+  for (const auto instances : {next->getInstances(), earlier->getInstances()}) {
+    std::map<u32, u32> ends;
+    for (const auto& [name, map] : instances) ends[map->window.base] = map->window.base + map->window.size;
+    EXPECT_EQ(ends.size(), instances.size());
+    u32 reached = 0;
+    for (const auto& [base, end] : ends) EXPECT_LE(std::exchange(reached, end), base);
+  }
+}
+
+TEST_F(IdMaps, The8676AnswersTheIdentifiersThatToolsUse) {
+  const auto top = make<tPXIe8676RegMap>(status, bus, status);
+  std::set<std::string> names;
+  size_t records = 0;
+  for (const auto& [name, map] : top->getInstances()) {
+    names.insert(std::string(top->getName()) + "_" + name);
+    records += map->getRecords().size();
+  }
+  EXPECT_THAT(names, SizeIs(53));
+  EXPECT_THAT(names, IsSupersetOf({"PXIe8676RegMap_QelCommon_QelCommonRegMap",
+                                   "PXIe8676RegMap_PuretoneGeneratorStreamMux1_PuretoneStreamMuxRegMap"}));
+  EXPECT_EQ(records, 1613u);
+
+  u64 value = 0;
+  top->clockingControl.writeField(0x10FEA385, 5, false, status);
+  top->tempSensorInterface.readField(0x4042A6AF, value, status, 1);
+  top->aoDspSynchronizer[1]->writeField(0x20402BE6, 1, false, status);
+  top->aiStreamCircuit[1]->writeField(0x0CBCCA47, 0x3FF, false, status, 2);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x40, 0x4), R32(0x24), W32(0xAC0, 0x102), W32(0x6924, 0x3FF000)));
+
+  top->flushAll(true, status);
+  EXPECT_EQ(bus.take().back(), (model::tAccess{model::tDirection::kWrite, 32, 0x0C, 0}));
+  EXPECT_EQ(status.getCode(), kInaccessible);
+  EXPECT_STREQ(status.getFile(), "pxie8676_resamptesdspsynchronizerregmap");
+  EXPECT_EQ(status.getLine(), 1166u);
+}
+
+TEST_F(IdMaps, The8676SurvivesTheFailureOfEachAllocation) {
+  std::vector<u32> lines;
+  const size_t failures = failEachAllocation([&] {
+    tStatus2 own;
+    const tPXIe8676RegMap top(bus, own);
+    if (own.isSuccess()) return true;
+    EXPECT_EQ(own.getCode(), kOutOfMemory);
+    EXPECT_EQ(top.aoStreamCircuit[1], nullptr);
+    lines.push_back(own.getLine());
+    return false;
+  });
+  ASSERT_EQ(failures, 35u);
+  EXPECT_THAT((std::array{lines[0], lines[8], lines[34]}), ElementsAre(387, 411, 515));
+}
+
+TEST_F(IdMaps, The8535IsFlushedAndRefreshedAsAWhole) {
+  const auto top = make<tPxie8535FpgaTopRegMap>(status, bus);
+  top->flushAll(true, status);
+  EXPECT_THAT(bus.take(), SizeIs(73));
+  top->refreshAll(status);
+  EXPECT_THAT(bus.take(), SizeIs(89));
+
+  top->frontEndControl.flushAll(true, status);
+  EXPECT_TRUE(std::ranges::is_sorted(bus.take(), {}, &model::tAccess::offset));
+  top->timingEngine.flushAll(true, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x500, 0), W32(0x508, 2), W32(0x50C, 0x18), W32(0x510, 0), W32(0x514, 1),
+                                      W32(0x518, 0)));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(IdMaps, ThePublishedControllerBlocksStartFromTheirResetValues) {
+  tKRX9BrdServicesRegMap services(bus);
+  services.writeField(0x18000012, 1, false, status);
+  services.writeField(0x28000012, 2, false, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W8(0x12, 0xE1), W8(0x12, 0x81)));
+  services.flushAll(true, status);
+  EXPECT_THAT(bus.take(), SizeIs(36));
+
+  tKRX9TriggersRegMap triggers(bus);
+  triggers.flushAll(true, status);
+  const model::tAccesses writes = bus.take();
+  ASSERT_THAT(writes, SizeIs(99));
+  EXPECT_THAT((std::array{writes[13], writes[15], writes[25], writes[98]}),
+              ElementsAre(W16(0xD8, 0x0D10), W32(0xDC, 0x6000), W16(0x104, 0xD6D8), W8(0xF7, 0)));
+  EXPECT_STREQ(triggers.getVersionString1(), "25.5.0f288");
+}
+
+}  // namespace
+}  // namespace nQelPellam100
