@@ -49,7 +49,8 @@ class IdMaps : public tPlatformFixture {
       u64 value = 0;
       map.readField(id, value, status, element);
       EXPECT_EQ(value, ones);
-      EXPECT_THAT(bus.take(), ElementsAre(model::tAccess{model::tDirection::kRead, row.width, address, field.bits.mask}));
+      EXPECT_THAT(bus.take(),
+                  ElementsAre(model::tAccess{model::tDirection::kRead, row.width, address, field.bits.mask}));
     }
   }
 
@@ -134,8 +135,8 @@ TEST_F(IdMaps, The8535IsFlushedAndRefreshedAsAWhole) {
   top->frontEndControl.flushAll(true, status);
   EXPECT_TRUE(std::ranges::is_sorted(bus.take(), {}, &model::tAccess::offset));
   top->timingEngine.flushAll(true, status);
-  EXPECT_THAT(bus.take(), ElementsAre(W32(0x500, 0), W32(0x508, 2), W32(0x50C, 0x18), W32(0x510, 0), W32(0x514, 1),
-                                      W32(0x518, 0)));
+  EXPECT_THAT(bus.take(),
+              ElementsAre(W32(0x500, 0), W32(0x508, 2), W32(0x50C, 0x18), W32(0x510, 0), W32(0x514, 1), W32(0x518, 0)));
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
