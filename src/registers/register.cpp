@@ -66,7 +66,11 @@ inline void tRegister::writeCache(u64 value, tStatus2& status) {
 
 [[gnu::noinline]] void tRegister::writeCacheFallibly(u64 value, tStatus2& status) {
   store(value, status);
-  if (status.isNotFatal()) dirty_ = false;
+  if (status.isNotFatal()) {
+    dirty_ = false;
+  } else if (!map_->getTransport().getBus()) {
+    dirty_ = true;  // a link may come back, and the write is then still owed
+  }
 }
 
 void tRegister::flush(tStatus2& status, bool force) {

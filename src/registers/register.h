@@ -41,7 +41,7 @@ class tRegister {
   u32 readBits(tBits bits, tStatus2& status) { return static_cast<u32>(bits.extract(readRegister(status))); }
 
   void setRegister(u64 value, tStatus2& status) { setBits(row_->allBits(), value, status); }
-  /// Writes if the value is new or the register dirty. It marks nothing, so a failed write is not retried.
+  /// Writes if the value is new or the register dirty. A failed write marks it only behind a link.
   void writeRegister(u64 value, tStatus2& status, bool force = false);
   u64 getRegister() const { return cache_; }
   /// Reads the hardware (all ones under a failed status); a write-only register answers from its cache.
