@@ -1,0 +1,267 @@
+#include "model/controller/controller_interrupts.h"
+#include "tests/support/analog_input_rig.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+
+class InputTiming : public tPlatformFixture, public tAnalogInputRig {
+ protected:
+  static tInputTimingData counted(u32 total, u32 pretrigger = 0) {
+    tInputTimingData settings = clocked();
+    settings.sampleMode = 2;
+    settings.totalCount = total;
+    settings.pretriggerCount = pretrigger;
+    return settings;
+  }
+
+  i32 commit(const tInputTimingData& settings) {
+    tStatus2 result;
+    timing.setTimingSettings(settings, result);
+    timing.commit(result);
+    return result.getCode();
+  }
+
+  /// Leaves the clock half a period out of step with the samples.
+  void run(const tInputTimingData& settings) {
+    ASSERT_EQ(commit(settings), kSuccess);
+    timing.arm(status);
+    timing.start(status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    hosted::advance(kPeriod / 2);
+  }
+
+  void end() {
+    timing.stop(status);
+    timing.disarm(status);
+    timing.uncommit(status);
+  }
+
+  u64 countAfter(int samples) {
+    hosted::advance(samples * kPeriod);
+    return timing.readAcquiredCount(status);
+  }
+
+  u32 enabledSources() { return board.get<model::tControllerInterrupts>().analogInput.enabled(); }
+};
+
+TEST_F(InputTiming, ResetsTheTimerWhenBuilt) {
+  bus->getAI(status)->inTimer.reg004W.markDirty();
+  const tKRX9InputTimingControllerPrimitive fresh(*bus->getAIEngine(status), translator, dispatcher, fifo, nullptr,
+                                                  status);
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W16(0x78, 2), W16(0x78, 1), W32(0x44, 1), W32(0x70, ~0u), W16(0x78, 0x10), W16(0x78, 4)));
+  EXPECT_EQ(bus->getAI(status)->reg018.getRegister(), 0u);
+}
+
+TEST_F(InputTiming, WritesEachStepOfACountedRunInOrder) {
+  tInputTimingData settings = counted(10);
+  settings.word11 = 2;
+  settings.word12 = 1000;
+  ASSERT_EQ(commit(settings), kSuccess);
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W16(0x78, 2), W32(0x2C, 0), W32(0x30, 0x400000), W32(0x48, 0), W32(0x2C, 0x40),
+                          W32(0x44, 0x10001), W32(0x54, 9), W32(0x40, 0x20), W32(0x48, 0x40020000), W32(0x28, 0x80),
+                          W16(0x78, 4)));
+
+  timing.arm(status);
+  EXPECT_THAT(takeWrites(), ElementsAre(W32(0x6C, 0x01000001), W16(0x78, 2), W16(0x78, 4), W32(0x44, 0x07010061),
+                                        W32(0x4C, 1), W32(0x40, 0x200), W32(0x50, 999), W32(0x44, 0x070100E1),
+                                        W32(0x44, 0x070101E1), W32(0x5C, 2), W32(0x40, 0x800), W32(0x60, 4),
+                                        W32(0x44, 0x070103E1), W32(0x40, 0x20), W32(0x40, 0x1540)));
+
+  timing.start(status);
+  end();
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W32(0x40, 0x10000), W32(0x40, 0x2000), W32(0x6C, 0x400000), W32(0x6C, 0x20000000),
+                          W32(0x6C, 0x10000000), W32(0x6C, 0x08000000), W32(0x6C, 0x04000000), W32(0x6C, 0x40000000),
+                          W32(0x70, 1), W32(0x6C, 0x01000000)));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(InputTiming, ArmsAtStartWhenTheStartTriggerComesFromOutside) {
+  timing.getTimingSignals() = {.signalA = {61, 1}, .signalB = {5, 1}, .signalD = {63, 1}, .signalE = {62, 0}};
+  tInputTimingData settings = clocked();
+  settings.word0 = 1;
+  settings.word2 = 4;
+  ASSERT_EQ(commit(settings), kSuccess);
+  EXPECT_THAT(takeWrites(), IsSupersetOf({W32(0x2C, 0x9DA800C5), W32(0x30, 0x680000), W32(0x64, 3), W32(0x54, ~0u)}));
+
+  timing.arm(status);
+  EXPECT_FALSE(engine.isArmed());
+  board.clearRecord();
+  timing.start(status);
+  EXPECT_THAT(board.writesTo(kEngine.base + 0x40), ElementsAre(0x80, 0x20, 0x140));
+  EXPECT_EQ(engine.state(), model::tAnalogInput::kWaitingForStart);
+}
+
+TEST_F(InputTiming, ConvertsOnePointPerStartWhenSoftwareTimed) {
+  for (const auto& [scanned, strobe] : {std::pair{1u, 0x40000u}, {0u, 1u}}) {
+    run({.word5 = scanned});
+    EXPECT_EQ(board.writesTo(kEngine.base + 0x40).back(), strobe);
+    EXPECT_EQ(board.get<model::tScanFifo>().size(), std::size(kChannels));
+    end();
+  }
+}
+
+TEST_F(InputTiming, RefusesValuesOutsideTheirTablesAndInstallsNothing) {
+  const std::function<void(tInputTimingData&, tInputTimingSignals&)> faults[] = {
+      [](auto& settings, auto&) { settings.word14 = 3; },
+      [](auto& settings, auto&) { settings.word1 = 2; },
+      [](auto&, auto& signals) { signals.signalA.terminal = 28; },
+      [](auto&, auto& signals) { signals.signalD.polarity = 2; },
+      [](auto&, auto& signals) { signals.clockSource = 18; },
+      [](auto& settings, auto&) { settings.fifo.count = settings.fifo.selector = 1; },
+  };
+  for (const auto& spoil : faults) {
+    tInputTimingData settings = counted(4, 2);
+    timing.getTimingSignals() = {};
+    spoil(settings, timing.getTimingSignals());
+    EXPECT_EQ(commit(settings), kBadState);
+    dispatcher.getSlot(9).notifyFirstListener();
+    EXPECT_FALSE(timing.hasSource9Fired());
+    EXPECT_EQ(bus->getAIEngine(status)->useCount, 0u);
+  }
+}
+
+TEST_F(InputTiming, DisarmsWhenTheTimerDoesNotFollow) {
+  ASSERT_EQ(commit(counted(4, 2)), kSuccess);
+  board.stickLow(kEngine.base + 0x40, 1 << 16);
+  timing.arm(status);
+  EXPECT_EQ(status.getCode(), kTimerResetTimeout);
+  EXPECT_EQ(enabledSources(), 0u);
+}
+
+TEST_F(InputTiming, CountsTheSamplesOfEachKindOfRun) {
+  run(clocked());
+  EXPECT_EQ(countAfter(7), 7u);
+  end();
+
+  run(counted(5));
+  EXPECT_EQ(countAfter(3), 3u);
+  EXPECT_FALSE(timing.hasSource9Fired());
+  EXPECT_EQ(countAfter(9), 5u);
+  EXPECT_TRUE(timing.hasSource9Fired());
+  end();
+
+  tInputTimingData repeating = counted(5);
+  repeating.continuous = 1;
+  run(repeating);
+  EXPECT_EQ(countAfter(12), 12u);
+}
+
+TEST_F(InputTiming, FindsTheReferenceTriggerAcrossAWrapOfTheWaitCounter) {
+  run(counted(4, 3));
+  u64 position = 0;
+  EXPECT_FALSE(timing.waitForAcquisitionStart(5, position, status));
+  EXPECT_EQ(countAfter(0), 5u);
+
+  engine.waitCount = 0xFFFFFFFF;
+  hosted::advance(3 * kPeriod);
+  engine.referenceTrigger();
+  EXPECT_TRUE(timing.waitForAcquisitionStart(5, position, status));
+  EXPECT_EQ(position, 0x100000002u + 3);
+  EXPECT_EQ(countAfter(10), position + 4);
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(InputTiming, CanWaitForTheFirstClockAfterTheTrigger) {
+  tInputTimingData settings = counted(40, 1);
+  settings.word14 = 1;
+  run(settings);
+  hosted::advance(2 * kPeriod);
+  engine.referenceTrigger();
+  u64 position = 0;
+  EXPECT_FALSE(timing.waitForAcquisitionStart(0, position, status));
+  EXPECT_TRUE(timing.waitForAcquisitionStart(5, position, status));
+  hosted::advance(5 * kPeriod);
+  EXPECT_EQ(dispatcher.getSlot(12).getSecondCallCount(), 1u);
+}
+
+TEST_F(InputTiming, EndsAWaitWithTheOverflowOrTheAbort) {
+  run(counted(4, 3));
+  u64 position = 0;
+  tStatus2 overflowed;
+  timing.setWaitTimeoutIsError(true, status);
+  EXPECT_FALSE(timing.waitForAcquisitionStart(1, position, overflowed));
+  EXPECT_EQ(overflowed.getCode(), kFIFOOverflow);
+
+  timing.abortWait(status);
+  EXPECT_FALSE(timing.waitForAcquisitionStart(kWaitForever, position, status));
+  EXPECT_EQ(status.getCode(), kOperationStopped);
+}
+
+TEST_F(InputTiming, ReportsTheGravestLatchedError) {
+  using tModel = model::tAnalogInput;
+  struct tCounter : iInterruptListener {
+    void onInterrupt() override { ++calls; }
+    int calls = 0;
+  } scans, conversions;
+  timing.setAISource8Listener(&scans, status);
+  timing.setSource14Listener(&conversions, status);
+  run(clocked());
+
+  for (const auto& [error, code] : {std::pair{0u, kSuccess},
+                                    {tModel::kScanOverrun, kScanOverrun},
+                                    {tModel::kConversionOverrun, kConversionOverrun},
+                                    {tModel::kOverflow, kFIFOOverflow}}) {
+    engine.fail(error);
+    tStatus2 result;
+    timing.checkErrors(result);
+    EXPECT_EQ(result.getCode(), code);
+  }
+  hosted::settle();
+  EXPECT_EQ(scans.calls, 1);
+  EXPECT_EQ(conversions.calls, 1);
+  end();
+  EXPECT_EQ(enabledSources(), 0u);
+}
+
+TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
+  struct tPLL final : iPLLPrimitive {
+    void registerObserver(iPLLObserver* given, tStatus2&) override { observer = given; }
+    void enableObserver(iPLLObserver*, tStatus2&) override { enabled = true; }
+    void disableObserver(iPLLObserver*, tStatus2&) override { enabled = false; }
+    void unregisterObserver(iPLLObserver*, tStatus2&) override { observer = nullptr; }
+    void route(u32, u32, tStatus2&) override {}
+    u32 readRegister(tStatus2&) override { return 0; }
+    bool reserve(iResourceIdentifier*, tStatus2&) override { return true; }
+    void release(iResourceIdentifier*, tStatus2&) override {}
+    u32 getReservationState(tStatus2&) override { return 0; }
+    iPLLObserver* observer = nullptr;
+    bool enabled = false;
+  } pll;
+  {
+    tKRX9InputTimingControllerPrimitive locked(*bus->getAIEngine(status), translator, dispatcher, fifo, &pll, status);
+    locked.registerPLLObserver(&notifier, status);
+    for (const u32 external : {0, 1}) {
+      locked.setTimingSettings({.externalReference = external}, status);
+      locked.arm(status);
+      EXPECT_EQ(pll.enabled, external != 0);
+      locked.disarm(status);
+      EXPECT_FALSE(pll.enabled);
+    }
+    pll.observer->onPLLEvent(kPLLUnlocked);
+    pll.observer->onPLLEvent(kSuccess);
+    EXPECT_THAT(notifier.reports, ElementsAre(kPLLUnlocked, kSuccess));
+
+    locked.registerPLLObserver(nullptr, status);
+    EXPECT_EQ(status.getCode(), kBadPointer);
+  }
+  EXPECT_EQ(pll.observer, nullptr);
+}
+
+TEST_F(InputTiming, TranslatorReachesTheEnginesOwnFifo) {
+  engine.engineFifo = {0x12345678, 0x9ABCDEF0};
+  translator.setDataWidth({.sampleBytes = 4}, status);
+  EXPECT_EQ(translator.readData32(status), 0x12345678u);
+  EXPECT_EQ(translator.readData16(status), 0xDEF0);
+  translator.setDataWidth({.sampleBytes = 3}, status);
+  EXPECT_EQ(status.getCode(), kBadSelector);
+  EXPECT_THAT(takeWrites(), ElementsAre(W32(0x28, 0x100)));
+}
+
+}  // namespace
+}  // namespace nQelPellam100
