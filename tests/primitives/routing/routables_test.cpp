@@ -76,7 +76,7 @@ TEST_F(Routables, RefuseSignalsOutsideTheirMapsAndTheForbiddenRoute) {
 
 TEST_F(Routables, TheEskarelMirrorIsSetBeforeItsRouteAndClearedAfter) {
   tEskarelTriggersRoutable routable(triggers, tGUID(), addMap<tTriggers>(0x38000).reg0A4);
-  const auto mirrored = [](u32 value) { return W32(0x380A4, value); };
+  const auto mirrored = [](u32 value) { return W16(0x380A4, value); };
   route(routable, 0x1000001A, 1);
   route(routable, 0x1000001A, 0);
   EXPECT_THAT(board.writes(), ElementsAre(mirrored(2), testing::_, testing::_, mirrored(0)));

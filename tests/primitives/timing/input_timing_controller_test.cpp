@@ -61,16 +61,15 @@ TEST_F(InputTiming, WritesEachStepOfACountedRunInOrder) {
   settings.word11 = 2;
   settings.word12 = 1000;
   ASSERT_EQ(commit(settings), kSuccess);
-  EXPECT_THAT(takeWrites(),
-              ElementsAre(W16(0x78, 2), W32(0x2C, 0), W32(0x30, 0x400000), W32(0x48, 0), W32(0x2C, 0x40),
-                          W32(0x44, 0x10001), W32(0x54, 9), W32(0x40, 0x20), W32(0x48, 0x40020000), W32(0x28, 0x80),
-                          W16(0x78, 4)));
+  EXPECT_THAT(takeWrites(), ElementsAre(W16(0x78, 2), W32(0x2C, 0), W32(0x30, 0x400000), W32(0x48, 0), W32(0x2C, 0x40),
+                                        W32(0x44, 0x10001), W32(0x54, 9), W32(0x40, 0x20), W32(0x48, 0x40020000),
+                                        W32(0x28, 0x80), W16(0x78, 4)));
 
   timing.arm(status);
-  EXPECT_THAT(takeWrites(), ElementsAre(W32(0x6C, 0x01000001), W16(0x78, 2), W16(0x78, 4), W32(0x44, 0x07010061),
-                                        W32(0x4C, 1), W32(0x40, 0x200), W32(0x50, 999), W32(0x44, 0x070100E1),
-                                        W32(0x44, 0x070101E1), W32(0x5C, 2), W32(0x40, 0x800), W32(0x60, 4),
-                                        W32(0x44, 0x070103E1), W32(0x40, 0x20), W32(0x40, 0x1540)));
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W32(0x6C, 0x01000001), W16(0x78, 2), W16(0x78, 4), W32(0x44, 0x07010061), W32(0x4C, 1),
+                          W32(0x40, 0x200), W32(0x50, 999), W32(0x44, 0x070100E1), W32(0x44, 0x070101E1), W32(0x5C, 2),
+                          W32(0x40, 0x800), W32(0x60, 4), W32(0x44, 0x070103E1), W32(0x40, 0x20), W32(0x40, 0x1540)));
 
   timing.start(status);
   end();
@@ -87,7 +86,7 @@ TEST_F(InputTiming, ArmsAtStartWhenTheStartTriggerComesFromOutside) {
   settings.word0 = 1;
   settings.word2 = 4;
   ASSERT_EQ(commit(settings), kSuccess);
-  EXPECT_THAT(takeWrites(), IsSupersetOf({W32(0x2C, 0x9DA800C5), W32(0x30, 0x680000), W32(0x64, 3), W32(0x54, ~0u)}));
+  EXPECT_THAT(takeWrites(), IsSupersetOf({W32(0x2C, 0x9DA800C5), W32(0x30, 0x680000), W16(0x64, 3), W32(0x54, ~0u)}));
 
   timing.arm(status);
   EXPECT_FALSE(engine.isArmed());

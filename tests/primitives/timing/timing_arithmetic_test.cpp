@@ -12,10 +12,10 @@ using TimingArithmetic = tPlatformFixture;
 TEST_F(TimingArithmetic, MultipliesWithSignAndRounding) {
   constexpr u64 kHalf = u64{1} << 63;
   const tAbsoluteTime cases[][3] = {
-      {{kHalf, 1}, {0, -2}, {0, -3}},          // 1.5 x -2
+      {{kHalf, 1}, {0, -2}, {0, -3}},              // 1.5 x -2
       {{kHalf, -2}, {kHalf, -2}, {kHalf / 2, 2}},  // -1.5 x -1.5
-      {{kHalf, 0}, {1, 0}, {1, 0}},            // half a step rounds up,
-      {{kHalf, -1}, {1, 0}, {~u64{0}, -1}},    // and away from zero
+      {{kHalf, 0}, {1, 0}, {1, 0}},                // half a step rounds up,
+      {{kHalf, -1}, {1, 0}, {~u64{0}, -1}},        // and away from zero
       {{kHalf - 1, 0}, {1, 0}, {0, 0}},
   };
   for (const auto& [a, b, expected] : cases) {

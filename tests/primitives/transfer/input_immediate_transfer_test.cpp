@@ -134,8 +134,10 @@ TEST_F(OnDemand, StampsClockedPointsFromTheFirstRead) {
 
 TEST_F(OnDemand, RefusesBadSizesBeforeItConverts) {
   run();
-  for (const auto& [channelCount, valueBytes, code] :
-       {std::tuple{0u, 4u, kBadSelector}, {3u, 0u, kBadSelector}, {3u, 3u, kBadSelector}, {0x40000001u, 4u, kBadState}}) {
+  for (const auto& [channelCount, valueBytes, code] : {std::tuple{0u, 4u, kBadSelector},
+                                                       {3u, 0u, kBadSelector},
+                                                       {3u, 3u, kBadSelector},
+                                                       {0x40000001u, 4u, kBadState}}) {
     stream.setSettings({.channelCount = channelCount, .sampleStride = valueBytes}, status);
     EXPECT_EQ(read(stream).code(), code);
   }

@@ -37,7 +37,7 @@ class SinglePoint : public tPlatformFixture, public tAnalogInputRig {
 
   void prepare() {
     ASSERT_EQ(reserve(), kSuccess);
-    timing.setTimingSettings(clocked(), status);
+    timing.setTimingSettings(timingSettings, status);
     stream->commit(status);
     timing.commit(status);
     timing.arm(status);
@@ -58,15 +58,22 @@ class SinglePoint : public tPlatformFixture, public tAnalogInputRig {
     step(result);
     return result.getCode();
   }
-  i32 start() { return codeOf([&](tStatus2& result) { stream->start(result); }); }
-  i32 stop() { return codeOf([&](tStatus2& result) { stream->stop(result); }); }
-  i32 checkErrors() { return codeOf([&](tStatus2& result) { bridge().checkErrors(result); }); }
+  i32 start() {
+    return codeOf([&](tStatus2& result) { stream->start(result); });
+  }
+  i32 stop() {
+    return codeOf([&](tStatus2& result) { stream->stop(result); });
+  }
+  i32 checkErrors() {
+    return codeOf([&](tStatus2& result) { bridge().checkErrors(result); });
+  }
 
   tZorbelInputHWTSPController& bridge() { return *stream->getController(status); }
   model::tDMAChannel& dma() { return board.get<model::tDMAEngine>().channel(0); }
   bool isPushing() { return board.get<model::tEndpoint>().isPushing(0); }
 
   tInputHWTSPControllerData settings{.valueBytes = 4, .valuesPerSample = 3, .skipThreshold = 0, .skipCheckEnable = 1};
+  tInputTimingData timingSettings = clocked();
   tKRX9PageList ring;
   tOwned<tKRX9InputHWTSPControllerPrimitive> stream;
 };
@@ -92,13 +99,14 @@ TEST_P(SinglePointThreadedModes, ReadsEverySampleRoundTheRingWhetherTheRecordCom
 }
 
 TEST_P(SinglePointThreadedModes, TimesOutWithTheSamplesSoFar) {
+  timingSettings.sampleMode = 2;
+  timingSettings.totalCount = 3;
   run();
-  const auto result = read(*stream, 10, 3);
+  const hosted::tTime before = hosted::now();
+  const auto result = read(*stream, 10, 20);
   EXPECT_EQ(result.code(), kOperationTimeout);
   EXPECT_EQ(result.values, points(0, 3));
-
-  timing.stop(status);
-  EXPECT_EQ(read(*stream, 1, 50).code(), kOperationTimeout);
+  EXPECT_THAT(hosted::now() - before, testing::AllOf(testing::Ge(20ms), testing::Lt(22ms)));
 }
 
 TEST_P(SinglePointThreadedModes, CountsARecordOnceWhenItsWaitTimedOut) {
@@ -138,8 +146,8 @@ TEST_F(SinglePoint, ProgramsAndRestoresTheStreamCircuit) {
   board.clearRecord();
   settings.valuesPerSample = 23;  // 96 bytes, which share 32 with the largest transfer
   prepare();
-  EXPECT_THAT(takeWrites(kRegisters),
-              ElementsAre(W32(0x904, 0), W32(0x81C, 0x50020), W32(0x828, 0x100), W32(0x820, 0x80000000), W32(0x838, 0)));
+  EXPECT_THAT(takeWrites(kRegisters), ElementsAre(W32(0x904, 0), W32(0x81C, 0x50020), W32(0x828, 0x100),
+                                                  W32(0x820, 0x80000000), W32(0x838, 0)));
 
   stream->start(status);
   EXPECT_THAT(board.writesTo(kEngine.base + 0x74), ElementsAre(0x11440));
