@@ -97,7 +97,7 @@ void tController::detachSampleBuffer() {
 }
 
 /// The parameters may have changed since the ring was sized.
-bool tController::recordsFitRing() const {
+inline bool tController::recordsFitRing() const {
   const u64 recordBytes = getRecordBytes();
   return recordBytes <= kLargestRing && recordBytes * ringSlots_ == ringBytes_ &&
          getDataBytes() >= u64{parameters_.valuesPerSample} * sizeof(u32);

@@ -34,6 +34,7 @@ iHardwareEventNotifier* tPrimitive::getNotifier(tStatus2& status) const {
 
 void tPrimitive::setSettings(const tInputHWTSPControllerData& settings, tStatus2& status) {
   if (getController(status) == nullptr) return;
+  updateTimeStamp();
   settings_ = settings;
   auto& parameters = controller_->parameters();
   parameters = {
@@ -119,7 +120,10 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
   if (sampleBytes == 0) status.set(kBadSelector);
   if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) status.set(kBadState);
   if (status.isFatal()) return 0;
-  if (std::exchange(firstRead_, false)) nextTimeStamp_ = tZUDSysInfo::getTime(&status.word());
+  if (std::exchange(firstRead_, false)) {
+    timeStamp_ = tZUDSysInfo::getTime(&status.word());
+    samplesSinceTimeStamp_ = 0;
+  }
 
   tTransferDeadline deadline(timeoutMs);
   bool timedOut = false;
@@ -133,13 +137,17 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
   }
   if (samples < count) reportShortRead(timedOut, status);
 
-  const tAbsoluteTime interval = toTime(settings_.samplePeriod);
   if (sink != nullptr && samples != 0 && status.isNotFatal()) {
-    sink->setFirstSampleTime(nextTimeStamp_, status);
-    sink->setSampleInterval(interval, status);
+    updateTimeStamp();
+    sink->setFirstSampleTime(timeStamp_, status);
+    sink->setSampleInterval(toTime(settings_.samplePeriod), status);
   }
-  nextTimeStamp_ = advanceTime(nextTimeStamp_, samples, interval);
+  samplesSinceTimeStamp_ += samples;
   return samples;
+}
+
+void tPrimitive::updateTimeStamp() {
+  timeStamp_ = advanceTime(timeStamp_, std::exchange(samplesSinceTimeStamp_, 0), toTime(settings_.samplePeriod));
 }
 
 void tPrimitive::reportShortRead(bool timedOut, tStatus2& status) const {

@@ -51,6 +51,7 @@ class tKRX9InputHWTSPControllerPrimitive final
   bool waitsForInterrupt() const { return settings_.sampleWaitMode == 0; }
   iHardwareEventNotifier* getNotifier(tStatus2& status) const;
   void unhook(iHardwareEventNotifier& notifier, tStatus2& status);
+  void updateTimeStamp();
   void reportShortRead(bool timedOut, tStatus2& status) const;
 
   tInputHWTSPControllerData settings_;
@@ -67,7 +68,9 @@ class tKRX9InputHWTSPControllerPrimitive final
   std::atomic<bool> aborted_ = false;
   std::atomic<i32> abortCode_ = kSuccess;
   bool firstRead_ = true;
-  tAbsoluteTime nextTimeStamp_;
+  // Most reads want no time stamp, so it is brought up to date only for those that do.
+  tAbsoluteTime timeStamp_;
+  u64 samplesSinceTimeStamp_ = 0;
 };
 
 }  // namespace nQelPellam100
