@@ -20,10 +20,10 @@ tTime deadlineOf(u32 timeout) {
 
 struct tEventState {
   bool wait(u32 timeout) {
-    if (timeout != 0 && !requirePassiveLevel("wait for an event")) return set;
+    if (timeout != 0 && !requirePassiveLevel("wait for an event")) return (state & kSet) != 0;
     // A signal releases those who wait even if a reset follows before they run.
-    const u64 before = signals;
-    const auto isReleased = [&] { return set || signals != before; };
+    const u64 clear = state & ~kSet;
+    const auto isReleased = [&] { return state != clear; };
     takeInterrupts();
     if (timeout == 0 && !isReleased()) spinFor(kPollCost);
     blockUntil(isReleased, deadlineOf(timeout));
@@ -32,15 +32,19 @@ struct tEventState {
   }
 
   void signal() {
-    set = true;
-    ++signals;
+    for (u64 old = state; !state.compare_exchange_weak(old, (old + kOneSignal) | kSet);) {
+    }
     wakeBlockedThreads();
   }
 
-  static constexpr tTime kPollCost = std::chrono::microseconds(1);
+  void reset() { state &= ~kSet; }
 
-  std::atomic<bool> set = false;
-  std::atomic<u64> signals = 0;
+  static constexpr tTime kPollCost = std::chrono::microseconds(1);
+  static constexpr u64 kSet = 1;
+  static constexpr u64 kOneSignal = 2;
+
+  // The flag and the count of signals share a word, or a waiter could see one signal twice.
+  std::atomic<u64> state = 0;
 };
 
 namespace {
@@ -128,7 +132,7 @@ class tEventObject final : public tSyncObject {
 
   bool wait(u32 timeout, i32* status) override { return !holdsError(status) && state_->wait(timeout); }
   void signal(i32*) override { state_->signal(); }
-  void reset(i32*) override { state_->set = false; }
+  void reset(i32*) override { state_->reset(); }
 
  private:
   std::shared_ptr<tEventState> state_;
@@ -167,7 +171,7 @@ tUserEvent::~tUserEvent() {
   userEvents().byHandle.erase(handle_);
 }
 
-bool tUserEvent::isSet() const { return state_->set; }
+bool tUserEvent::isSet() const { return (state_->state & tEventState::kSet) != 0; }
 
 bool tUserEvent::wait(u32 milliseconds) { return state_->wait(milliseconds); }
 
