@@ -1,3 +1,5 @@
+#include "drivers/base/driver.h"
+#include "drivers/scanning/dunmar_driver.h"
 #include "entry/statics.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
@@ -7,6 +9,7 @@ namespace nQelVarnel100 {
 // clang-format off
 constinit const tStaticGroup kDriverStatics = {
     // Dunmar
+    kConcreteClass<tDunmarDriver, "nQelVarnel100::tDunmarDriver">,
 
     // Eskarel, then its timing-controller supervisor
 
@@ -29,6 +32,7 @@ constinit const tStaticGroup kDriverStatics = {
     // The next generation
 
     // The driver base
+    kAbstractBase<tPXIe_VXDriver, "nQelVarnel100::tPXIe_VXDriver">,
 
     // The TCXO supervisor
 

@@ -1,3 +1,5 @@
+#include "drivers/scanning/brisa_driver.h"
+#include "drivers/scanning/corvo_driver.h"
 #include "entry/statics.h"
 
 namespace nQelVarnel100 {
@@ -5,8 +7,10 @@ namespace nQelVarnel100 {
 // clang-format off
 constinit const tStaticGroup kScanningDriverStatics = {
     // Brisa
+    kConcreteClass<tBrisaDriver, "nQelVarnel100::tBrisaDriver">,
 
     // Corvo
+    kConcreteClass<tCorvoDriver, "nQelVarnel100::tCorvoDriver">,
 };
 // clang-format on
 

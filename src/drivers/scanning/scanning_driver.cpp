@@ -1,0 +1,172 @@
+#include "drivers/scanning/scanning_driver.h"
+
+#include "bus/interrupts/controller_dispatchers.h"
+#include "bus/interrupts/demultiplexer.h"
+#include "drivers/parts/controller_input_notifier.h"
+#include "drivers/parts/module_accessory_blocks.h"
+#include "primitives/channels/scanning/channel_interface.h"
+#include "primitives/fifo/ai_fifo_adapter.h"
+#include "primitives/routing/input_routable.h"
+#include "primitives/routing/register_routables.h"
+#include "primitives/transfer/input_hwtsp_controller.h"
+#include "regmaps/controller/ai.h"
+#include "regmaps/controller/triggers.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+constexpr u32 kModuleWindowSize = 0x3010;
+constexpr u32 kStreamCircuitOffset = kScanningModuleBase + 0x4000;
+
+constexpr tModuleAccessoryBlocks::tLayout kAccessoryBlocks{
+    .boardServices = {.base = 0x400, .size = 0x7D, .statusRegisterOffset = 0xC},
+    .digitalInput = {.base = 0x500, .size = 0x2C, .statusRegisterOffset = 0x10},
+    .digitalOutput = {.base = 0x540, .size = 0x31, .statusRegisterOffset = 0x0},
+};
+
+// The trigger block's line to the module, and the signal that it carries.
+constexpr u32 kModuleLine = 5;
+constexpr u32 kModuleLineSignal = 0x27;
+
+}  // namespace
+
+tScanningDriver::tScanningDriver(const tScanningFamily& family) : family_(family) {}
+tScanningDriver::~tScanningDriver() = default;
+
+void tScanningDriver::addRegisterLayouts(tStatus2& status) {
+  chipset_.addLayout(family_.accessoryOnModule ? kScanningLayout : kScanningLayoutWithDigitalIO, status);
+}
+
+void tScanningDriver::createResources(tStatus2& status) {
+  connectControllerToModule(status);
+  endpoint_ = make<tModuleEndpoint>(status, chipset_, kScanningModuleBase, kModuleStatusOffset, status);
+  streamCircuit_ = createStreamCircuit(chipset_, kStreamCircuitOffset, caps_->simulationWord, status);
+  tAiFifoAdapterRegs* const fifoRegisters = createModuleMaps(
+      {.base = kScanningModuleBase, .size = kModuleWindowSize, .statusRegisterOffset = family_.statusRegisterOffset},
+      status);
+  if (status.isFatal()) return;
+
+  createTiming(*fifoRegisters, status);
+  createSinglePoint(status);
+  channels_ = createChannelInterface(status);
+  const tAccessoryWiring wiring = createAccessoryWiring(status);
+  if (status.isFatal()) return;
+
+  notifier_ = make<tKRX9InputEventNotifierAdapter>(status, *timing_, *channels_);
+  timing_->registerPLLObserver(notifier_.get(), status);
+  chipset_.addInterruptHandler(channels_.get(), kModuleStatusOffset, status);
+  stream_.create(chipset_, streamCircuit_->map, notifier_.get(), kInputStreamMappedIO, kScanningModuleBase, status);
+
+  accessory_.createManager(wiring, notifier_.get(), status);
+  if (status.isNotFatal()) prepareModule(status);
+  accessory_.start(status);
+  accessory_.registerWithThread(status);
+}
+
+void tScanningDriver::connectControllerToModule(tStatus2& status) {
+  tTriggers* const triggers = chipset_.bus().getTriggers(status);
+  tAI* const analogInput = chipset_.bus().getAI(status);
+  if (status.isFatal()) return;
+  triggers->reg0CFArray.at<kModuleLine>().writeBits6To0(kModuleLineSignal, status);
+  triggers->reg0CE.writeBits(tBits(kModuleLine), 1, status);
+  if (!family_.accessoryOnModule) triggers->reg0A4.writeRegister(0, status);
+  triggers->readStatusRegister(status);
+
+  analogInput->reg01A.writeBit11(1, status);
+  analogInput->readStatusRegister(status);
+}
+
+void tScanningDriver::createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status) {
+  tAIEngineRecord* const engine = chipset_.bus().getAIEngine(status);
+  if (status.isFatal()) return;
+  dispatcher_ = make<tKRX9AIInterruptDispatcher>(status, engine->map);
+  if (status.isFatal()) return;
+  chipset_.setEngineDispatcher(tKRX9InterruptDemultiplexer::kAnalogInputPlace, dispatcher_.get());
+  translator_ = make<tKRX9AITranslator>(status, *engine, *dispatcher_);
+  fifo_ = make<tAI_FIFOAdapterPrimitive>(status, fifoRegisters, streamCircuit_->window);
+  chipset_.addInterruptHandler(fifo_.get(), kModuleStatusOffset, status);
+  if (status.isFatal()) return;
+  timing_ = make<tKRX9InputTimingControllerPrimitive>(status, *engine, *translator_, *dispatcher_, *fifo_,
+                                                      chipset_.getPLL(), status);
+}
+
+void tScanningDriver::createSinglePoint(tStatus2& status) {
+  tZorbelKRX9Bus& bus = chipset_.bus();
+  tStatusPushMemoryManager* const statusPush = bus.getStatusPushManager(status);
+  tZorbelDMAChannel* const dmaChannel = bus.getDMAChannel(0, status);
+  if (status.isFatal()) return;
+  const tInputHWTSPHardware hardware{.statusPush = *statusPush,
+                                     .statusPushChannel = 0,
+                                     .streamCircuit = streamCircuit_->map,
+                                     .dmaChannel = *dmaChannel,
+                                     .listChunkSize = chipset_.getTransferSize(),
+                                     .maximumTransferSize = kCounterParameterWord,
+                                     .errorResolver = errorResolver_,
+                                     .dmaConfiguration = bus.getDMAConfiguration()};
+  singlePoint_ = make<tKRX9InputHWTSPControllerPrimitive>(status, hardware, timing_.get(), timing_.get(), status);
+}
+
+tAccessoryWiring tScanningDriver::createAccessoryWiring(tStatus2& status) {
+  if (!family_.accessoryOnModule) return tAccessoryWiring::onTimingController(chipset_, status);
+  accessoryBlocks_ = make<tModuleAccessoryBlocks>(status, chipset_, kScanningModuleBase, kAccessoryBlocks, status);
+  endpoint_->createStatusPush(kContiguousMemory, status);
+  return status.isFatal() ? tAccessoryWiring{} : accessoryBlocks_->wiring(*endpoint_, kModuleStatusOffset);
+}
+
+void tScanningDriver::createResourcePools(tStatus2& status) {
+  stream_.addTo(resources_, status);
+  resources_.addExclusive(tResourceName::kAITimingController, timing_.get(), status);
+  resources_.addExclusive(tResourceName::kInputHWTSPControllerPrimitive, singlePoint_.get(), status);
+  addChannelPool(channels_.get(), status);
+  addStoragePools(status);
+  accessory_.addTo(resources_, status);
+}
+
+void tScanningDriver::createRoutables(tStatus2& status) {
+  auto* const input = addRoutable<tInputRoutable>(status, timing_.get());
+  tTriggers* const triggers = chipset_.bus().getTriggers(status);
+  if (status.isFatal()) return;
+  auto* const lines = addRoutable<tFilteredTriggersRoutable>(status, *triggers, deviceGUID_);
+  if (status.isFatal()) return;
+  if (family_.refusesForbiddenRoute) lines->refuseForbiddenRoute();
+  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
+  createRoutingNode(family_.routing, {input, counter(0), counter(1), counter(2), counter(3), chipset_.getPLL(), lines},
+                    lines, status);
+}
+
+void tScanningDriver::destroyResources(tStatus2& status) {
+  releaseStorageAt(tScanningFamily::kFirst);
+  accessory_.shutDown(status);
+  stream_.destroy(status);
+  releaseStorageAt(tScanningFamily::kBeforeChannels);
+
+  chipset_.removeInterruptHandler(channels_.get(), status);
+  notifier_.reset();
+  if (endpoint_) endpoint_->destroyStatusPush();
+  accessoryBlocks_.reset();
+  channels_.reset();
+  releaseStorageAt(tScanningFamily::kAfterChannels);
+
+  singlePoint_.reset();
+  timing_.reset();
+  chipset_.removeInterruptHandler(fifo_.get(), status);
+  fifo_.reset();
+  translator_.reset();
+  chipset_.setEngineDispatcher(tKRX9InterruptDemultiplexer::kAnalogInputPlace, nullptr);
+  dispatcher_.reset();
+  destroyModuleMaps();
+  streamCircuit_.reset();
+  endpoint_.reset();
+  releaseStorageAt(tScanningFamily::kLast);
+}
+
+void tScanningDriver::releaseStorageAt(tScanningFamily::tStorageRelease step) {
+  if (step == family_.storageRelease) storage_.reset();
+}
+
+bool tScanningDriver::selfTest(tStatus2& status) {
+  if (!tPXIe_VXDriver::selfTest(status)) return false;
+  return simulated_ || (testBoardServices(status) && testCommonBlock(caps_->productID(), family_.modelCode, status));
+}
+
+}  // namespace nQelVarnel100

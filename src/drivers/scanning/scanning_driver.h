@@ -1,0 +1,151 @@
+#pragma once
+
+#include "drivers/base/driver.h"
+#include "drivers/parts/input_stream_resources.h"
+#include "drivers/parts/module_endpoint.h"
+#include "primitives/transfer/ai_error_resolver.h"
+
+namespace nQelPellam100 {
+class tAI_FIFOAdapterPrimitive;
+class tAiFifoAdapterRegs;
+class tChannelInterfacePrimitive;
+class tKRX9AIInterruptDispatcher;
+class tKRX9AITranslator;
+class tKRX9InputHWTSPControllerPrimitive;
+class tKRX9InputTimingControllerPrimitive;
+}  // namespace nQelPellam100
+
+namespace nQelVarnel100 {
+
+class tKRX9InputEventNotifierAdapter;
+class tModuleAccessoryBlocks;
+
+/// Where a scanning module's FPGA starts in the BAR.
+inline constexpr u32 kScanningModuleBase = 0x38000;
+
+/// The timing controller of a module whose FPGA serves the accessory.
+inline constexpr tDeviceRegisterLayout kScanningLayout{
+    .analogInput = nControllerBlocks::kAnalogInput,
+    .boardServices = nControllerBlocks::kBoardServices,
+    .busInterface = nControllerBlocks::kBusInterface,
+    .counter = nControllerBlocks::kCounters,
+    .endpoint = nControllerBlocks::kEndpoint,
+    .streamCircuit = nControllerBlocks::streamCircuits(5),
+    .triggers = nControllerBlocks::kTriggers,
+    .mappedIO = {kInputStreamMappedIO},
+    .counterMappedIO = kCounterMappedIO,
+};
+
+/// The same where the timing controller's own digital blocks serve it.
+inline constexpr tDeviceRegisterLayout kScanningLayoutWithDigitalIO = [] {
+  tDeviceRegisterLayout layout = kScanningLayout;
+  layout.digitalInput = nControllerBlocks::kDigitalInput;
+  layout.digitalOutput = nControllerBlocks::kDigitalOutput;
+  return layout;
+}();
+
+/// What tells the scanning families apart.
+struct tScanningFamily {
+  /// Among the teardown steps that the hardware sees.
+  enum tStorageRelease { kFirst, kBeforeChannels, kAfterChannels, kLast };
+
+  /// The low half of the identification register.
+  u16 modelCode;
+  tMemoryLayout storage;
+  tRoutingFamily routing;
+  /// Of the module window.
+  u32 statusRegisterOffset = 0;
+  /// Otherwise the accessory hangs on the timing controller.
+  bool accessoryOnModule = false;
+  bool refusesForbiddenRoute = false;
+  tStorageRelease storageRelease;
+};
+
+/// The driver of the modules whose one converter scans the channels on the timing controller's clock. A family derives
+/// from `tScanningFamilyDriver`.
+class tScanningDriver : public tPXIe_VXDriver {
+ public:
+  ~tScanningDriver() override;
+
+ protected:
+  explicit tScanningDriver(const tScanningFamily& family);
+
+  /// Runs once everything is built, before the accessory is started.
+  virtual void prepareModule(tStatus2&) {}
+
+ private:
+  // What depends on the family's types.
+  virtual tAiFifoAdapterRegs* createModuleMaps(const tBlockEntry& window, tStatus2& status) = 0;
+  virtual void destroyModuleMaps() = 0;
+  virtual tOwned<tChannelInterfacePrimitive> createChannelInterface(tStatus2& status) = 0;
+  virtual void addChannelPool(tChannelInterfacePrimitive* channels, tStatus2& status) = 0;
+
+  void addRegisterLayouts(tStatus2& status) override;
+  void createEEPROM(tStatus2& status) override { createStorage(family_.storage, status); }
+  void createResources(tStatus2& status) override;
+  void createResourcePools(tStatus2& status) override;
+  void createRoutables(tStatus2& status) override;
+  void destroyResources(tStatus2& status) override;
+  bool selfTest(tStatus2& status) override;
+
+  void connectControllerToModule(tStatus2& status);
+  void createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status);
+  void createSinglePoint(tStatus2& status);
+  tAccessoryWiring createAccessoryWiring(tStatus2& status);
+  void releaseStorageAt(tScanningFamily::tStorageRelease step);
+
+  const tScanningFamily& family_;
+  tOwned<tModuleEndpoint> endpoint_;
+  tOwned<tStreamCircuitBlock> streamCircuit_;
+  tOwned<tKRX9AIInterruptDispatcher> dispatcher_;
+  tOwned<tKRX9AITranslator> translator_;
+  tOwned<tAI_FIFOAdapterPrimitive> fifo_;
+  tOwned<tKRX9InputTimingControllerPrimitive> timing_;
+  tPXIe_VX_AI_HWTSPErrorResolver errorResolver_;
+  tOwned<tKRX9InputHWTSPControllerPrimitive> singlePoint_;
+  tOwned<tChannelInterfacePrimitive> channels_;
+  tOwned<tModuleAccessoryBlocks> accessoryBlocks_;
+  tOwned<tKRX9InputEventNotifierAdapter> notifier_;
+  tInputStreamResources stream_;
+};
+
+/// Supplies a family's register set and channel primitive to `tScanningDriver`.
+template <class tMaps, class tChannels>
+class tScanningFamilyDriver : public tScanningDriver {
+ public:
+  ~tScanningFamilyDriver() override { closeForDestruction(); }
+
+ protected:
+  explicit tScanningFamilyDriver(const tScanningFamily& family) : tScanningDriver(family) {}
+
+  /// Null while the device is closed.
+  tOwned<tMappedBlock<tMaps>> module_;
+
+ private:
+  tAiFifoAdapterRegs* createModuleMaps(const tBlockEntry& window, tStatus2& status) override {
+    module_ = chipset_.createBlock<tMaps>(window, status);
+    return module_ ? &module_->map.fifoAdapter : nullptr;
+  }
+
+  void destroyModuleMaps() override { module_.reset(); }
+
+  tQelCommonRegMap* getCommonBlock() override { return module_ ? &module_->map.common : nullptr; }
+
+  /// The channels work with one block of the timing controller: the analog-input engine or the analog trigger's.
+  tOwned<tChannelInterfacePrimitive> createChannelInterface(tStatus2& status) override {
+    const auto create = [&](auto* block) -> tOwned<tChannels> {
+      return status.isFatal() ? nullptr : make<tChannels>(status, module_->map, *block, caps_, simulated_, status);
+    };
+    if constexpr (std::is_constructible_v<tChannels, tMaps&, tAI&, const tDeviceCaps*, bool, tStatus2&>) {
+      return create(chipset_.bus().getAI(status));
+    } else {
+      return create(chipset_.bus().getTriggers(status));
+    }
+  }
+
+  void addChannelPool(tChannelInterfacePrimitive* channels, tStatus2& status) override {
+    resources_.addExclusive(tResourceName::kChannelInterface, static_cast<tChannels*>(channels), status);
+  }
+};
+
+}  // namespace nQelVarnel100
