@@ -10,6 +10,15 @@
 #include "settings/accessory_settings.h"
 
 namespace nQelVarnel100 {
+namespace {
+
+/// The thread feeds the queue but is destroyed after it, so one that still runs has to end first.
+void destroyEventQueue() {
+  tAccScalingCheckingThread::shutDown();
+  tAccEventQueue::destroy();
+}
+
+}  // namespace
 
 // clang-format off
 constinit const tStaticGroup kAccessoryStatics = {
@@ -24,7 +33,7 @@ constinit const tStaticGroup kAccessoryStatics = {
     kConcreteClass<tMorvikAccessorySupervisor, "nQelVarnel100::tMorvikAccessorySupervisor">,
 
     // The event status, the event queue, then the listener that serves the queue
-    {tAccEventQueue::build, [] { tAccScalingCheckingThread::shutDown(); tAccEventQueue::destroy(); }},
+    {tAccEventQueue::build, destroyEventQueue},
     {tAccEventQueueDispatcher::build, tAccEventQueueDispatcher::destroy},
 
     // Accessory settings: general, LED, calibration, Hemla, Morvik
