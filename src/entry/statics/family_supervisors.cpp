@@ -1,11 +1,16 @@
 #include "entry/statics.h"
+#include "primitives/engines/older_engine.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
+#include "supervisors/transfer/engine_immediate_supervisor.h"
 
 namespace nQelVarnel100 {
 
 // clang-format off
 constinit const tStaticGroup kFamilySupervisorStatics = {
     // Timing-engine immediate-transfer primitives (kObjectAllocation): older, resampling, Orlan
+    kConcreteClass<tVibrexTimingEngineImmediateTransferPrimitive<tPXIe_VX_VibrexTimingEnginePrimitive>,
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>", kObjectAllocation>,
 
     // Channel-interface supervisor: Brisa
     kConcreteClass<tBrisaChannelInterfaceSupervisor,
@@ -30,6 +35,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     kConcreteClass<tGorskChannelInterfaceSupervisor,
                    "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tGorskChannelInterfacePrimitive,"
                    "nQelVarnel100::tGorskChannelInterfaceSettings>">,
+    kConcreteClass<tGorskTEDSSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tGorskChannelInterfacePrimitive,"
+                   "nQelVarnel100::tTEDSSettings>">,
 
     // Channel-interface supervisor: Jastro
 
@@ -47,6 +55,13 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tPradisChannelInterfaceSettings>">,
 
     // Older timing engine: transfer supervisor, engine supervisor
+    kConcreteClass<tVibrexTimingEngineImmediateTransferSupervisor<tPXIe_VX_VibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineImmediateTransferSupervisor<"
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>,"
+                   "nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>">,
+    kConcreteClass<tVibrexTimingEngineSupervisor<tPXIe_VX_VibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineSupervisor<nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>">,
 
     // Resampling timing engine: transfer supervisor, engine supervisor
 

@@ -1,9 +1,6 @@
 #include "primitives/transfer/base_input_immediate_transfer.h"
 
-#include <algorithm>
-
 #include "frame/rollback.h"
-#include "primitives/timing/fixed_point_time.h"
 #include "primitives/timing/input_timing_controller.h"
 
 namespace nQelPellam100 {
@@ -41,10 +38,7 @@ void tBase::commit(tStatus2& status) {
 }
 
 void tBase::start(tStatus2& status) {
-  if (status.isFatal()) return;
-  runStart_ = {};
-  pointsRead_ = 0;
-  done_ = false;
+  if (status.isNotFatal()) position_.restart();
 }
 
 void tBase::uncommit(tStatus2& status) {
@@ -62,30 +56,8 @@ void tBase::onError(i32 code) {
 
 void tBase::stampSamples(u32 count, iTimeStampSink* sink, tStatus2& status) {
   if (count == 0) return;
-  if (done_) status.set(kReadPastEnd);
-  if (status.isFatal() || sink == nullptr) return;
-
-  if (settings_.hardwareTimed == 0) {
-    sink->setFirstSampleTime(tZUDSysInfo::getTime(&status.word()), status);
-    sink->setSampleInterval({}, status);
-    return;
-  }
-  if (runStart_ == tAbsoluteTime{}) runStart_ = tZUDSysInfo::getTime(&status.word());
-  const tAbsoluteTime interval = toTime(settings_.samplePeriod);
-  sink->setFirstSampleTime(advanceTime(runStart_, pointsRead_, interval), status);
-  sink->setSampleInterval(interval, status);
-}
-
-u32 tBase::limitToRemaining(u32 count) const {
-  if (settings_.finiteAcquisition == 0) return count;
-  // The limit is looked at after each point, so a transfer that is not done has at least one more.
-  const u64 remaining = settings_.totalSamples > pointsRead_ ? settings_.totalSamples - pointsRead_ : 1;
-  return static_cast<u32>(std::min<u64>(count, remaining));
-}
-
-void tBase::countPoint() {
-  ++pointsRead_;
-  if (settings_.finiteAcquisition != 0 && pointsRead_ >= settings_.totalSamples) done_ = true;
+  if (position_.isDone()) status.set(kReadPastEnd);
+  position_.stamp(sink, status);
 }
 
 }  // namespace nQelPellam100

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "primitives/primitive.h"
-#include "settings/records/input_transfer_data.h"
+#include "primitives/transfer/read_position.h"
 
 namespace nQelPellam100 {
 
@@ -37,8 +37,8 @@ class tBaseInputImmediateTransferPrimitive
   /// Opens a read: kReadPastEnd once the transfer is done, else the sink, if any, gets the read's timing.
   void stampSamples(u32 count, iTimeStampSink* sink, tStatus2& status);
   /// How many of `count` points the transfer still has.
-  u32 limitToRemaining(u32 count) const;
-  void countPoint();
+  u32 limitToRemaining(u32 count) const { return position_.limitToRemaining(count); }
+  void countPoint() { position_.countPoint(); }
 
   const tInputImmediateTransferData& settings() const { return settings_; }
   tKRX9InputTimingControllerPrimitive* controller() const { return controller_; }
@@ -52,9 +52,7 @@ class tBaseInputImmediateTransferPrimitive
   tKRX9InputTimingControllerPrimitive* controller_ = nullptr;
   std::atomic<bool> aborted_ = false;
   std::atomic<i32> abortCode_ = kSuccess;
-  tAbsoluteTime runStart_;
-  u64 pointsRead_ = 0;
-  bool done_ = false;
+  tReadPosition position_{settings_};
 };
 
 }  // namespace nQelPellam100

@@ -5,7 +5,9 @@
 #include "primitives/channels/scanning/dunmar_channel_interface.h"
 #include "primitives/channels/scanning/gorsk_channel_interface.h"
 #include "settings/channel_settings.h"
+#include "settings/task_settings.h"
 #include "supervisors/base/channel_codes.h"
+#include "supervisors/base/teds_codes.h"
 #include "supervisors/channels/channel_supervisor.h"
 
 // The channel supervisors of the scanning families.
@@ -25,6 +27,21 @@ struct tGorskChannelPolicy : tChannelPolicy {
   }
 };
 
+/// A task that only reads or writes the sensors' memories holds the channels without programming them.
+struct tGorskTEDSPolicy : tChannelPolicy {
+  static constexpr u32 kActions = kNoActions;
+
+  static bool handleControl(const tControlRequest& request, tGorskChannelInterfacePrimitive& primitive,
+                            tStatus2& status) {
+    return handleTEDSCodes(request, primitive.getTEDSHelper(), status);
+  }
+
+  static auto& identifierOf(auto& settings) { return settings.identifier; }
+  static u32 peerOf(const tTEDSSettings&) { return kNoRuntimePrimitiveID; }
+  static bool wantsCountedEvents(const tTEDSSettings&) { return false; }
+  static void apply(tGorskChannelInterfacePrimitive&, const tTEDSSettings&, tStatus2&) {}
+};
+
 using tBrisaChannelInterfaceSupervisor =
     tChannelInterfaceSupervisor<tBrisaChannelInterfacePrimitive, tBrisaChannelInterfaceSettings, tBrisaChannelPolicy>;
 using tCorvoChannelInterfaceSupervisor =
@@ -33,6 +50,8 @@ using tDunmarChannelInterfaceSupervisor =
     tChannelInterfaceSupervisor<tDunmarChannelInterfacePrimitive, tDunmarChannelInterfaceSettings>;
 using tGorskChannelInterfaceSupervisor =
     tChannelInterfaceSupervisor<tGorskChannelInterfacePrimitive, tGorskChannelInterfaceSettings, tGorskChannelPolicy>;
+using tGorskTEDSSupervisor =
+    tChannelInterfaceSupervisor<tGorskChannelInterfacePrimitive, tTEDSSettings, tGorskTEDSPolicy>;
 using tPradisChannelInterfaceSupervisor =
     tChannelInterfaceSupervisor<tPradisChannelInterfacePrimitive, tPradisChannelInterfaceSettings>;
 

@@ -9,15 +9,6 @@ constexpr u32 kEverySample = 2;
 constexpr u32 kWhenConverted = 0;
 constexpr u32 kWhenClocked = 1;
 
-void waitForReferenceTrigger(const tControlRequest& request, tInputTimingControl::tController& controller,
-                             tStatus2& status) {
-  i32 timeoutMs = 0;
-  if (!request.needsOut(status) || !request.read(status, timeoutMs)) return;
-  u64 count = 0;
-  const bool came = controller.waitForAcquisitionStart(static_cast<u32>(timeoutMs), count, status);
-  request.write(status, u32{!came}, count);
-}
-
 }  // namespace
 
 void tInputTimingControl::link(iSupervisorLookup& peers, tStatus2& status) {
@@ -62,7 +53,9 @@ bool tInputTimingControl::handle(const tControlRequest& request, tController& co
       if (request.needsOut(status)) request.write(status, started_ ? controller.readAcquiredCount(status) : u64{0});
       return true;
     case kControlWaitForReferenceTrigger:
-      waitForReferenceTrigger(request, controller, status);
+      serveReferenceTriggerWait(request, status, [&](u32 timeoutMs, u64& count) {
+        return controller.waitForAcquisitionStart(timeoutMs, count, status);
+      });
       return true;
     case kControlFlushFifo:
       controller.getCompanionEngine().flushFifo(status);

@@ -5,14 +5,10 @@
 #include "supervisors/base/auto_controller.h"
 #include "supervisors/base/reserving_supervisor.h"
 #include "supervisors/linking/scheduler_action_linker.h"
+#include "supervisors/timing/timing_codes.h"
 
 namespace nQelVarnel100 {
 
-/// Out: u64, the number of samples acquired.
-inline constexpr u32 kControlGetAcquiredCount = 0x68686F6D;  // "hhom"
-/// In: i32 milliseconds. Out: u32, 1 when the trigger did not come; u64, the number of samples before it.
-inline constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
-inline constexpr u32 kControlFlushFifo = 0x68686F7A;                // "hhoz"
 /// In: u32 ticks. Out: u32, 1 when the running task took them.
 inline constexpr u32 kControlSetSamplePeriod = 0x696E7075;  // "inpu"
 /// Stops, and arms again with an empty FIFO.

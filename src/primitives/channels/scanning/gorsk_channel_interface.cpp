@@ -19,7 +19,9 @@ tGorskChannelInterfacePrimitive::tGorskChannelInterfacePrimitive(tGorskModuleReg
       maps_(maps),
       scanList_(maps.scanCount, maps.scanEntries, caps, status),
       bridges_(maps.bridgeConfiguration),
-      analogTrigger_(maps.analogTrigger, triggers) {
+      analogTrigger_(maps.analogTrigger, triggers),
+      teds_(maps.channelInterface, maps.teds, simulated, status) {
+  setTEDSCompletion(&teds_.getCompletion());
   addModule(scanList_, status);
   addModule(bridges_, status);
   addModule(analogTrigger_, status);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "supervisors/base/control_request.h"
+
+// The control codes that the supervisors of the timing controller and of the modules' timing engines share.
+namespace nQelVarnel100 {
+
+/// Out: u64, the number of samples acquired.
+inline constexpr u32 kControlGetAcquiredCount = 0x68686F6D;  // "hhom"
+/// In: i32 milliseconds. Out: u32, 1 when the trigger did not come; u64, the number of samples before it.
+inline constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
+inline constexpr u32 kControlFlushFifo = 0x68686F7A;                // "hhoz"
+
+/// Serves kControlWaitForReferenceTrigger with `bool wait(u32 timeoutMs, u64& count)`.
+template <class tWait>
+void serveReferenceTriggerWait(const tControlRequest& request, tStatus2& status, tWait wait) {
+  i32 timeoutMs = 0;
+  if (!request.needsOut(status) || !request.read(status, timeoutMs)) return;
+  u64 count = 0;
+  const bool came = wait(static_cast<u32>(timeoutMs), count);
+  request.write(status, u32{!came}, count);
+}
+
+}  // namespace nQelVarnel100
