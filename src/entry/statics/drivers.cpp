@@ -1,8 +1,11 @@
 #include "drivers/base/driver.h"
+#include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "entry/statics.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
+#include "supervisors/calibration/tcxo_supervisor.h"
+#include "supervisors/channels/resampling_teds_supervisor.h"
 
 namespace nQelVarnel100 {
 
@@ -35,8 +38,10 @@ constinit const tStaticGroup kDriverStatics = {
     kAbstractBase<tPXIe_VXDriver, "nQelVarnel100::tPXIe_VXDriver">,
 
     // The TCXO supervisor
+    kConcreteClass<tResamplingVibrex_TCXOSupervisor, "nQelVarnel100::tResamplingVibrex_TCXOSupervisor">,
 
     // The resampling driver base
+    kAbstractBase<tResamplingVibrexDriver, "nQelVarnel100::tResamplingVibrexDriver">,
 
     // Morvik, then its timing-engine supervisor
 
@@ -51,6 +56,7 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tResamplingVibrex_TCXOSettings, "nQelVarnel100::tResamplingVibrex_TCXOSettings">,
 
     // The resampling TEDS supervisor
+    kConcreteClass<tResamplingVibrex_TEDSSupervisor, "nQelVarnel100::tResamplingVibrex_TEDSSupervisor">,
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include "regmaps/controller/counter.h"
 #include "regmaps/controller/triggers.h"
+#include "regmaps/modules/resampling/shared_resources.h"
 
 namespace nQelPellam100 {
 namespace {
@@ -63,6 +64,15 @@ void tEskarelTriggersRoutable::writeMirror(u32 signal, u32 value, tStatus2& stat
     if (signal == kMirroredSignals[bit]) mirror_.setBits(tBits(bit), value, status);
   }
   mirror_.flush(status);
+}
+
+void tResampTEsSharedResourcesRoutable::route(u32 signal, u32 value, tStatus2& status) {
+  if (!isInMap(shared_, signal)) status.set(kBadSelector, {"tResampTEsSharedResourcesRegMap", __LINE__});
+  shared_.writeField(signal, value, status);
+}
+
+u32 tResampTEsSharedResourcesRoutable::readRegister(tStatus2& status) {
+  return status.isFatal() ? static_cast<u32>(status.getCode()) : shared_.readStatusRegister(status);
 }
 
 }  // namespace nQelPellam100

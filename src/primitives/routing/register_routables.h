@@ -10,6 +10,7 @@ namespace nQelPellam100 {
 
 class tCounter;
 class tRegister;
+class tResampTEsSharedResourcesRegMap;
 class tTriggers;
 
 class tCounterRoutable final : public iRoutableResource {
@@ -82,6 +83,19 @@ class tEskarelTriggersRoutable final : public tFilteredTriggersRoutable {
   void writeMirror(u32 signal, u32 value, tStatus2& status);
 
   tRegister& mirror_;
+};
+
+/// The route selectors that a module's resampling timing engines share. Its filter claims nothing.
+class tResampTEsSharedResourcesRoutable final : public iRoutableResource, public tRoutableRegistrarBase {
+ public:
+  tResampTEsSharedResourcesRoutable(tResampTEsSharedResourcesRegMap& shared, const tGUID& device)
+      : tRoutableRegistrarBase(device), shared_(shared) {}
+
+  void route(u32 signal, u32 value, tStatus2& status) override;
+  u32 readRegister(tStatus2& status) override;
+
+ private:
+  tResampTEsSharedResourcesRegMap& shared_;
 };
 
 }  // namespace nQelPellam100

@@ -1,0 +1,23 @@
+#include "supervisors/calibration/tcxo_supervisor.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+constexpr char kSource[] = "tResamplingVibrex_TCXOSupervisor";
+
+}  // namespace
+
+tResamplingVibrex_TCXOSupervisor::tResamplingVibrex_TCXOSupervisor()
+    : tImplements(tSupervisorTraits{.actions = 0, .unknownCode = {kSource, __LINE__}}) {}
+
+void tResamplingVibrex_TCXOSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
+  if (request.code != kControlMeasureTCXO) return refuse(status);
+  if (primitive() == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (!request.needsRoom(sizeof(u32), status)) return;
+
+  // A failed measurement still answers, with 0.
+  const u32 count = primitive()->measure(status);
+  runMerged(status, [&](tStatus2& step) { request.write(step, count); });
+}
+
+}  // namespace nQelVarnel100
