@@ -38,7 +38,7 @@ template <class tSelf>
 void tSettingsClass<tSelf>::checkContainers(tStatus2& status) const {
   nQelPellam100::checkContainers(self(), status);
   const auto checkRecord = [&]<class T>([[maybe_unused]] const T& member) {
-    if constexpr (tRecord<T>) nQelPellam100::checkContainers(member, status);
+    if constexpr (tWireRecord<T>) nQelPellam100::checkContainers(member, status);
   };
   const auto visit = [&](const auto&... members) { (checkRecord(members), ...); };
   tSelf::fields(self(), visit);

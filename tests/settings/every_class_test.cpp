@@ -28,7 +28,7 @@ class tFiller {
     tStatus2 status;
     identifier = tGeneralIdentifier(tGUID(5, 6, 7, 8), "ChannelInterface", static_cast<i32>(next()), status);
   }
-  template <tRecord T>
+  template <tWireRecord T>
   void fill(T& record) {
     T::fields(record, *this);
   }

@@ -18,7 +18,7 @@ namespace {
 
 using testing::ElementsAre;
 
-template <tRecord T>
+template <tWireRecord T>
 tWire recordBytes(const T& record) {
   hosted::tByteWriter writer;
   i32 status = 0;
@@ -27,7 +27,7 @@ tWire recordBytes(const T& record) {
   return writer.bytes();
 }
 
-template <tRecord T>
+template <tWireRecord T>
 T readRecord(const tWire& wire) {
   T record;
   tObjectReader reader(wire);

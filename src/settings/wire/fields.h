@@ -30,10 +30,10 @@ struct tOwnFailureVisitor {
 }  // namespace detail
 
 template <class T>
-concept tRecord = requires(const T& record, detail::tOwnFailureVisitor& visit) { T::fields(record, visit); };
+concept tWireRecord = requires(const T& record, detail::tOwnFailureVisitor& visit) { T::fields(record, visit); };
 
 /// Whether one of the record's own containers lost an allocation. Those of a nested record are that record's business.
-template <tRecord T>
+template <tWireRecord T>
 bool hasOwnFailure(const T& record) {
   detail::tOwnFailureVisitor visit;
   T::fields(record, visit);
@@ -41,11 +41,11 @@ bool hasOwnFailure(const T& record) {
 }
 
 /// The container check: kMemoryFull, without an origin, when the record has a failure of its own.
-void checkContainers(const tRecord auto& record, i32& status) {
+void checkContainers(const tWireRecord auto& record, i32& status) {
   if (hasOwnFailure(record)) setStatusWord(status, kMemoryFull);
 }
 
-void checkContainers(const tRecord auto& record, tStatus2& status) { checkContainers(record, status.word()); }
+void checkContainers(const tWireRecord auto& record, tStatus2& status) { checkContainers(record, status.word()); }
 
 template <class tWire, class T>
 struct tOnWire {

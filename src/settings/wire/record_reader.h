@@ -10,7 +10,7 @@
 
 namespace nQelPellam100 {
 
-template <tRecord T>
+template <tWireRecord T>
 void readExternal(T& record, iObjectReader& reader, i32& status);
 
 /// Fills the field list of one record from a reader. After an error the record's plain fields take the reader's 0
@@ -33,7 +33,7 @@ class tRecordReader {
   void read(tWideString& text) { text = reader_.readWideString(status_); }
   void read(iExternalizable& object) { object.readExternal(reader_, status_); }
 
-  template <tRecord T>
+  template <tWireRecord T>
   void read(T& record) {
     readExternal(record, reader_, status_);
   }
@@ -95,7 +95,7 @@ class tRecordReader {
   bool ended_ = false;
 };
 
-template <tRecord T>
+template <tWireRecord T>
 void readExternal(T& record, iObjectReader& reader, i32& status) {
   checkContainers(record, status);
   if (status < 0) return;

@@ -51,7 +51,7 @@ class tRecordWriter {
     for (const T& element : sequence) write(element);
   }
 
-  template <tRecord T>
+  template <tWireRecord T>
   void write(const T& record) {
     checkContainers(record, status_);
     if (status_ >= 0) T::fields(record, *this);
@@ -61,7 +61,7 @@ class tRecordWriter {
   i32& status_;
 };
 
-template <tRecord T>
+template <tWireRecord T>
 void writeExternal(const T& record, iObjectWriter& writer, i32& status) {
   tRecordWriter{writer, status}(record);
 }

@@ -29,12 +29,12 @@ void tResamplingVibrex_TEDSSupervisor::buildReservers(tStatus2& status) {
   // With room for all of them, neither list moves what the next one points to.
   channelIdentifiers_.reserve(wanted.numbers.size(), status);
   channels_.reserve(wanted.numbers.size(), status);
+  const tString& name = resourceName(tResourceName::kTEDSChannel);
+  reportFailure(name, status);
   communicator_.aim(wanted.identifier, runtimeFacade());
   if (wanted.mode != 0) reservers_.append(communicator_, status);
   for (const u32 number : wanted.numbers) {
-    channelIdentifiers_.append(
-        {wanted.identifier.getGUID(), resourceName(tResourceName::kTEDSChannel), static_cast<i32>(number), status},
-        status);
+    channelIdentifiers_.append({wanted.identifier.getGUID(), name.view(), static_cast<i32>(number), status}, status);
     channels_.append({}, status);
     if (status.isFatal()) return;
     channels_.back().aim(channelIdentifiers_.back(), runtimeFacade());
