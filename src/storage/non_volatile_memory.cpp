@@ -102,7 +102,7 @@ u32 tVXNonVolatileMemory::getMinimumFPGAVersion(tStatus2& status) const {
   return flash_ != nullptr ? flash_->getMinimumFPGAVersion(status) : 0;
 }
 
-void tVXNonVolatileMemory::attachFlashControlAndSensor(iFlashControl* flashControl,
+void tVXNonVolatileMemory::attachFlashControlAndSensor(iPXIe8676_FlashControlRegMap* flashControl,
                                                        tOwned<iTemperatureSensorPrimitive> sensor) {
   if (resamplingFlash_ != nullptr) resamplingFlash_->setFlashControl(flashControl);
   attachTemperatureSensor(std::move(sensor));

@@ -9,7 +9,7 @@
 namespace nQelPellam100 {
 
 class iCachingStrategy;
-class iFlashControl;
+class iPXIe8676_FlashControlRegMap;
 class tBrdServices;
 class tConfigPortHelper;
 class tResamplingVibrexFlashEEPROM;
@@ -52,7 +52,8 @@ class tVXNonVolatileMemory {
   /// For the layouts whose sensor lies in the module's FPGA (8535, Pradis). It replaces an earlier one, even if null.
   void attachTemperatureSensor(tOwned<iTemperatureSensorPrimitive> sensor) { sensor_ = std::move(sensor); }
   /// The same for the resampling layout, whose flash from now on programs whole pages. The control is not owned.
-  void attachFlashControlAndSensor(iFlashControl* flashControl, tOwned<iTemperatureSensorPrimitive> sensor);
+  void attachFlashControlAndSensor(iPXIe8676_FlashControlRegMap* flashControl,
+                                   tOwned<iTemperatureSensorPrimitive> sensor);
 
  private:
   struct tRow;

@@ -1,3 +1,6 @@
+#include "registers/mapped_register_bus.h"
+#include "regmaps/modules/common/flash_control.h"
+#include "regmaps/modules/interfaces/flash_control.h"
 #include "storage/flash/resampling_flash.h"
 #include "tests/storage/storage_fixture.h"
 
@@ -9,12 +12,13 @@ using tOperation = model::tSPIFlash::tOperation;
 constexpr u32 kControlRegister = 0x20010;
 constexpr u32 kWindow = 0x5000;
 
-struct tFlashControl final : iFlashControl {
-  explicit tFlashControl(const tBridgeWindow& bar) : bar(bar) {}
-  void writeHold(bool hold, tStatus2&) override { bar.write32(kControlRegister, hold); }
-  bool readHold(tStatus2&) override { return bar.read32(kControlRegister) & 1; }
+struct tFlashControl {
+  explicit tFlashControl(const tBridgeWindow& bar) : bus(bar.base(), bar.size(), 0, status) {}
 
-  const tBridgeWindow& bar;
+  tStatus2 status;
+  tMappedRegisterBus bus;
+  tFlashControlRegMap map{bus, kControlRegister, status};
+  tFlashControlRegMapInterface registers{map, status};
 };
 
 class Flash : public tPlatformFixture, public tMemoryRig {
@@ -27,7 +31,7 @@ class Flash : public tPlatformFixture, public tMemoryRig {
   // In write mode.
   void reopen() {
     ASSERT_EQ(open(), kSuccess);
-    memory->attachFlashControlAndSensor(&control, nullptr);
+    memory->attachFlashControlAndSensor(&control.registers, nullptr);
     eeprom().setWriteMode(status);
   }
 

@@ -4,6 +4,7 @@
 
 #include "frame/device_codes.h"
 #include "frame/polling.h"
+#include "regmaps/modules/interfaces/flash_control.h"
 
 namespace nQelPellam100 {
 namespace {
@@ -67,13 +68,13 @@ void tResamplingVibrexFlashEEPROM::programPage(u32 address, tConstBytes bytes, t
 
 void tResamplingVibrexFlashEEPROM::holdFlash(bool hold, tStatus2& status) {
   if (status.isFatal()) return;
-  flashControl_->writeHold(hold, status);
+  flashControl_->control.writeHold(hold, status);
   pollUntil({.limit = 1_s,
              .onTimeout = kHandshakeTimeout,
              .verdict = tVerdict::kLastRead,
              .leaveOnError = true,
              .origin = {kSource, __LINE__}},
-            status, [&] { return flashControl_->readHold(status) == hold; });
+            status, [&] { return flashControl_->control.readHold(status) == hold; });
 }
 
 }  // namespace nQelPellam100

@@ -5,18 +5,7 @@
 
 namespace nQelPellam100 {
 
-/// Bit 0 of a module FPGA's flash-control register. While it is set the FPGA keeps the flash selected, so that several
-/// window writes make one command.
-class iFlashControl {
- public:
-  /// Reaches the hardware at once.
-  virtual void writeHold(bool hold, tStatus2& status) = 0;
-  /// Reads the hardware.
-  virtual bool readHold(tStatus2& status) = 0;
-
- protected:
-  ~iFlashControl() = default;
-};
+class iPXIe8676_FlashControlRegMap;
 
 /// The flash of the resampling families: it programs a page at a time, erases 64 KB blocks, and does not erase again
 /// what it knows to be erased.
@@ -25,7 +14,7 @@ class tResamplingVibrexFlashEEPROM final : public tSST25SeriesFlashEEPROM {
   using tSST25SeriesFlashEEPROM::tSST25SeriesFlashEEPROM;
 
   /// Without it, programming runs byte by byte.
-  void setFlashControl(iFlashControl* flashControl) { flashControl_ = flashControl; }
+  void setFlashControl(iPXIe8676_FlashControlRegMap* flashControl) { flashControl_ = flashControl; }
 
   /// Erases the whole blocks between the start of the address's sector and the end of the range, and ignores the rest.
   void eraseRange(u32 address, u32 length, u32 byteOrder, tStatus2& status) override;
@@ -37,9 +26,10 @@ class tResamplingVibrexFlashEEPROM final : public tSST25SeriesFlashEEPROM {
   tDuration getReadyLimit() const override { return 1_s; }
 
   void programPage(u32 address, tConstBytes bytes, tStatus2& status);
+  /// While it is held the FPGA keeps the flash selected, so that several window writes make one command.
   void holdFlash(bool hold, tStatus2& status);
 
-  iFlashControl* flashControl_ = nullptr;
+  iPXIe8676_FlashControlRegMap* flashControl_ = nullptr;
   tErasedRanges erased_;
 };
 

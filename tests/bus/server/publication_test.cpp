@@ -1,0 +1,131 @@
+#include "bus/server/publication.h"
+
+#include "bus/server/atomic_reg_map_wrapper.h"
+#include "bus/server/rbm_reg_map_wrapper.h"
+#include "regmaps/modules/8676/top.h"
+#include "regmaps/modules/resampling/clocking_control.h"
+#include "tests/bus/server/published_fakes.h"
+#include "tests/support/platform_fixture.h"
+#include "tests/support/recording_bus.h"
+
+namespace nQelPellam100 {
+namespace {
+
+using tTable = tRegiMarshal::tTable;
+
+class Publication : public tPlatformFixture {
+ protected:
+  std::string names(tTable table) {
+    tString text("stale");
+    server.listNames(table, text, status);
+    return std::string(text.view());
+  }
+  i32 takeCode() { return std::exchange(status, {}).getCode(); }
+
+  tStatus2 status;
+  tRecordingBus bus;
+  tClockingControlRegMap clocking{bus, status};
+  tCalls calls;
+  tFakeMemory memory{calls};
+  tFakeStorageMap storage{calls};
+  tRegiMarshal server;
+};
+
+TEST_F(Publication, NamesAreListedInByteOrderAndTakenOnce) {
+  for (const char* name : {"b", "\xE4", "ab", "a", "C"}) server.registerMemory(memory, name, status);
+  server.registerStorageMap(storage, "a", status);
+  registerWithMarshal(clocking, "AI", 1, server, status);
+  registerWithMarshal(clocking, "", 0, server, status);
+  EXPECT_EQ(names(tTable::kMemories), "C\ta\tab\tb\t\xE4");
+  EXPECT_EQ(names(tTable::kRegisterMaps), "tClockingControlRegMap_0\ttClockingControlRegMap_AI1");
+
+  tFakeMemory other(calls);
+  server.registerMemory(other, "a", status);
+  EXPECT_EQ(takeCode(), kMemoryNameTaken);
+  EXPECT_EQ(server.findMemory(tString("a"), true, status), &memory);
+  server.registerStorageMap(storage, "a", status);
+  EXPECT_EQ(takeCode(), kStorageMapNameTaken);
+  registerWithMarshal(clocking, "AI", 1, server, status);
+  EXPECT_EQ(takeCode(), kRegisterMapNameTaken);
+
+  storage.oldest = "1.2";
+  server.registerStorageMap(storage, "z", status);
+  EXPECT_EQ(takeCode(), kBadVersionText);
+  EXPECT_EQ(names(tTable::kStorageMaps), "a");
+}
+
+TEST_F(Publication, TheVersionAfterTheLastMarkDecides) {
+  storage.oldest = "1.0.0d0";
+  storage.current = "2.0.0f0";
+  server.registerStorageMap(storage, "x_Very", status);
+  const std::pair<const char*, i32> cases[] = {
+      {"x_Very_Ver1.0.0d0", kSuccess},
+      {"x_Very_Ver2.0.0f0", kSuccess},
+      {"x_Very_Ver2.0.0f1", kRequestedVersionTooNewWarning},
+      {"x_Very_Ver0.9.0f9", kRequestedVersionTooOld},
+      {"x_Very_Ver", kRequestedVersionTooOld},
+      {"x_Very", kBadVersionText},
+      {"x_Ver1.0.0d0", kStorageMapNotFound},
+  };
+  for (const auto& [name, code] : cases) {
+    EXPECT_EQ(server.findStorageMap(tString(name), true, status), code < 0 ? nullptr : &storage) << name;
+    EXPECT_EQ(takeCode(), code) << name;
+  }
+}
+
+TEST_F(Publication, ATableThatFailedToGrowSaysSoForGood) {
+  hosted::failAllocation(2);
+  server.registerMemory(memory, "a", status);
+  EXPECT_EQ(takeCode(), kMemoryFull);
+  names(tTable::kMemories);
+  EXPECT_EQ(takeCode(), kMemoryFull);
+  server.clear(status);
+  server.clear(status = {});
+  EXPECT_EQ(takeCode(), kMemoryFull);
+}
+
+TEST_F(Publication, The8676HasFiftyThreeBlocks) {
+  tPXIe8676RegMap top(bus, status);
+  registerPXIe8676RegMap(top, server, status);
+  const std::string list = names(tTable::kRegisterMaps);
+  EXPECT_EQ(std::ranges::count(list, '\t'), 52);
+  EXPECT_THAT(list, testing::HasSubstr("\tPXIe8676RegMap_QelCommon_QelCommonRegMap\t"));
+
+  const tString name("PXIe8676RegMap_AoDspSynchronizer1_ResampTEsDspSynchronizerRegMap");
+  iRegMap* map = server.findRegMap(name, true, status);
+  ASSERT_NE(map, nullptr);
+  map->writeField(0x80765EB3, 9, status, false);
+  EXPECT_THAT(bus.take(), testing::ElementsAre(W32(0xAC4, 9)));
+
+  registerPXIe8676RegMap(top, server, status);
+  EXPECT_EQ(takeCode(), kRegisterMapNameTaken);
+  EXPECT_EQ(names(tTable::kRegisterMaps), list);
+
+  failEachAllocation([&] {
+    tRegiMarshal fresh;
+    registerPXIe8676RegMap(top, fresh, status);
+    EXPECT_THAT(status.getCode(), testing::AnyOf(kSuccess, kMemoryFull));
+    return takeCode() == kSuccess;
+  });
+}
+
+TEST_F(Publication, OnlyTheRegisterObjectWrapperKnowsAccessAndMarks) {
+  tRbmRegMapWrapper wrapper(clocking);
+  clocking.configuration.clearDirty();
+  wrapper.markAllDirty(status);
+  EXPECT_TRUE(clocking.configuration.isDirty());
+  EXPECT_FALSE(clocking.state.isDirty());
+  EXPECT_FALSE(wrapper.isWritable(clocking.state.getIndex(), status));
+  EXPECT_TRUE(wrapper.isReadable(clocking.state.getIndex(), status));
+  EXPECT_EQ(takeCode(), kSuccess);
+  EXPECT_FALSE(wrapper.isReadable(5, status));
+  EXPECT_EQ(takeCode(), kBadSelector);
+
+  tPXIe8676_TedsRegMap teds(bus);
+  tAtomicRegMapWrapper(teds).markAllDirty(status);
+  EXPECT_EQ(takeCode(), kMapOperationNotSupported);
+  EXPECT_FALSE(teds.reg084.isDirty());
+}
+
+}  // namespace
+}  // namespace nQelPellam100
