@@ -27,6 +27,7 @@ tFPGAConfigurationEngine::tFPGAConfigurationEngine(tBoard& board) : tDevice(boar
 }
 
 void tFPGAConfigurationEngine::start() {
+  configured = false;
   ready_ = false;
   received_.clear();
   if (neverReady || !(control_ & kEnable) || !ports_.isInMode(ports_.fpgaPort(), tConfigPorts::tMode::kFPGA)) return;
@@ -42,7 +43,7 @@ void tFPGAConfigurationEngine::take(u64 data, u32 bytes) {
 }
 
 u32 tFPGAConfigurationEngine::status() const {
-  if (!ready_) return 0;
+  if (!ready_) return configured ? kDone : 0;
   if (received_.empty()) return kReady;
   if (failsAfterBytes && received_.size() >= *failsAfterBytes) return kError;
   return received_.size() >= byteCount_ ? kDone : kReady;

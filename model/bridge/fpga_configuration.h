@@ -20,6 +20,7 @@ class tFPGAConfigurationEngine : public tDevice {
   // The bytes since the last start.
   const std::vector<u8>& received() const { return received_; }
 
+  bool configured = true;  // the FPGA has loaded itself at power-up; a start clears that
   bool neverReady = false;
   std::optional<size_t> failsAfterBytes;  // reports a configuration error once that many have arrived
 

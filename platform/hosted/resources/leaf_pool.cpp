@@ -1,21 +1,31 @@
 #include <qel/hrt/memory.h>
 #include <qel/resources/resource_pool.h>
 
+#include <atomic>
 #include <new>
 #include <utility>
+
+#include "platform/hosted/resources/global_pool.h"
 
 template struct nQelLisk100::tClassWord<nQelRokkel100::iResourcePool>;
 template struct nQelLisk100::tClassWord<nQelRokkel100::iLeafResourcePool>;
 
 namespace nQelRokkel100 {
 
+static std::atomic<size_t> heldReservations = 0;
+
 struct iLeafResourcePool::tReservation {
+  static void free(tReservation* reservation) {
+    --heldReservations;
+    _memDelete(reservation);
+  }
+
   const iRuntimeFacade* task;
   tReservation* next;
 };
 
 iLeafResourcePool::~iLeafResourcePool() {
-  while (reservations_) _memDelete(std::exchange(reservations_, reservations_->next));
+  while (reservations_) tReservation::free(std::exchange(reservations_, reservations_->next));
 }
 
 void iLeafResourcePool::addResource(const iResourceIdentifier&, iResourcePool*, tStatus2& status) {
@@ -34,6 +44,7 @@ iResourcePool* iLeafResourcePool::reserveResource(iResourceIdentifier& identifie
     return nullptr;
   }
   reservations_ = ::new (record) tReservation{task, reservations_};
+  ++heldReservations;
   return this;
 }
 
@@ -43,9 +54,11 @@ void iLeafResourcePool::releaseResource(iResourceIdentifier& identifier, iRuntim
   if (!*link) status.set(kResourceNotReserved);
   if (status.isFatal()) return;
   release(&identifier, status);
-  if (status.isNotFatal()) _memDelete(std::exchange(*link, (*link)->next));
+  if (status.isNotFatal()) tReservation::free(std::exchange(*link, (*link)->next));
 }
 
 bool iLeafResourcePool::isEmpty(tStatus2&) const { return reservations_ == nullptr; }
 
 }  // namespace nQelRokkel100
+
+std::size_t hosted::heldReservationCount() { return nQelRokkel100::heldReservations; }

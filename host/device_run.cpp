@@ -1,0 +1,25 @@
+#include "host/device_run.h"
+
+namespace host {
+
+std::optional<tStepResult> runDevice(tPluggedModule& module, const std::function<void(const tStepResult&)>& onStep) {
+  std::optional<tStepResult> failure;
+  const auto run = [&](const char* name, auto step) {
+    tStepResult result{name};
+    step(result);
+    if (onStep) onStep(result);
+    if (!failure && result.status.isFatal()) failure = result;
+  };
+
+  run("attach", [&](tStepResult& result) { module.attach(result.status); });
+  if (!failure) run("open", [&](tStepResult& result) { module.open(result.status); });
+  if (!failure) run("self-test", [&](tStepResult& result) { module.selfTest(result.status); });
+  for (const tTaskKind& task : module.family.tasks) {
+    if (!failure) run(task.name, [&](tStepResult& result) { result.samples = task.run(module, result.status); });
+  }
+  run("close", [&](tStepResult& result) { module.close(result.status); });
+  module.deleteDriver();
+  return failure;
+}
+
+}  // namespace host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+#include "host/plugged_module.h"
+
+namespace host {
+
+struct tStepResult {
+  std::string name;
+  tStatus2 status;
+  tSamples samples;
+};
+
+/// Attaches, opens, tests, runs the family's tasks, closes and deletes the driver. A step that fails skips those up to
+/// the close. Answers the first that failed, if any.
+std::optional<tStepResult> runDevice(tPluggedModule& module,
+                                     const std::function<void(const tStepResult&)>& onStep = {});
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#include "model/recipes/scanning_boards.h"
+
+#include "model/accessories/port.h"
+#include "model/controller/endpoint.h"
+#include "model/recipes/chips.h"
+#include "model/recipes/storage.h"
+
+namespace model {
+
+void buildScanningBoard(tBoard& board, const tScanningModule& module, tStoreFamily store, tAccessoryHost accessory) {
+  addBridge(board);
+  addTimingController(board);
+  addScanningModule(board, module);
+  addStorage(board, store);
+  if (accessory == tAccessoryHost::kModule) {
+    board.add<tAccessoryPort>(board.get<tEndpoint>(1), kScanningModuleAccessoryWiring);
+  } else {
+    board.add<tAccessoryPort>(board.get<tEndpoint>(0), kControllerAccessoryWiring);
+  }
+}
+
+void buildBrisa(tBoard& board) {
+  buildScanningBoard(board, kBrisaModule, tStoreFamily::kBrisa, tAccessoryHost::kModule);
+}
+
+void buildCorvo(tBoard& board) {
+  buildScanningBoard(board, kCorvoModule, tStoreFamily::kCorvo, tAccessoryHost::kModule);
+}
+
+void buildDunmar(tBoard& board) {
+  buildScanningBoard(board, kDunmarModule, tStoreFamily::kDunmar, tAccessoryHost::kTimingController);
+}
+
+}  // namespace model

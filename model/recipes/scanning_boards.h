@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/recipes/scanning_module.h"
+#include "model/serial/store_image.h"
+
+// Whole modules of the scanning families, each with a valid flash and an empty accessory connector.
+
+namespace model {
+
+enum class tAccessoryHost { kModule, kTimingController };
+
+void buildScanningBoard(tBoard& board, const tScanningModule& module, tStoreFamily store, tAccessoryHost accessory);
+
+void buildBrisa(tBoard& board);
+void buildCorvo(tBoard& board);
+void buildDunmar(tBoard& board);
+
+}  // namespace model
