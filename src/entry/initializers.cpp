@@ -1,7 +1,6 @@
 #include "entry/initializers.h"
 
-#include "entry/statics.h"
-#include "frame/owned.h"
+#include <iterator>
 
 namespace nQelVarnel100 {
 namespace {
@@ -13,45 +12,29 @@ constexpr const tStaticGroup* kTable[] = {
     &kServiceStatics,           &kRoutingStatics,
 };
 
-struct tExitHandlerNode {
-  tExitHandlerNode* next;
-  void (*handler)();
-};
-
 constinit u32 initializerRefCount = 0;
-constinit bool initializersRan = false;
-constinit tExitHandlerNode* exitHandlers = nullptr;
-
-void initialize(const tStaticRow& row) {
-  row.build();
-  registerExitHandler(row.destroy);
-}
-
-void acquireInitializerReference() { ++initializerRefCount; }
-void releaseInitializerReference() { --initializerRefCount; }
 
 }  // namespace
 
-void registerExitHandler(void (*handler)()) {
-  if (auto node = tryMake<tExitHandlerNode>(tExitHandlerNode{exitHandlers, handler})) exitHandlers = node.release();
+void buildStatics(tStaticTable table) {
+  for (const tStaticGroup* group : table) {
+    for (const tStaticRow& row : *group) row.build();
+  }
+}
+
+void destroyStatics(tStaticTable table) {
+  for (auto group = table.rbegin(); group != table.rend(); ++group) {
+    for (auto row = std::rbegin(**group); row != std::rend(**group); ++row) row->destroy();
+  }
 }
 
 void runStaticInitializers() {
-  if (initializerRefCount != 0) return acquireInitializerReference();
-  initializersRan = true;
-  initialize({acquireInitializerReference, releaseInitializerReference});
-  for (const tStaticGroup* group : kTable) {
-    for (const tStaticRow& row : *group) initialize(row);
-  }
+  if (initializerRefCount++ == 0) buildStatics(kTable);
 }
 
 void runExitHandlers() {
-  if (initializerRefCount != 1 || !initializersRan) return releaseInitializerReference();
-  while (exitHandlers != nullptr) {
-    const tOwned<tExitHandlerNode> node(exitHandlers);
-    node->handler();
-    exitHandlers = node->next;
-  }
+  // An unload too many must not wrap the count, or the next load would take the statics for built.
+  if (initializerRefCount != 0 && --initializerRefCount == 0) destroyStatics(kTable);
 }
 
 }  // namespace nQelVarnel100

@@ -1,9 +1,8 @@
 #include "frame/version.h"
 
-#include <qel/kernel/debug.h>
-
 #include <cstdarg>
 
+#include "frame/debug_print.h"
 #include "frame/device_codes.h"
 
 namespace nQelPellam100 {
@@ -93,9 +92,8 @@ void formatVersion(const tRegiVersion& version, std::span<char, kVersionTextSize
 i32 formatBounded(char* buffer, size_t size, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  const i32 result = _vsnprintf(buffer, size, format, arguments);
+  const i32 result = formatBoundedV(buffer, size, format, arguments);
   va_end(arguments);
-  if (size != 0) buffer[size - 1] = 0;
   return result;
 }
 

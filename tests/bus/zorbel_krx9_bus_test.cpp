@@ -117,6 +117,22 @@ TEST_F(Bus, NeedsALayoutAndAMapping) {
   EXPECT_EQ(status.getCode(), kOutOfMemory);
 }
 
+TEST_F(Bus, ANodeThatSilentlyGivesNoPlatformDeviceIsAFailure) {
+  struct : iDevice {
+    u32 getKind(u32, i32*) override { return kPciDeviceKind; }
+    u32 getProperty(u32, i32*) override { return 0; }
+    iPlatformDevice* acquirePlatformDevice(i32*) override { return nullptr; }
+    void releasePlatformDevice(iPlatformDevice*&, i32*) override { ADD_FAILURE() << "nothing was acquired"; }
+  } node;
+  tRegisterLayouts layouts;
+  layouts.append(&kControllerLayout);
+  for (const bool simulated : {false, true}) {
+    tStatus2 outcome;
+    const tZorbelKRX9Bus failed(simulated, node, layouts, {}, outcome);
+    EXPECT_EQ(outcome.getCode(), kMemoryFull);
+  }
+}
+
 TEST_F(Bus, ASimulatedDeviceIsSeededMemory) {
   auto simulated = build(true, {&kControllerLayout});
   ASSERT_EQ(status.getCode(), kSuccess);

@@ -69,13 +69,35 @@ TEST_F(Load, StaticsOutliveNestedLoadsAndAreBuiltAnewAfterUnload) {
 }
 
 TEST_F(Load, WhatWasBuiltLastGoesFirst) {
-  static std::vector<std::string> seen;
+  static std::string seen;
   seen.clear();
+  const tStaticGroup first = {{[] { seen += 'A'; }, [] { seen += 'a'; }}, {[] { seen += 'B'; }, [] { seen += 'b'; }}};
+  const tStaticGroup none = {};
+  const tStaticGroup last = {{[] { seen += 'C'; }, [] { seen += 'c'; }}};
+  const tStaticGroup* const table[] = {&first, &none, &last};
+  buildStatics(table);
+  destroyStatics(table);
+  EXPECT_EQ(seen, "ABCcba");
+}
+
+TEST_F(Load, AShortageOfMemoryIsNotReportedAndEndsWithTheUnload) {
+  for (const hosted::tFailureSpan span : {hosted::kOnce, hosted::kFromThenOn}) {
+    const auto loadAndUnload = [&] {
+      const bool loaded = load() == kNtSuccess && !classes().empty();
+      DllUnload();
+      expectUnloaded();
+      return loaded;
+    };
+    EXPECT_EQ(failEachAllocation(loadAndUnload, span), 0u);
+  }
+}
+
+TEST_F(Load, AnUnloadTooManyDoesNotSpoilTheNextLoad) {
+  EXPECT_EQ(pkgWDMWrapperCallSSMain(kModuleUnload), 0);
   ASSERT_EQ(load(), kNtSuccess);
-  registerExitHandler([] { seen.emplace_back(resourceName(tResourceName::kAO_DAC).view()); });
-  registerExitHandler([] { seen.emplace_back("last"); });
+  EXPECT_FALSE(classes().empty());
   DllUnload();
-  EXPECT_THAT(seen, ElementsAre("last", "AO_DAC"));
+  expectUnloaded();
 }
 
 TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {

@@ -10,7 +10,7 @@ constexpr char kSource[] = "tMemoryCache";
 }  // namespace
 
 tMemoryCache::tMemoryCache(tStatusView status) : allocated_(store_.resize(kSize) && dirty_.allocate(kSize)) {
-  if (!allocated_) status.set(kMemoryFull, {"stlCheckStatus", __LINE__});
+  if (!allocated_) status.set(kMemoryFull, {"stlCheckStatus", 26});
 }
 
 bool tMemoryCache::checkRange(u32 first, u32 last, tStatusView status) const {
