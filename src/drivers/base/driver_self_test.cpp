@@ -1,5 +1,5 @@
 #include "drivers/base/driver.h"
-#include "drivers/base/walking_bits.h"
+#include "registers/walking_bits.h"
 #include "regmaps/controller/brd_services.h"
 #include "regmaps/modules/common/qel_common.h"
 

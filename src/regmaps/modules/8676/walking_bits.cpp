@@ -1,18 +1,15 @@
 #include "regmaps/modules/8676/walking_bits.h"
 
 #include "registers/by_id/record.h"
+#include "registers/walking_bits.h"
 
 namespace nQelPellam100 {
 
 bool testScratchRegisterWalkingBits(tRegisterRecord& scratch, tStatus2& status) {
-  for (const u32 background : {0u, ~0u}) {
-    for (u32 bit = 1; bit != 0; bit <<= 1) {
-      const u32 pattern = background ^ bit;
-      scratch.write(pattern, status);
-      if (scratch.read(status) != pattern || status.isFatal()) return false;
-    }
-  }
-  return true;
+  return walkBits(status, [&](u32 pattern) {
+    scratch.write(pattern, status);
+    return scratch.read(status);
+  });
 }
 
 }  // namespace nQelPellam100

@@ -4,7 +4,7 @@
 
 #include "registers/register.h"
 
-namespace nQelVarnel100 {
+namespace nQelPellam100 {
 
 /// Walks a one and then a zero through every bit of a T. `writeAndRead` stores a pattern and answers what it reads
 /// back. False at the first mismatch or error.
@@ -27,4 +27,4 @@ inline bool walkRegister(tRegister& scratch, tStatus2& status) {
   });
 }
 
-}  // namespace nQelVarnel100
+}  // namespace nQelPellam100

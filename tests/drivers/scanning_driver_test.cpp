@@ -1,0 +1,215 @@
+#include <qel/krx9/resource_names.h>
+
+#include "accessories/supervisors/acc_supervisor.h"
+#include "frame/device_codes.h"
+#include "host/controller_input.h"
+#include "model/accessories/port.h"
+#include "model/modules/scanning/channel_interface.h"
+#include "model/modules/scanning/scan_fifo.h"
+#include "platform/hosted/krx9/recorders.h"
+#include "platform/hosted/routing/routing.h"
+#include "settings/accessory_settings.h"
+#include "settings/channel_settings.h"
+#include "settings/timing_settings.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+using namespace nDriverControl;
+using namespace std::chrono_literals;
+using host::tInputMode;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char kCalAccessory[] = "PXIe_VX_CalAccessory";
+constexpr u32 kTriggerLinesIndex = 6;
+constexpr u32 kForbiddenSignal = 0x28000061;
+
+class tScanningFixture : public tDeviceFixture {
+ protected:
+  using tDeviceFixture::tDeviceFixture;
+
+  i32 route(u32 signal) {
+    tStatus2 status;
+    hosted::findRoutable(module.guid, kTriggerLinesIndex, status)->route(signal, 0, status);
+    return status.getCode();
+  }
+
+  /// Starts a single-point task on an open device, with the accessory as it is now.
+  template <class tSettings>
+  void start(const std::string& family, tInputTimingData timing = host::inputTiming(tInputMode::kSinglePoint)) {
+    tStatus2 status;
+    tAccSettings accessory;
+    accessory.identifier = module.identifier("PXIe_VX_Accessory");
+    const model::tImage image = model::accessoryImage();
+    accessory.expectedImage.assign(image);
+    accessorySupervisor = host::addSupervisor(task, "tAccSupervisor", "tAccSettings", accessory, status);
+    tSettings channels;
+    host::addScanChannels(module, task, family, channels, {1, 2}, status);
+    transfer = host::addInputTransfer(module, task, tInputMode::kSinglePoint, 2, status);
+    tInputTimingControllerSettings settings;
+    settings.data = timing;
+    settings.parameters.identifier = module.identifier("AITimingController");
+    host::addSupervisor(task, "tInputTimingControllerSupervisor", "tInputTimingControllerSettings", settings, status);
+    ASSERT_TRUE(host::startTask(module, task, status)) << status.getCode();
+    ASSERT_EQ(read(), kSuccess);
+  }
+
+  i32 read(u32 points = 1) {
+    tStatus2 status;
+    host::readPoints(transfer, {1, 2}, points, status);
+    return status.getCode();
+  }
+
+  void TearDown() override {
+    tStatus2 dropped;
+    task.goTo(hosted::tTaskState::kInitialized, dropped);
+  }
+
+  model::tAccessoryPort& port = board.get<model::tAccessoryPort>();
+  hosted::tTask task;
+  iPrimitiveSupervisor* accessorySupervisor = nullptr;
+  iPrimitiveSupervisor* transfer = nullptr;
+};
+
+struct BrisaDriver : tScanningFixture {
+  BrisaDriver() : tScanningFixture("8562") {}
+};
+
+TEST_F(BrisaDriver, ConnectsTheControllerToTheModule) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.writes({0x20088, 0x80}), ElementsAre(W8(0xD4 - 0x88, 0x27), W8(0xCE - 0x88, 0x20)));
+  EXPECT_THAT(board.writes(), Contains(W16(0x20270 + 0x1A, 0x080C)));
+  EXPECT_THAT(board.writesTo(0x3A208), ElementsAre(0x18));
+  EXPECT_EQ(route(kForbiddenSignal), kSuccess);
+  EXPECT_EQ(reservation("CalSource"), kResourceNotFound);
+}
+
+TEST_F(BrisaDriver, PublishesTheCalibrationAccessoryOnlyWhileToldTo) {
+  EXPECT_THAT(control(kPublishAccessory), FailsAt(kBadPointer, "tBrisaDriver", 1079));
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kResourceNotFound);
+
+  port.plug();
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kBadPointer);
+
+  // The set outlives a reset, unpublished.
+  EXPECT_EQ(codeOf(kSoftReset), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kResourceNotFound);
+  EXPECT_EQ(codeOf(kPublishAccessory), kBadPointer);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kSuccess);
+}
+
+struct CorvoDriverThreaded : tScanningFixture {
+  CorvoDriverThreaded() : tScanningFixture("8564") {
+    port.plug();
+    EXPECT_EQ(open(), kSuccess);
+  }
+  void start(tInputTimingData timing = host::inputTiming(tInputMode::kSinglePoint)) {
+    tScanningFixture::start<tCorvoChannelInterfaceSettings>("Corvo", timing);
+  }
+};
+
+TEST_F(CorvoDriverThreaded, APullThatTakesThePowerLineDownEndsAWaitingRead) {
+  start();
+  hosted::tThread hand([&] {
+    hosted::advance(3ms);
+    port.pull();
+    port.setPowerGood(false);
+  });
+  EXPECT_EQ(read(900), kAccessoryAbsent);
+}
+
+TEST_F(CorvoDriverThreaded, APullAloneIsOnlyCountedUntilAnotherAccessoryComes) {
+  start();
+  port.pull();
+  EXPECT_EQ(read(5), kSuccess);
+  u32 changed = 0;
+  tDelegatingControlParameterBlock out(&changed, sizeof changed);
+  tStatus2 status;
+  accessorySupervisor->control(kControlQueryAccessoryChanged, nullptr, &out, status);
+  EXPECT_EQ(changed, 1u);
+
+  port.plug(model::accessoryImage(2));
+  EXPECT_EQ(read(900), kAccessoryChanged);
+}
+
+TEST_F(CorvoDriverThreaded, AnOverflowReachesTheReader) {
+  start();
+  {
+    const auto lock = board.lock();
+    board.get<model::tScanFifo>().interrupts.raise(model::tScanFifo::kOverflow);
+  }
+  EXPECT_EQ(read(5), kSinglePointOverflow);
+}
+
+TEST_F(CorvoDriverThreaded, ALostReferenceClockReachesTheReader) {
+  tInputTimingData timing = host::inputTiming(tInputMode::kSinglePoint);
+  timing.externalReference = 1;
+  start(timing);
+  hosted::notifyObservers(get<iPLLPrimitive>(nResourceNames::kPLLResource), kPLLUnlocked);
+  EXPECT_EQ(read(5), kPLLUnlocked);
+}
+
+TEST_F(CorvoDriverThreaded, TheEndOfAFiniteRunHaltsTheChannels) {
+  tInputTimingData timing = host::inputTiming(tInputMode::kSinglePoint);
+  timing.sampleMode = 2;
+  timing.totalCount = 3;
+  start(timing);
+  EXPECT_TRUE(board.get<model::tChannelInterface>().isRunning());
+  hosted::advance(5ms);
+  EXPECT_FALSE(board.get<model::tChannelInterface>().isRunning());
+}
+
+struct DunmarDriverThreaded : tScanningFixture {
+  DunmarDriverThreaded() : tScanningFixture("8512") {}
+};
+
+TEST_F(DunmarDriverThreaded, HasACalibrationSourceAndAForbiddenRoute) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.writesTo(0x200A4), ElementsAre(0));
+  EXPECT_EQ(reservation("CalSource"), kSuccess);
+  EXPECT_EQ(route(kForbiddenSignal), kRouteForbidden);
+}
+
+TEST_F(DunmarDriverThreaded, APowerTripOnTheControllersLinesReachesTheReader) {
+  port.plug();
+  ASSERT_EQ(open(), kSuccess);
+  start<tDunmarChannelInterfaceSettings>("Dunmar");
+  port.setPowerGood(false);
+  EXPECT_EQ(read(5), kAccessoryAbsent);
+}
+
+TEST_F(DunmarDriverThreaded, AnnouncesARebootHalfASecondAhead) {
+  ASSERT_EQ(open(), kSuccess);
+  std::vector<hosted::tTime> times;
+  bool announced = false;
+  board.observe([&](const model::tAccess& access) {
+    announced = announced || (access.offset == 0x38180 && access.value == 1);
+    if (announced) times.push_back(board.schedule().now());
+  });
+  EXPECT_EQ(codeOf(kResetWithReboot), kSuccess);
+  board.observe({});
+  ASSERT_GE(times.size(), 2u);
+  EXPECT_GE(times[1] - times[0], 500ms);
+}
+
+TEST_F(DunmarDriverThreaded, ARebootWhileClosedRemovesItForGood) {
+  EXPECT_THAT(control(kResetWithReboot), FailsAt(kDeviceRemoved, "tPXIe_VXDriver", 704));
+  EXPECT_THAT(board.accesses(), IsEmpty());
+  EXPECT_EQ(open(), kSuccess);
+  EXPECT_EQ(reservation("ChannelInterface"), kDeviceRemoved);
+  EXPECT_THAT(control(kSoftReset), FailsAt(kDeviceRemoved, "tPXIe_VXDriver", 447));
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
