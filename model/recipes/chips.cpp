@@ -10,6 +10,7 @@
 #include "model/bridge/sideband.h"
 #include "model/bridge/spi_window.h"
 #include "model/controller/analog_input.h"
+#include "model/controller/analog_output.h"
 #include "model/controller/board_services.h"
 #include "model/controller/controller_interrupts.h"
 #include "model/controller/endpoint.h"
@@ -34,6 +35,7 @@ void addTimingController(tBoard& board, u32 streamCircuits) {
   tEndpoint& endpoint = board.add<tEndpoint>(kControllerBase);
   tControllerInterrupts& interrupts = board.add<tControllerInterrupts>(endpoint);
   board.add<tAnalogInput>(endpoint, interrupts.analogInput);
+  board.add<tAnalogOutput>(endpoint, interrupts.outputTimer);
   for (u32 n = 0; n < streamCircuits; ++n) board.add<tStreamCircuit>(kControllerBase + 0x4000 + 0x2000 * n);
 }
 

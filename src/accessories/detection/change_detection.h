@@ -4,6 +4,7 @@
 
 #include "bus/interrupts/handlers.h"
 #include "frame/sync.h"
+#include "primitives/line_resolver.h"
 
 namespace nQelPellam100 {
 
@@ -19,13 +20,6 @@ enum class tLineKind : i32 { kLowLineRose, kLowLineFell, kPortLineRose, kPortLin
 inline constexpr u8 kDetectionLine = 0;
 /// The port line that is high while accessory power is good.
 inline constexpr u8 kPowerTripLine = 31;
-
-/// Told of a line's new level on the interrupt path, under the change detection's lock.
-class iAccLineResolver {
- public:
-  virtual ~iAccLineResolver() = default;
-  virtual void lineChanged(u32 value, tStatus2& status) = 0;
-};
 
 /// Turns edges on the digital-input block's lines into calls of resolvers. The levels come from the status push.
 class tAccChangeDetectionPrimitive final : public iInterruptHandler {

@@ -1,4 +1,6 @@
 #include "entry/statics.h"
+#include "supervisors/output/power_amp_supervisor.h"
+#include "supervisors/output/ilvar_dac_supervisor.h"
 #include "settings/channel_settings.h"
 #include "settings/task_settings.h"
 
@@ -9,8 +11,10 @@ constinit const tStaticGroup kOutputChannelStatics = {
     // The Falun channel supervisor
 
     // The Ilvar DAC supervisor
+    kConcreteClass<tIlvarDACSupervisor, "nQelVarnel100::tIlvarDACSupervisor">,
 
     // The power-amplifier and 8676 output channel supervisors
+    kConcreteClass<tPowerAmpSupervisor, "nQelVarnel100::tPowerAmpSupervisor">,
 
     // Falun, 8676 output and power-amplifier settings
     kConcreteClass<tFalunChannelConfigSettings, "nQelVarnel100::tFalunChannelConfigSettings">,

@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/output/fifo_transfer_supervisor.h"
 #include "settings/output_settings.h"
 
 namespace nQelVarnel100 {
@@ -6,8 +7,11 @@ namespace nQelVarnel100 {
 // clang-format off
 constinit const tStaticGroup kOutputTransferStatics = {
     // The output timing-controller supervisor interface
+    kAbstractBase<iOutputTimingControllerSupervisor, "nQelVarnel100::iOutputTimingControllerSupervisor">,
 
     // The output FIFO transfer primitive and supervisor
+    kConcreteClass<tOutputFIFOTransferPrimitive, "nQelVarnel100::tOutputFIFOTransferPrimitive">,
+    kConcreteClass<tOutputFIFOTransferSupervisor, "nQelVarnel100::tOutputFIFOTransferSupervisor">,
 
     // Output DMA, FIFO and timing-controller settings
     kConcreteClass<tOutputDMATransferSettings, "nQelVarnel100::tOutputDMATransferSettings">,

@@ -1,4 +1,6 @@
 #include "entry/statics.h"
+#include "supervisors/output/output_timing_supervisor.h"
+#include "supervisors/output/output_hwtsp_supervisor.h"
 #include "settings/input_transfer_settings.h"
 #include "settings/output_settings.h"
 #include "settings/timing_settings.h"
@@ -33,6 +35,8 @@ constinit const tStaticGroup kTimingControllerStatics = {
     kConcreteClass<tInputTimingControllerSettings, "nQelVarnel100::tInputTimingControllerSettings">,
 
     // The output single-point and timing-controller supervisors
+    kConcreteClass<tOutputHWTSPControllerSupervisor, "nQelVarnel100::tOutputHWTSPControllerSupervisor">,
+    kConcreteClass<tOutputTimingControllerSupervisor, "nQelVarnel100::tOutputTimingControllerSupervisor">,
 
     // Output single-point settings
     kConcreteClass<tOutputHWTSPControllerSettings, "nQelVarnel100::tOutputHWTSPControllerSettings">,

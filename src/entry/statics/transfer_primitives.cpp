@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "primitives/output/output_hwtsp_controller.h"
 #include "primitives/transfer/input_hwtsp_controller.h"
 #include "primitives/transfer/input_immediate_transfer.h"
 
@@ -9,6 +10,7 @@ constinit const tStaticGroup kTransferPrimitiveStatics = {
     // The Kelvor cold-junction transfer primitive
 
     // The output single-point controller primitive
+    kConcreteClass<tKRX9AO_HWTSPControllerPrimitive, "nQelPellam100::tKRX9AO_HWTSPControllerPrimitive">,
 
     // The input immediate-transfer factory interface and primitive base
     kAbstractBase<iInputImmediateTransferPrimitiveFactory, "nQelPellam100::iInputImmediateTransferPrimitiveFactory">,

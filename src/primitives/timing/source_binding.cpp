@@ -35,6 +35,7 @@ void tSourceBinding::handle() {
   if (successor_ != nullptr) runDiscarded([&](tStatus2& step) { successor_->enable(step); });
   if (iInterruptListener* listener = listener_) listener->onInterrupt();
   if (iSchedulerAction* action = action_) {
+    if (partner_ != nullptr) actionCount_ = u64{getCallCount()} + partner_->getFirstCallCount() - 1;
     action->notify(&actionCount_, actionParameter_);
     ++actionCount_;
   }

@@ -23,14 +23,18 @@ class tSourceBinding {
   void setAction(iSchedulerAction* action, u32 parameter, const tStatus2& status);
   bool hasClient() const { return listener_ != nullptr || action_ != nullptr; }
 
-  // These three are for a source that is not enabled.
+  // These are for a source that is not enabled.
   void setEvent(const tEvent* event) { event_ = event; }
   /// The source disables itself when it has fired.
   void setOneShot(bool oneShot) { oneShot_ = oneShot; }
   /// Another source, which is enabled afresh whenever this one fires.
   void setSuccessor(tSourceBinding* successor) { successor_ = successor; }
+  /// Another source, whose events the action counts together with this one's.
+  void countWith(u32 source) { partner_ = &dispatcher_.getSlot(source); }
 
   void install() { slot().setListeners(&first_, &second_); }
+  /// Installed exactly while there is a listener or an action.
+  void followClients() { hasClient() ? install() : remove(); }
   void remove() { slot().clearListeners(); }
   iInterruptListener* getFirstFace() { return &first_; }
   iInterruptListener* getSecondFace() { return &second_; }
@@ -63,6 +67,7 @@ class tSourceBinding {
   u64 actionCount_ = 0;
   const tEvent* event_ = nullptr;
   tSourceBinding* successor_ = nullptr;
+  const tInterruptSourceSlot* partner_ = nullptr;
   bool oneShot_ = false;
   std::atomic<bool> fired_ = false;
 };

@@ -1,7 +1,5 @@
 #include "supervisors/transfer/input_immediate_supervisor.h"
 
-#include <qel/broker/class.h>
-
 #include "frame/rollback.h"
 
 namespace nQelVarnel100 {
@@ -39,34 +37,14 @@ void tBase::onUnreserve(tStatus2& status) {
 void tBase::onControl(const tControlRequest& request, tStatus2& status) {
   applyAction(request.code, getPrimitive(), status);
   if (request.code == kActionStop) {
-    postIsDone(status);
+    if (settings().link.softwareActionOff == 0) softwareActions_.postIsDone({kSource, 236}, status);
   } else {
     refuseUnlessSupported(request, status);
   }
 }
 
-void tBase::postIsDone(tStatus2& status) {
-  if (settings().link.softwareActionOff != 0) return;
-  iSoftwareActionStreamWritable* const stream = softwareActions_.getStream();
-  if (stream == nullptr) status.set(kBadPointer, {kSource, 236});
-  if (status.isNotFatal()) stream->executeSoftwareAction(tSoftwareActionForIsDoneEvent(), status);
-}
-
 void tBase::interrupt(tStatus2& status) {
   if (getPrimitive() != nullptr) getPrimitive()->abort(status);
-}
-
-void tInputImmediateTransferSupervisor::createPrimitive(tStatus2& status) {
-  if (factory_ != nullptr) return;
-  const tClass* const factoryClass = tClass::forName(settings().link.primitiveClassName.view(), status.word());
-  factory_ = newInstanceAs<iInputImmediateTransferPrimitiveFactory>(factoryClass, status.word());
-  if (factory_ != nullptr) primitive_ = factory_->createPrimitive(status);
-}
-
-void tInputImmediateTransferSupervisor::destroyPrimitive(tStatus2& status) {
-  if (factory_ == nullptr) return;
-  factory_->destroyPrimitive(primitive_);
-  discardInstance(std::exchange(factory_, nullptr), status.word());
 }
 
 }  // namespace nQelVarnel100

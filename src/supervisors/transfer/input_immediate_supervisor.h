@@ -3,6 +3,7 @@
 #include "primitives/transfer/input_immediate_transfer.h"
 #include "settings/input_transfer_settings.h"
 #include "supervisors/linking/singular_linker.h"
+#include "supervisors/reservation/primitive_factory_reserver.h"
 #include "supervisors/timing/input_timing_supervisor.h"
 #include "supervisors/transfer/software_action_writer.h"
 
@@ -34,7 +35,6 @@ class tBaseInputImmediateTransferSupervisor
   void onUnreserve(tStatus2& status) override;
   void onUnlink(tStatus2& status) override { linker_.unlink(status); }
   void onControl(const tControlRequest& request, tStatus2& status) override;
-  void postIsDone(tStatus2& status);
 
   tSingularLinker<iInputTimingControllerSupervisor, tBaseInputImmediateTransferPrimitive,
                   &iInputTimingControllerSupervisor::getPrimitive,
@@ -43,19 +43,18 @@ class tBaseInputImmediateTransferSupervisor
   tSoftwareActionWriter softwareActions_;
 };
 
-/// Gets the primitive from the factory class that the settings name. Only `unreserve` destroys the two, as until then
-/// the timing controller may still call the primitive.
+/// Gets the primitive from the factory class that the settings name.
 class tInputImmediateTransferSupervisor final
     : public tImplements<tInputImmediateTransferSupervisor, tBaseInputImmediateTransferSupervisor> {
  public:
-  tBaseInputImmediateTransferPrimitive* getPrimitive() const override { return primitive_; }
+  tBaseInputImmediateTransferPrimitive* getPrimitive() const override { return reserver_.getPrimitive(); }
 
  private:
-  void createPrimitive(tStatus2& status) override;
-  void destroyPrimitive(tStatus2& status) override;
+  void createPrimitive(tStatus2& status) override { reserver_.reserve(status); }
+  void destroyPrimitive(tStatus2& status) override { reserver_.unreserve(status); }
 
-  iInputImmediateTransferPrimitiveFactory* factory_ = nullptr;
-  tBaseInputImmediateTransferPrimitive* primitive_ = nullptr;
+  tPrimitiveFactoryReserver<iInputImmediateTransferPrimitiveFactory, tBaseInputImmediateTransferPrimitive> reserver_{
+      settings().link.primitiveClassName};
 };
 
 }  // namespace nQelVarnel100

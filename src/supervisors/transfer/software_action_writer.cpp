@@ -22,4 +22,9 @@ void tSoftwareActionWriter::leave(tStatus2& status) {
   if (std::exchange(joined_, false)) runMerged(status, [&](tStatus2& step) { stream_->unregisterWriter(1, step); });
 }
 
+void tSoftwareActionWriter::postIsDone(const tOrigin& origin, tStatus2& status) const {
+  if (stream_ == nullptr) status.set(kBadPointer, origin);
+  if (status.isNotFatal()) stream_->executeSoftwareAction(tSoftwareActionForIsDoneEvent(), status);
+}
+
 }  // namespace nQelVarnel100

@@ -20,6 +20,9 @@ class tSoftwareActionWriter {
   /// Withdraws a registration that took place, whatever the status holds.
   void leave(tStatus2& status);
 
+  /// Tells the task that the transfer has ended; kBadPointer, from that origin, without a stream.
+  void postIsDone(const tOrigin& origin, tStatus2& status) const;
+
  private:
   iSoftwareActionStreamWritable* stream_ = nullptr;
   bool joined_ = false;
