@@ -53,8 +53,9 @@ std::ostream& operator<<(std::ostream& out, const tDACCode& code) { return out <
 tAnalogOutput::tAnalogOutput(tBoard& board, tEndpoint& endpoint, tInterruptSources& interrupts)
     : tDevice(board, endpoint.base()), endpoint_(endpoint), interrupts_(interrupts) {
   for (u32 channel = 0; channel < kDataRegisters; ++channel) {
-    onWrite<u32>(kEngine + 4 * channel,
-                 [this, channel](u32 value) { codes_.push_back({channel, static_cast<i16>(value)}); });
+    onWrite<u32>(kEngine + 4 * channel, [this, channel](u32 value) {
+      codes_.push_back({channel, static_cast<i16>(value)});
+    });
   }
   onWrite<u32>(kEngine + 0x40, [this](u32 entry) { sequence_.push_back(field(entry, 3, 0)); });
   onWrite<u32>(kEngine + 0x44, [this](u32 value) {

@@ -1,7 +1,7 @@
 #include "entry/statics.h"
-#include "supervisors/output/immediate_supervisor.h"
 #include "settings/dac_settings.h"
 #include "settings/output_settings.h"
+#include "supervisors/output/immediate_supervisor.h"
 
 namespace nQelVarnel100 {
 

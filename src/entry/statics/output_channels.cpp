@@ -1,8 +1,8 @@
 #include "entry/statics.h"
-#include "supervisors/output/power_amp_supervisor.h"
-#include "supervisors/output/ilvar_dac_supervisor.h"
 #include "settings/channel_settings.h"
 #include "settings/task_settings.h"
+#include "supervisors/output/ilvar_dac_supervisor.h"
+#include "supervisors/output/power_amp_supervisor.h"
 
 namespace nQelVarnel100 {
 

@@ -1,6 +1,6 @@
 #include "entry/statics.h"
-#include "supervisors/output/fifo_transfer_supervisor.h"
 #include "settings/output_settings.h"
+#include "supervisors/output/fifo_transfer_supervisor.h"
 
 namespace nQelVarnel100 {
 

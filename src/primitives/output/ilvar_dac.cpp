@@ -1,7 +1,7 @@
 #include "primitives/output/ilvar_dac.h"
 
-#include "frame/polling.h"
 #include "frame/rollback.h"
+#include "frame/timer.h"
 #include "primitives/output/ao_sequences.h"
 #include "primitives/translators/translator.h"
 #include "regmaps/controller/ao.h"
@@ -92,7 +92,7 @@ void tIlvarDACPrimitive::applyOutputState(tStatus2& status) {
   writeSample(static_cast<i16>(code), status);
   cpld_.reg007.writeRegister(1u << channel_, status, kForce);
   writeSample(0, status);
-  sleepFor(kRelayTime, status);
+  tPreciseTimer(kRelayTime, true, &status.word()).waitUntilExpired(&status.word());
   relays.writeRegister(code, status, kForce);
   enableOutput(translateOutputEnable(settings_.outputEnable, status), status);
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/polling.h"
+#include "frame/timer.h"
 #include "primitives/output/ao_sequences.h"
 #include "primitives/translators/input_translators.h"
 #include "regmaps/controller/ao.h"
@@ -80,7 +80,7 @@ void tFIFO::prime(tStatus2& status) {
   timer_.reg034.writeDirect(kClearFIFO, status);
   timer_.readStatusRegister(status);
   primed_ = true;
-  sleepFor(kClearTime, status);
+  tPreciseTimer(kClearTime, true, &status.word()).waitUntilExpired(&status.word());
 }
 
 void tFIFO::primeOnce(tStatus2& status) {

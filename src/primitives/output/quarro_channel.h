@@ -11,8 +11,8 @@ namespace nQelPellam100 {
 class tDI;
 class tDO;
 
-/// One channel of the Quarro power amplifier, which is three of the timing controller's static lines: enable and status,
-/// both active low, and a fault line that it latches. It refuses every step of a task.
+/// One channel of the Quarro power amplifier, which is three of the timing controller's static lines: enable and
+/// status, both active low, and a fault line that it latches. It refuses every step of a task.
 class tQuarroChannelPrimitive final : public iTaskSteps, public iAccLineResolver {
  public:
   /// The digital-input line of channel 0's fault.
