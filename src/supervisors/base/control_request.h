@@ -78,9 +78,10 @@ struct tControlCode {
 };
 
 /// Runs the handler of the request's code; false when the table has none or the status holds an error already.
+/// Inlined, it makes g++ 12 warn about the operation table of an owner that has none.
 template <class tOwner, size_t kCount>
-bool dispatchControl(tOwner& owner, const tControlCode<tOwner> (&table)[kCount], const tControlRequest& request,
-                     tStatus2& status) {
+[[gnu::noinline]] bool dispatchControl(tOwner& owner, const tControlCode<tOwner> (&table)[kCount],
+                                       const tControlRequest& request, tStatus2& status) {
   if (status.isFatal()) return false;
   for (const tControlCode<tOwner>& row : table) {
     if (row.code != request.code) continue;
