@@ -45,20 +45,20 @@ tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u
   return samples;
 }
 
-void checkAgainstModel(const tSamples& samples, tStatus2& status, u32 firstPoint) {
+void checkAgainstModel(const tSamples& samples, tStatus2& status, u32 firstPoint, u32 pointStep) {
   for (u32 point = 0; point < samples.points.size(); ++point) {
     for (size_t column = 0; column < samples.channels.size(); ++column) {
-      const u32 expected = model::sampleValue(samples.channels[column], firstPoint + point);
+      const u32 expected = model::sampleValue(samples.channels[column], firstPoint + point * pointStep);
       if (samples.points[point][column] != expected) status.set(kFirmwareFault);
     }
   }
 }
 
 tSamples acquire(tPluggedModule& module, tTask& task, iPrimitiveSupervisor* transfer, std::vector<u32> channels,
-                 tStatus2& status) {
+                 tStatus2& status, u32 pointStep) {
   tSamples samples;
   if (startTask(module, task, status)) samples = readPoints(transfer, std::move(channels), kPoints, status);
-  checkAgainstModel(samples, status);
+  checkAgainstModel(samples, status, 0, pointStep);
   task.goTo(hosted::tTaskState::kInitialized, status);
   return samples;
 }

@@ -24,11 +24,11 @@ bool startTask(const tPluggedModule& module, tTask& task, tStatus2& status);
 /// Reads 32-bit values from a started task's transfer supervisor.
 tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u32 count, tStatus2& status);
 
-/// kFirmwareFault unless these are the model's consecutive points from `firstPoint` on.
-void checkAgainstModel(const tSamples& samples, tStatus2& status, u32 firstPoint = 0);
+/// kFirmwareFault unless these are the model's points from `firstPoint` on, `pointStep` apart.
+void checkAgainstModel(const tSamples& samples, tStatus2& status, u32 firstPoint = 0, u32 pointStep = 1);
 
 /// Starts an input task, reads and checks a few points unless the module is simulated, and takes the task down.
 tSamples acquire(tPluggedModule& module, tTask& task, iPrimitiveSupervisor* transfer, std::vector<u32> channels,
-                 tStatus2& status);
+                 tStatus2& status, u32 pointStep = 1);
 
 }  // namespace host

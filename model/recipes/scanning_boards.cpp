@@ -2,6 +2,8 @@
 
 #include "model/accessories/port.h"
 #include "model/controller/endpoint.h"
+#include "model/modules/scanning/pradis_devices.h"
+#include "model/modules/teds/teds_engine.h"
 #include "model/recipes/chips.h"
 #include "model/recipes/storage.h"
 
@@ -29,6 +31,17 @@ void buildCorvo(tBoard& board) {
 
 void buildDunmar(tBoard& board) {
   buildScanningBoard(board, kDunmarModule, tStoreFamily::kDunmar, tAccessoryHost::kTimingController);
+}
+
+void buildPradis(tBoard& board) {
+  buildScanningBoard(board, kPradisModule, tStoreFamily::kPradis, tAccessoryHost::kTimingController);
+  board.add<tPradisChannelTable>(kScanningModuleBase);
+  board.add<tPradisSensor>(kScanningModuleBase);
+}
+
+void buildGorsk(tBoard& board) {
+  buildScanningBoard(board, kGorskModule, tStoreFamily::kGorsk, tAccessoryHost::kTimingController);
+  board.add<tOlderTEDSEngine>(kScanningModuleBase);
 }
 
 }  // namespace model

@@ -14,5 +14,8 @@ void buildScanningBoard(tBoard& board, const tScanningModule& module, tStoreFami
 void buildBrisa(tBoard& board);
 void buildCorvo(tBoard& board);
 void buildDunmar(tBoard& board);
+void buildPradis(tBoard& board);
+// No channel has a sensor memory until one is plugged into the tOlderTEDSEngine.
+void buildGorsk(tBoard& board);
 
 }  // namespace model

@@ -3,6 +3,7 @@
 #include "model/controller/analog_input.h"
 #include "model/modules/scanning/brisa_front_end.h"
 #include "model/modules/scanning/channel_interface.h"
+#include "model/modules/scanning/gorsk_timing_engine.h"
 
 namespace model {
 
@@ -11,7 +12,9 @@ void addScanningModule(tBoard& board, const tScanningModule& module) {
   board.add<tCommonBlock>(kScanningModuleBase, module.identity);
   tScanFifo& fifo = board.add<tScanFifo>(endpoint);
   tChannelInterface& frontEnd = board.add<tChannelInterface>(endpoint, fifo, module.scanCapacity);
-  board.get<tAnalogInput>().connect({
+  tInputTimer* timer = &board.get<tAnalogInput>();
+  if (module.hasTimingEngine) timer = &board.add<tGorskTimingEngine>(endpoint);
+  timer->connect({
       .convertPoint = [&frontEnd] { return frontEnd.convertPoint(); },
       .pop = [&fifo] { return fifo.isEmpty() ? std::nullopt : std::optional(fifo.pop()); },
       .circuit = &board.add<tStreamCircuit>(kScanningStreamCircuitBase),

@@ -3,12 +3,12 @@
 #include "bus/interrupts/controller_dispatchers.h"
 #include "bus/interrupts/demultiplexer.h"
 #include "drivers/parts/controller_input_notifier.h"
+#include "drivers/parts/input_single_point.h"
 #include "drivers/parts/module_accessory_blocks.h"
 #include "primitives/channels/scanning/channel_interface.h"
 #include "primitives/fifo/ai_fifo_adapter.h"
 #include "primitives/routing/input_routable.h"
 #include "primitives/routing/register_routables.h"
-#include "primitives/transfer/input_hwtsp_controller.h"
 #include "regmaps/controller/ai.h"
 #include "regmaps/controller/triggers.h"
 
@@ -16,7 +16,6 @@ namespace nQelVarnel100 {
 namespace {
 
 constexpr u32 kModuleWindowSize = 0x3010;
-constexpr u32 kStreamCircuitOffset = kScanningModuleBase + 0x4000;
 
 constexpr tModuleAccessoryBlocks::tLayout kAccessoryBlocks{
     .boardServices = {.base = 0x400, .size = 0x7D, .statusRegisterOffset = 0xC},
@@ -40,7 +39,7 @@ void tScanningDriver::addRegisterLayouts(tStatus2& status) {
 void tScanningDriver::createResources(tStatus2& status) {
   connectControllerToModule(status);
   endpoint_ = make<tModuleEndpoint>(status, chipset_, kScanningModuleBase, kModuleStatusOffset, status);
-  streamCircuit_ = createStreamCircuit(chipset_, kStreamCircuitOffset, caps_->simulationWord, status);
+  streamCircuit_ = createStreamCircuit(chipset_, kScanningStreamCircuitOffset, caps_->simulationWord, status);
   tAiFifoAdapterRegs* const fifoRegisters = createModuleMaps(
       {.base = kScanningModuleBase, .size = kModuleWindowSize, .statusRegisterOffset = family_.statusRegisterOffset},
       status);
@@ -91,19 +90,10 @@ void tScanningDriver::createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& 
 }
 
 void tScanningDriver::createSinglePoint(tStatus2& status) {
-  tZorbelKRX9Bus& bus = chipset_.bus();
-  tStatusPushMemoryManager* const statusPush = bus.getStatusPushManager(status);
-  tZorbelDMAChannel* const dmaChannel = bus.getDMAChannel(0, status);
+  tStatusPushMemoryManager* const statusPush = chipset_.bus().getStatusPushManager(status);
   if (status.isFatal()) return;
-  const tInputHWTSPHardware hardware{.statusPush = *statusPush,
-                                     .statusPushChannel = 0,
-                                     .streamCircuit = streamCircuit_->map,
-                                     .dmaChannel = *dmaChannel,
-                                     .listChunkSize = chipset_.getTransferSize(),
-                                     .maximumTransferSize = kCounterParameterWord,
-                                     .errorResolver = errorResolver_,
-                                     .dmaConfiguration = bus.getDMAConfiguration()};
-  singlePoint_ = make<tKRX9InputHWTSPControllerPrimitive>(status, hardware, timing_.get(), timing_.get(), status);
+  singlePoint_ =
+      createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit_->map, errorResolver_, *timing_, *timing_, status);
 }
 
 tAccessoryWiring tScanningDriver::createAccessoryWiring(tStatus2& status) {
@@ -137,6 +127,7 @@ void tScanningDriver::createRoutables(tStatus2& status) {
 void tScanningDriver::destroyResources(tStatus2& status) {
   releaseStorageAt(tScanningFamily::kFirst);
   accessory_.shutDown(status);
+  if (family_.releasesSinglePointFirst) singlePoint_.reset();
   stream_.destroy(status);
   releaseStorageAt(tScanningFamily::kBeforeChannels);
 

@@ -22,6 +22,7 @@ class tModuleAccessoryBlocks;
 
 /// Where a scanning module's FPGA starts in the BAR.
 inline constexpr u32 kScanningModuleBase = 0x38000;
+inline constexpr u32 kScanningStreamCircuitOffset = kScanningModuleBase + 0x4000;
 
 /// The timing controller of a module whose FPGA serves the accessory.
 inline constexpr tDeviceRegisterLayout kScanningLayout{
@@ -59,6 +60,8 @@ struct tScanningFamily {
   bool accessoryOnModule = false;
   bool refusesForbiddenRoute = false;
   tStorageRelease storageRelease;
+  /// Before the library's resources; otherwise after the channels.
+  bool releasesSinglePointFirst = false;
 };
 
 /// The driver of the modules whose one converter scans the channels on the timing controller's clock. A family derives

@@ -1,6 +1,8 @@
 #include "drivers/base/driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
+#include "drivers/scanning/gorsk_driver.h"
+#include "drivers/scanning/pradis_driver.h"
 #include "entry/statics.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
@@ -19,6 +21,7 @@ constinit const tStaticGroup kDriverStatics = {
     // Falun
 
     // Gorsk
+    kConcreteClass<tGorskDriver, "nQelVarnel100::tGorskDriver">,
 
     // Ilvar
 
@@ -48,6 +51,7 @@ constinit const tStaticGroup kDriverStatics = {
     // Orlan, then its timing-engine supervisor
 
     // Pradis
+    kConcreteClass<tPradisDriver, "nQelVarnel100::tPradisDriver">,
 
     // Quarro
 
