@@ -8,6 +8,7 @@
 #include "settings/timing_settings.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "supervisors/channels/resampling_teds_supervisor.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
 
 namespace nQelVarnel100 {
 
@@ -47,6 +48,7 @@ constinit const tStaticGroup kDriverStatics = {
     kAbstractBase<tResamplingVibrexDriver, "nQelVarnel100::tResamplingVibrexDriver">,
 
     // Morvik, then its timing-engine supervisor
+    kConcreteClass<tMorvikVibrexTimingEngineSupervisor, "nQelVarnel100::tMorvikVibrexTimingEngineSupervisor">,
 
     // Orlan, then its timing-engine supervisor
 

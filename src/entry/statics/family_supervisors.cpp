@@ -1,5 +1,7 @@
 #include "entry/statics.h"
 #include "primitives/engines/older_engine.h"
+#include "primitives/engines/resampling_engine.h"
+#include "supervisors/channels/jastro_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"
 
@@ -11,6 +13,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     kConcreteClass<tVibrexTimingEngineImmediateTransferPrimitive<tPXIe_VX_VibrexTimingEnginePrimitive>,
                    "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
                    "nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>", kObjectAllocation>,
+    kConcreteClass<tVibrexTimingEngineImmediateTransferPrimitive<tResamplingVibrexTimingEnginePrimitive>,
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>", kObjectAllocation>,
 
     // Channel-interface supervisor: Brisa
     kConcreteClass<tBrisaChannelInterfaceSupervisor,
@@ -40,6 +45,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tTEDSSettings>">,
 
     // Channel-interface supervisor: Jastro
+    kConcreteClass<tJastroChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tJastroChannelConfigPrimitive,"
+                   "nQelVarnel100::tJastroChannelConfigSettings>">,
 
     // Channel-interface supervisor: Kelvor
 
@@ -64,6 +72,14 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tVibrexTimingEngineSupervisor<nQelPellam100::tPXIe_VX_VibrexTimingEnginePrimitive>">,
 
     // Resampling timing engine: transfer supervisor, engine supervisor
+    kConcreteClass<tVibrexTimingEngineImmediateTransferSupervisor<tResamplingVibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineImmediateTransferSupervisor<"
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>,"
+                   "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>">,
+    kConcreteClass<tVibrexTimingEngineSupervisor<tResamplingVibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineSupervisor<"
+                   "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>">,
 
     // Orlan timing engine: engine supervisor, transfer supervisor
 

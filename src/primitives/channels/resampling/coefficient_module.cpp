@@ -1,0 +1,69 @@
+#include "primitives/channels/resampling/coefficient_module.h"
+
+#include <algorithm>
+
+#include "frame/caps/device_caps.h"
+#include "primitives/channels/settings_copy.h"
+#include "regmaps/modules/resampling/dsp_coefficient_port.h"
+
+namespace nQelPellam100 {
+namespace {
+
+constexpr u32 bitOfSlot(u32 slot) { return 1u << slot % 32; }
+const tSequence<u32>& tableA(const tDualListRecord& record) { return record.secondList; }
+const tSequence<u32>& tableB(const tDualListRecord& record) { return record.firstList; }
+
+}  // namespace
+
+void loadCoefficientTables(tDspCoefficientPort& port, const tDualListRecord& record, tStatus2& status) {
+  port.control.setSlot(record.slot, status).writeLoadTableA(1, status, true);
+  for (const u32 word : tableA(record)) port.data.writeRegister(word, status, true);
+  port.control.setSlot(record.slot, status).writeLoadTableB(1, status, true);
+  for (const u32 word : tableB(record)) port.data.writeRegister(word, status, true);
+  port.readStatusRegister(status);
+}
+
+tKelvorDspSynchronizerModule::tKelvorDspSynchronizerModule(std::span<tDspCoefficientPort* const> ports,
+                                                           const tDeviceCaps& caps, bool simulated, tStatus2& status)
+    : simulated_(simulated) {
+  loaded_.resize(caps.channelsPerEngine);
+  ports_.assign(ports);
+  reportFailure(loaded_, status);
+  reportFailure(ports_, status);
+}
+
+void tKelvorDspSynchronizerModule::setRecords(const tSequence<tDualListRecord>& records, tStatus2& status) {
+  if (status.isNotFatal()) copySettingsList(records_, records, status);
+}
+
+void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
+  if (status.isFatal() || simulated_) return;
+  changedChannels_ = 0;
+  reportFailure(records_, status);
+  for (const tDualListRecord& record : records_) {
+    if (record.slot >= loaded_.size()) status.set(kBadSelector);
+    if (status.isFatal()) return;
+    for (tDspCoefficientPort* port : ports_) loadCoefficientTables(*port, record, status);
+    remember(record, status);
+  }
+}
+
+u32 tKelvorDspSynchronizerModule::getMaximumDelay(u32 slots, tStatus2& status) const {
+  if (status.isFatal()) return 0;
+  u32 delay = 0;
+  for (const tDualListRecord& record : records_) {
+    if (slots & bitOfSlot(record.slot)) delay = std::max(delay, record.delay);
+  }
+  return delay;
+}
+
+void tKelvorDspSynchronizerModule::remember(const tDualListRecord& record, tStatus2& status) {
+  tLoadedTables& loaded = loaded_[record.slot];
+  if (loaded.valid && loaded.tableA == tableA(record) && loaded.tableB == tableB(record)) return;
+  changedChannels_ |= bitOfSlot(record.slot);
+  copySettingsList(loaded.tableA, tableA(record), status);
+  copySettingsList(loaded.tableB, tableB(record), status);
+  loaded.valid = status.isNotFatal();
+}
+
+}  // namespace nQelPellam100
