@@ -5,7 +5,7 @@
 
 namespace model {
 
-void addJastro(tBoard& board) {
+void buildJastro(tBoard& board) {
   static constexpr tEngineBases kEngines[] = {{0x180, 0x500}, {0x200, 0x580}};
   addResamplingModule(board, {.identity = {0x3A548673, 0x18082112},
                               .engines = kEngines,

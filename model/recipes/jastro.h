@@ -5,6 +5,6 @@
 namespace model {
 
 // A whole PXIe-8673.
-void addJastro(tBoard& board);
+void buildJastro(tBoard& board);
 
 }  // namespace model

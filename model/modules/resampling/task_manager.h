@@ -39,7 +39,7 @@ class tTaskManager : public tDevice {
 
   tInterruptSources interrupts;
   // Assumed: the timing words are not decoded.
-  tTime samplePeriod = 20us;
+  tTime samplePeriod = 1ms;
   tState state = kIdle;
   u32 remainingCount = 0;
   u32 waitCount = 0;

@@ -149,12 +149,12 @@ u32 tPXIe_VXDriver::getMinimumFPGAVersionOrZero() {
 
 tEEPROM* tPXIe_VXDriver::getEEPROM() { return storage_ ? &storage_->getEEPROM() : nullptr; }
 
-void tPXIe_VXDriver::createRoutingNode(tRoutingFamily family, std::initializer_list<iRoutableResource*> routables,
+void tPXIe_VXDriver::createRoutingNode(tRoutingFamily family, std::span<iRoutableResource* const> routables,
                                        tRoutableRegistrarBase* registrar, tStatus2& status) {
   if (status.isFatal()) return;
   routingFamily_ = family;
   registrar->enableTerminalFilter();
-  createRoutingDeviceNode(family, deviceNode_, deviceGUID_, {routables.begin(), routables.size()},
+  createRoutingDeviceNode(family, deviceNode_, deviceGUID_, routables,
                           parseTerminalSetsMask(family, kControllerTerminalSets), status);
   registrar->disableTerminalFilter();
 }

@@ -1,4 +1,5 @@
 #include "drivers/base/driver.h"
+#include "drivers/resampling/jastro_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -27,6 +28,7 @@ constinit const tStaticGroup kDriverStatics = {
     // Ilvar
 
     // Jastro
+    kConcreteClass<tJastroDriver, "nQelVarnel100::tJastroDriver">,
 
     // Kelvor, then its timing-engine supervisor
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frame/sequence.h"
 #include "supervisors/reservation/auto_resource_reserver.h"
 
 namespace nQelVarnel100 {

@@ -40,7 +40,10 @@ void program(iSynchronizer& synchronizer, const tDspSynchronizerRecord& record, 
     synchronizer.reg004.writeValue(static_cast<u32>(record.longValue), status);
     synchronizer.reg008.writeValue(record.word1, status);
     synchronizer.reg00C.writeValue(record.word3, status);
-    if (withRegister1C) synchronizer.reg01C.writeBits31To16(record.word2, status).writeBits15To0(record.word4, status);
+    if (withRegister1C) {
+      synchronizer.reg01C.writeBits31To16(record.word2, status);
+      synchronizer.reg01C.writeBits15To0(record.word4, status);
+    }
   }
   synchronizer.control.flush(status);
 
