@@ -1,0 +1,77 @@
+#include "primitives/engines/older_engine.h"
+
+#include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "primitives/channels/scanning/gorsk_channel_interface.h"
+#include "primitives/fifo/ai_fifo_adapter.h"
+#include "primitives/transfer/engine_immediate_transfer.h"
+#include "regmaps/modules/gorsk/gorsk_set.h"
+#include "tests/support/scanning_rig.h"
+#include "tests/support/supervisor_fixture.h"
+
+// What no task on a whole device can reach; the rest is in tests/drivers.
+namespace nQelPellam100 {
+namespace {
+
+using testing::ElementsAre;
+
+class OlderEngine : public tPlatformFixture, public tScanningRig<tGorskModuleRegMaps, tGorskChannelInterfacePrimitive> {
+ protected:
+  OlderEngine() : tScanningRig(model::kGorskModule) { board.clearRecord(); }
+
+  void fire(u16 sources) { dispatcher.handleInterrupt(&sources, status); }
+
+  tVibrexTimingEngineInterruptDispatcher dispatcher{maps->timingEngine};
+  tAI_FIFOAdapterPrimitive fifo{maps->fifoAdapter, maps->getBus()};
+  tPXIe_VX_VibrexTimingEnginePrimitive engine{
+      maps->timingEngine, maps->singleWrite, maps->tripleWrite, dispatcher, fifo, false, status};
+  tVibrexInputInterruptControllerPrimitive& interrupts = engine.getInterruptController();
+};
+
+TEST_F(OlderEngine, AcknowledgesItsSourcesInOrderAlsoWithoutListeners) {
+  interrupts.commit(status);
+  fire(0xFFFF);
+  EXPECT_THAT(board.writesTo(kModule + 0x16C),
+              ElementsAre(0x40000000, 0x4000000, 0x2000000, 0x1000000, 0x200000, 0x10000000));
+  EXPECT_TRUE(interrupts.hasSource9Fired());
+  interrupts.arm(status);
+  EXPECT_FALSE(interrupts.hasSource9Fired());
+}
+
+TEST_F(OlderEngine, CountsSampleClocksForAnActionUntilTheUncommit) {
+  hosted::tRecordingSchedulerAction action;
+  interrupts.setSource12Action(&action, 0, status);
+  for (int task = 0; task < 2; ++task) {
+    interrupts.commit(status);
+    interrupts.arm(status);
+    fire(1 << 8);
+    fire(1 << 8);
+    interrupts.disarm(status);
+    interrupts.uncommit(status);
+  }
+  EXPECT_THAT(action.calls(), ElementsAre("notify 0", "notify 1"));
+}
+
+TEST_F(OlderEngine, AnOverflowEndsTheWaitForTheTriggerWithoutAnError) {
+  u64 count = 0;
+  EXPECT_FALSE(interrupts.waitForAcquisitionStart(1, count, status));
+  interrupts.setWaitTimeoutIsError(true, status);
+  EXPECT_TRUE(interrupts.waitForAcquisitionStart(1, count, status));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(OlderEngine, ATransferWhoseCommitFailsLeavesItsEventOutOfTheEngine) {
+  auto transfer = std::make_unique<tTimingEngineImmediateTransfer>();
+  transfer->setSettings({.waitMode = 0}, status);
+  transfer->setTimingEngine(&engine, status);
+  tStatus2 committing;
+  transfer->commit(committing);
+  EXPECT_THAT(committing, FailsAt(kBadPointer, "tVibrexTimingEngineImmediateTransferPrimitive", 116));
+  transfer.reset();
+
+  interrupts.commit(status);
+  fire(1 << 9);  // would call into freed memory
+  EXPECT_EQ(interrupts.getCountExpiries(), 1u);
+}
+
+}  // namespace
+}  // namespace nQelPellam100
