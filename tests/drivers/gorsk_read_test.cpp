@@ -13,7 +13,8 @@ constexpr char kSource[] = "tVibrexTimingEngineImmediateTransferPrimitive";
 
 tValues points(std::initializer_list<u32> numbers) {
   tValues values;
-  for (const u32 point : numbers) values.insert(values.end(), {model::sampleValue(3, point), model::sampleValue(6, point)});
+  for (const u32 point : numbers)
+    values.insert(values.end(), {model::sampleValue(3, point), model::sampleValue(6, point)});
   return values;
 }
 

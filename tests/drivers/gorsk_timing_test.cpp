@@ -52,8 +52,14 @@ TEST_F(GorskTiming, ProgramsATriggeredRunStepByStep) {
   timing.data.word6 = 2;
   timing.data.externalReference = 1;
   timing.data.wordBlock = {100, 0xFFFF, 0xA2, 0x13, 0x44, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0, 0xFF0000AC, 0x100};
-  route({{kStart, 15}, {kStart + 1, 1}, {kReference, kExternal}, {kReference + 1, 1}, {kPause, kExternal},
-         {kPause + 1, 1}, {kSync, kExternal}, {kSync + 1, 2}});
+  route({{kStart, 15},
+         {kStart + 1, 1},
+         {kReference, kExternal},
+         {kReference + 1, 1},
+         {kPause, kExternal},
+         {kPause + 1, 1},
+         {kSync, kExternal},
+         {kSync + 1, 2}});
 
   ASSERT_EQ(goTo(kCommitted).getCode(), kSuccess);
   EXPECT_THAT(board.writes({kModule + 0x90, 12}), ElementsAre(W32(0, 0xA5), W32(4, 0xA6), W32(8, 1)));
@@ -69,8 +75,8 @@ TEST_F(GorskTiming, ProgramsATriggeredRunStepByStep) {
                           W32(0x58, 0x90021E01), W32(0x34, 0xA7), W32(0x78, 0xA8), W32(0x7C, 0xA9), W32(0x30, 0xAA),
                           W32(0x74, 0xAC), W32(0x04, 0x44C0), W32(0x6C, 0x20000000), W32(0x6C, 0x800000),
                           // the reset, with a change of clock
-                          W32(0x50, 0x10), W32(0x08, 0x10000000), W32(0x08, 0x80000000), W32(0x10, 1),
-                          W32(0x10, 0x400), W32(0x10, 0x40), W32(0x08, 0x20000000), W32(0x08, 0x40000000)));
+                          W32(0x50, 0x10), W32(0x08, 0x10000000), W32(0x08, 0x80000000), W32(0x10, 1), W32(0x10, 0x400),
+                          W32(0x10, 0x40), W32(0x08, 0x20000000), W32(0x08, 0x40000000)));
   EXPECT_EQ(engine.selectedClock(), 0u);
 
   // The start trigger is a signal, so starting writes nothing.
@@ -88,9 +94,8 @@ TEST_F(GorskTiming, ProgramsATriggeredRunStepByStep) {
 
 TEST_F(GorskTiming, RefusesWhatItsRegistersCannotHold) {
   using tWords = tVibrexTimingWordBlock;
-  for (const auto& [word, value] : {std::pair(&tWords::blockWord3, 0x20u),
-                                    {&tWords::blockWord1, 0x10000u},
-                                    {&tWords::blockWord4, 0x10000u}}) {
+  for (const auto& [word, value] :
+       {std::pair(&tWords::blockWord3, 0x20u), {&tWords::blockWord1, 0x10000u}, {&tWords::blockWord4, 0x10000u}}) {
     timing.data.wordBlock.*word = value;
     EXPECT_EQ(goTo(kCommitted).getCode(), kTimingValueOutOfRange);
     timing.data.wordBlock.*word = 0;
@@ -114,14 +119,11 @@ TEST_F(GorskTiming, ReportsEachHandshakeThatSticks) {
     u32 offset, mask, value, sync;
     i32 code;
   } cases[] = {
-      {0x0C, 0x11, 0x10, 1, kPLLLockTimeout},       // the switch never ends
-      {0x0C, 0x21, 0, 1, kPLLLockTimeout},          // it ends undone
-      {0x0C, 1u << 31, 0, 1, kInvalidConfiguration},
-      {0x90, 0x20, 0, 1, kInvalidConfiguration},
-      {0x90, 0x20, 0, kExternal, kEngineNotRunning},
-      {0x90, 0xC0, 0xC0, 1, kEngineErrorBit7},
-      {0x90, 0x40, 0x40, 1, kEngineErrorBit6},
-      {0x50, 1 << 16, 0, 1, kHardwareTimeout},
+      {0x0C, 0x11, 0x10, 1, kPLLLockTimeout},  // the switch never ends
+      {0x0C, 0x21, 0, 1, kPLLLockTimeout},     // it ends undone
+      {0x0C, 1u << 31, 0, 1, kInvalidConfiguration}, {0x90, 0x20, 0, 1, kInvalidConfiguration},
+      {0x90, 0x20, 0, kExternal, kEngineNotRunning}, {0x90, 0xC0, 0xC0, 1, kEngineErrorBit7},
+      {0x90, 0x40, 0x40, 1, kEngineErrorBit6},       {0x50, 1 << 16, 0, 1, kHardwareTimeout},
       {0x50, 1 << 16, 1 << 16, 1, kHardwareTimeout},
   };
   board.setRecording(false);

@@ -24,7 +24,8 @@ TEST_F(Pradis, LoadsItsChannelTableFromTheFlash) {
   // In the section that is selected at first: behind the header, and each channel's record and word.
   constexpr u32 kTableOffset = 16 + 8 * 124 + 8 * 4;
   model::tStoreContents contents(model::tStoreFamily::kPradis);
-  model::place(contents.data.at(model::kSecondCalibrationKey), kTableOffset, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7});
+  model::place(contents.data.at(model::kSecondCalibrationKey), kTableOffset,
+               {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7});
   board.get<model::tSPIFlash>().replaceContents(contents.build());
 
   ASSERT_EQ(open(), kSuccess);

@@ -124,16 +124,16 @@ TEST_P(TEDS, ReportsAPortWithoutASensorAndStillClosesIt) {
   helper().readMemory(kPort, 32, {}, status);
   EXPECT_THAT(status, FailsAt(kTEDSNotDetected, source(), isOlder() ? 116 : 174));
   if (isOlder()) {
-    EXPECT_THAT(takeWrites(), ElementsAre(W32(0x228, 4), W32(0x22C, 4),                                 //
+    EXPECT_THAT(takeWrites(), ElementsAre(W32(0x228, 4), W32(0x22C, 4),                                    //
                                           W32(0x888, kPort), W32(0x880, 1), W32(0x220, 4), W32(0x228, 4),  //
-                                          W32(0x880, 0), W32(0x220, 4), W32(0x228, 4),                  //
+                                          W32(0x880, 0), W32(0x220, 4), W32(0x228, 4),                     //
                                           W32(0x880, 6), W32(0x220, 4), W32(0x228, 4), W32(0x230, 4)));
   } else {
     constexpr u32 kSelected = kPort << 9;
     EXPECT_THAT(resampling.writes(0x8C),
-                ElementsAre(W32(0x80, 8), W32(0x80, 4),                                               //
+                ElementsAre(W32(0x80, 8), W32(0x80, 4),                                                  //
                             W32(0x84, kSelected), W32(0x84, kSelected | 1), W32(0x80, 1), W32(0x80, 8),  //
-                            W32(0x84, kSelected), W32(0x80, 1), W32(0x80, 8),                         //
+                            W32(0x84, kSelected), W32(0x80, 1), W32(0x80, 8),                            //
                             W32(0x84, kSelected | 6), W32(0x80, 1), W32(0x80, 8), W32(0x80, 2)));
   }
 }
