@@ -1,5 +1,6 @@
 #include "drivers/base/driver.h"
 #include "drivers/resampling/jastro_driver.h"
+#include "drivers/resampling/eskarel_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -10,6 +11,7 @@
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/resampling_engine_supervisors.h"
+#include "supervisors/timing/eskarel_timing_supervisor.h"
 
 namespace nQelVarnel100 {
 
@@ -19,6 +21,8 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tDunmarDriver, "nQelVarnel100::tDunmarDriver">,
 
     // Eskarel, then its timing-controller supervisor
+    kConcreteClass<tEskarelDriver, "nQelVarnel100::tEskarelDriver">,
+    kConcreteClass<tEskarelInputTimingControllerSupervisor, "nQelVarnel100::tEskarelInputTimingControllerSupervisor">,
 
     // Falun
 

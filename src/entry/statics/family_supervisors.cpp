@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
@@ -33,6 +34,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tDunmarChannelInterfaceSettings>">,
 
     // Channel-interface supervisor: Eskarel
+    kConcreteClass<tEskarelChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tEskarelChannelConfigPrimitive,"
+                   "nQelVarnel100::tEskarelChannelConfigSettings>">,
 
     // Channel-interface supervisor: Falun
 
