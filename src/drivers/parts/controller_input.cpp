@@ -1,6 +1,7 @@
 #include "drivers/parts/controller_input.h"
 
 #include "bus/interrupts/demultiplexer.h"
+#include "drivers/parts/input_single_point.h"
 
 namespace nQelVarnel100 {
 
@@ -15,19 +16,9 @@ void tControllerInput::createEngine(tStatus2& status) {
 
 void tControllerInput::createSinglePoint(tStreamCircuitRegMap& streamCircuit,
                                          tKRX9InputTimingControllerPrimitive* timing, tStatus2& status) {
-  tZorbelKRX9Bus& bus = chipset_.bus();
-  tStatusPushMemoryManager* const statusPush = bus.getStatusPushManager(status);
-  tZorbelDMAChannel* const dmaChannel = bus.getDMAChannel(0, status);
+  tStatusPushMemoryManager* const statusPush = chipset_.bus().getStatusPushManager(status);
   if (status.isFatal()) return;
-  const tInputHWTSPHardware hardware{.statusPush = *statusPush,
-                                     .statusPushChannel = 0,
-                                     .streamCircuit = streamCircuit,
-                                     .dmaChannel = *dmaChannel,
-                                     .listChunkSize = chipset_.getTransferSize(),
-                                     .maximumTransferSize = kCounterParameterWord,
-                                     .errorResolver = errorResolver_,
-                                     .dmaConfiguration = bus.getDMAConfiguration()};
-  singlePoint_ = make<tKRX9InputHWTSPControllerPrimitive>(status, hardware, timing, timing, status);
+  singlePoint_ = createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit, errorResolver_, *timing, *timing, status);
 }
 
 void tControllerInput::destroyEngine() {

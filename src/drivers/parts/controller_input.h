@@ -8,6 +8,19 @@
 
 namespace nQelVarnel100 {
 
+/// The blocks of a timing controller that is used for input, and whose digital blocks are not.
+inline constexpr tDeviceRegisterLayout kControllerInputLayout{
+    .analogInput = nControllerBlocks::kAnalogInput,
+    .boardServices = nControllerBlocks::kBoardServices,
+    .busInterface = nControllerBlocks::kBusInterface,
+    .counter = nControllerBlocks::kCounters,
+    .endpoint = nControllerBlocks::kEndpoint,
+    .streamCircuit = nControllerBlocks::streamCircuits(5),
+    .triggers = nControllerBlocks::kTriggers,
+    .mappedIO = {kInputStreamMappedIO},
+    .counterMappedIO = kCounterMappedIO,
+};
+
 /// What stands around the input timing controller on every module that acquires on the timing controller's
 /// analog-input engine. The family makes its FIFO adapter and its kind of timing controller between the two halves.
 class tControllerInput {

@@ -1,9 +1,6 @@
 #include "drivers/scanning/scanning_driver.h"
 
-#include "bus/interrupts/controller_dispatchers.h"
-#include "bus/interrupts/demultiplexer.h"
 #include "drivers/parts/controller_input_notifier.h"
-#include "drivers/parts/input_single_point.h"
 #include "drivers/parts/module_accessory_blocks.h"
 #include "primitives/channels/scanning/channel_interface.h"
 #include "primitives/fifo/ai_fifo_adapter.h"
@@ -46,7 +43,6 @@ void tScanningDriver::createResources(tStatus2& status) {
   if (status.isFatal()) return;
 
   createTiming(*fifoRegisters, status);
-  createSinglePoint(status);
   channels_ = createChannelInterface(status);
   const tAccessoryWiring wiring = createAccessoryWiring(status);
   if (status.isFatal()) return;
@@ -76,24 +72,12 @@ void tScanningDriver::connectControllerToModule(tStatus2& status) {
 }
 
 void tScanningDriver::createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status) {
-  tAIEngineRecord* const engine = chipset_.bus().getAIEngine(status);
-  if (status.isFatal()) return;
-  dispatcher_ = make<tKRX9AIInterruptDispatcher>(status, engine->map);
-  if (status.isFatal()) return;
-  chipset_.setEngineDispatcher(tKRX9InterruptDemultiplexer::kAnalogInputPlace, dispatcher_.get());
-  translator_ = make<tKRX9AITranslator>(status, *engine, *dispatcher_);
+  input_.createEngine(status);
   fifo_ = make<tAI_FIFOAdapterPrimitive>(status, fifoRegisters, streamCircuit_->window);
   chipset_.addInterruptHandler(fifo_.get(), kModuleStatusOffset, status);
   if (status.isFatal()) return;
-  timing_ = make<tKRX9InputTimingControllerPrimitive>(status, *engine, *translator_, *dispatcher_, *fifo_,
-                                                      chipset_.getPLL(), status);
-}
-
-void tScanningDriver::createSinglePoint(tStatus2& status) {
-  tStatusPushMemoryManager* const statusPush = chipset_.bus().getStatusPushManager(status);
-  if (status.isFatal()) return;
-  singlePoint_ =
-      createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit_->map, errorResolver_, *timing_, *timing_, status);
+  timing_ = input_.makeTiming<tKRX9InputTimingControllerPrimitive>(status, *fifo_, chipset_.getPLL());
+  input_.createSinglePoint(streamCircuit_->map, timing_.get(), status);
 }
 
 tAccessoryWiring tScanningDriver::createAccessoryWiring(tStatus2& status) {
@@ -106,7 +90,7 @@ tAccessoryWiring tScanningDriver::createAccessoryWiring(tStatus2& status) {
 void tScanningDriver::createResourcePools(tStatus2& status) {
   stream_.addTo(resources_, status);
   resources_.addExclusive(tResourceName::kAITimingController, timing_.get(), status);
-  resources_.addExclusive(tResourceName::kInputHWTSPControllerPrimitive, singlePoint_.get(), status);
+  resources_.addExclusive(tResourceName::kInputHWTSPControllerPrimitive, input_.getSinglePoint(), status);
   addChannelPool(channels_.get(), status);
   addStoragePools(status);
   accessory_.addTo(resources_, status);
@@ -127,7 +111,7 @@ void tScanningDriver::createRoutables(tStatus2& status) {
 void tScanningDriver::destroyResources(tStatus2& status) {
   releaseStorageAt(tScanningFamily::kFirst);
   accessory_.shutDown(status);
-  if (family_.releasesSinglePointFirst) singlePoint_.reset();
+  if (family_.releasesSinglePointFirst) input_.destroySinglePoint();
   stream_.destroy(status);
   releaseStorageAt(tScanningFamily::kBeforeChannels);
 
@@ -138,13 +122,11 @@ void tScanningDriver::destroyResources(tStatus2& status) {
   channels_.reset();
   releaseStorageAt(tScanningFamily::kAfterChannels);
 
-  singlePoint_.reset();
+  input_.destroySinglePoint();
   timing_.reset();
   chipset_.removeInterruptHandler(fifo_.get(), status);
   fifo_.reset();
-  translator_.reset();
-  chipset_.setEngineDispatcher(tKRX9InterruptDemultiplexer::kAnalogInputPlace, nullptr);
-  dispatcher_.reset();
+  input_.destroyEngine();
   destroyModuleMaps();
   streamCircuit_.reset();
   endpoint_.reset();

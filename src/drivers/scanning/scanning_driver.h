@@ -1,18 +1,14 @@
 #pragma once
 
 #include "drivers/base/driver.h"
+#include "drivers/parts/controller_input.h"
 #include "drivers/parts/input_stream_resources.h"
 #include "drivers/parts/module_endpoint.h"
-#include "primitives/transfer/ai_error_resolver.h"
 
 namespace nQelPellam100 {
 class tAI_FIFOAdapterPrimitive;
 class tAiFifoAdapterRegs;
 class tChannelInterfacePrimitive;
-class tKRX9AIInterruptDispatcher;
-class tKRX9AITranslator;
-class tKRX9InputHWTSPControllerPrimitive;
-class tKRX9InputTimingControllerPrimitive;
 }  // namespace nQelPellam100
 
 namespace nQelVarnel100 {
@@ -25,17 +21,7 @@ inline constexpr u32 kScanningModuleBase = 0x38000;
 inline constexpr u32 kScanningStreamCircuitOffset = kScanningModuleBase + 0x4000;
 
 /// The timing controller of a module whose FPGA serves the accessory.
-inline constexpr tDeviceRegisterLayout kScanningLayout{
-    .analogInput = nControllerBlocks::kAnalogInput,
-    .boardServices = nControllerBlocks::kBoardServices,
-    .busInterface = nControllerBlocks::kBusInterface,
-    .counter = nControllerBlocks::kCounters,
-    .endpoint = nControllerBlocks::kEndpoint,
-    .streamCircuit = nControllerBlocks::streamCircuits(5),
-    .triggers = nControllerBlocks::kTriggers,
-    .mappedIO = {kInputStreamMappedIO},
-    .counterMappedIO = kCounterMappedIO,
-};
+inline constexpr tDeviceRegisterLayout kScanningLayout = kControllerInputLayout;
 
 /// The same where the timing controller's own digital blocks serve it.
 inline constexpr tDeviceRegisterLayout kScanningLayoutWithDigitalIO = [] {
@@ -93,19 +79,15 @@ class tScanningDriver : public tPXIe_VXDriver {
 
   void connectControllerToModule(tStatus2& status);
   void createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status);
-  void createSinglePoint(tStatus2& status);
   tAccessoryWiring createAccessoryWiring(tStatus2& status);
   void releaseStorageAt(tScanningFamily::tStorageRelease step);
 
   const tScanningFamily& family_;
   tOwned<tModuleEndpoint> endpoint_;
   tOwned<tStreamCircuitBlock> streamCircuit_;
-  tOwned<tKRX9AIInterruptDispatcher> dispatcher_;
-  tOwned<tKRX9AITranslator> translator_;
+  tControllerInput input_{chipset_};
   tOwned<tAI_FIFOAdapterPrimitive> fifo_;
   tOwned<tKRX9InputTimingControllerPrimitive> timing_;
-  tPXIe_VX_AI_HWTSPErrorResolver errorResolver_;
-  tOwned<tKRX9InputHWTSPControllerPrimitive> singlePoint_;
   tOwned<tChannelInterfacePrimitive> channels_;
   tOwned<tModuleAccessoryBlocks> accessoryBlocks_;
   tOwned<tKRX9InputEventNotifierAdapter> notifier_;

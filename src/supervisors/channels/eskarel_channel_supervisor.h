@@ -7,7 +7,7 @@
 namespace nQelVarnel100 {
 
 struct tEskarelChannelPolicy : tChannelPolicy {
-  static constexpr u32 kActions = kSupportsCommit | kSupportsArm | kSupportsDisarm;
+  static constexpr u32 kActions = kCommitArmDisarm;
 };
 
 using tEskarelChannelInterfaceSupervisor =
