@@ -131,7 +131,7 @@ TEST_F(Eskarel, NoFailedCommitKeepsThePLL) {
 TEST_F(Eskarel, AFaultReachesTheRunningReader) {
   const std::pair<std::function<void()>, i32> faults[] = {
       {[&] { pll.fail(tClocking::kLockLost); }, kPLLUnlocked},
-      {[&] { engine.interrupts.raise(tEskarelEngine::kFifoError); }, kFIFOOverflow},
+      {[&] { engine.interrupts.raise(tEskarelEngine::kFifoError); }, kSinglePointOverflow},
       {[&] { engine.interrupts.raise(tEskarelEngine::kOverrun); }, kConversionOverrun},
   };
   input.timing.data.externalReference = 1;

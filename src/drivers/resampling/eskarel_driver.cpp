@@ -156,7 +156,7 @@ void tEskarelDriver::createRoutables(tStatus2& status) {
   auto* const lines =
       addRoutable<tEskarelTriggersRoutable>(status, *triggers, deviceGUID_, module_->map.channelAux.routeMirror);
   const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kEskarel, {input, counter(0), counter(1), counter(2), counter(3), lines}, lines,
+  createRoutingNode(tRoutingFamily::kEskarel, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines}, lines,
                     status);
 }
 

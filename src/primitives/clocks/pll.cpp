@@ -73,6 +73,8 @@ void tModulePLL::acquire(u32 source, u32 setting, tStatus2& status) {
   if (status.isFatal()) return;
 
   if (restart || source != currentSource_) {
+    // Should this fail, the hardware is no longer known to be on the old reference.
+    if (first) currentSource_ = kPLLSourceAny;
     sourceProgrammed_ = true;
     selectSource(source, status);
     waitWhileBusy(status);
