@@ -82,11 +82,11 @@ TEST_F(Eskarel, CommitProgramsTheListsAndTheEngine) {
   timing.tail2 = 2, timing.tail3 = 3, timing.tail4 = 4, timing.tail5 = 5, timing.tail6 = 6, timing.tail8 = 8;
   timing.tail9 = 9, timing.tail10 = 10, timing.tail11 = 11, timing.tail12 = 12, timing.tail13 = 1, timing.tail15 = 15;
   ASSERT_EQ(run(kCommitted).getCode(), kSuccess);
-  EXPECT_THAT(board.writes({kEngineCommand, 0x200}),
-              ElementsAre(W32(0x1C, 1), W32(0x00, 2), W32(0x40, 0x30), W32(0x40, 0xC0015016), W32(0x4C, 0x80000030),
-                          W32(0x00, 0x100020), W32(0x04, 15), W32(0x10, 4), W32(0x14, 2), W32(0x18, 0x50000),
-                          W32(0x18, 0x50006), W32(0x100, 0x80009), W32(0x104, 11), W32(0x108, 10),
-                          W32(0x188, 0x30C901)));
+  EXPECT_THAT(
+      board.writes({kEngineCommand, 0x200}),
+      ElementsAre(W32(0x1C, 1), W32(0x00, 2), W32(0x40, 0x30), W32(0x40, 0xC0015016), W32(0x4C, 0x80000030),
+                  W32(0x00, 0x100020), W32(0x04, 15), W32(0x10, 4), W32(0x14, 2), W32(0x18, 0x50000),
+                  W32(0x18, 0x50006), W32(0x100, 0x80009), W32(0x104, 11), W32(0x108, 10), W32(0x188, 0x30C901)));
   EXPECT_THAT(board.writesTo(model::kControllerBase + 0x270 + 0x34), ElementsAre(3));
 }
 
@@ -182,9 +182,9 @@ TEST_F(Eskarel, HasEighteenCalibrationSources) {
   source(17).setEnabled(1, status);
   source(17).setEnabled(0, status);
   source(16).setValue(255, status);
-  EXPECT_THAT(board.writes({kModule}), ElementsAre(W32(0x1018, 0x12345678), W32(0x1000, 0x8), W32(0x1004, 7),
-                                                   W32(0x1008, 25000), W32(0x1000, 0x108), W32(0x1000, 0x8),
-                                                   W32(0x328, 255)));
+  EXPECT_THAT(board.writes({kModule}),
+              ElementsAre(W32(0x1018, 0x12345678), W32(0x1000, 0x8), W32(0x1004, 7), W32(0x1008, 25000),
+                          W32(0x1000, 0x108), W32(0x1000, 0x8), W32(0x328, 255)));
   source(8).setValue(256, status);
   EXPECT_THAT(status, FailsAt(kBadDataSize, "tEskarelCalibrationPWMPrimitive", 51));
   EXPECT_EQ(reservation("CalSource", 18), kResourceNotFound);
@@ -198,7 +198,8 @@ TEST_F(Eskarel, SetsAllNineDutiesOrNone) {
 
   const tBytes duties = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   EXPECT_EQ(codeOf(kSetCalibrationDuties, duties), kSuccess);
-  EXPECT_THAT(board.writes({kModule}), testing::AllOf(testing::SizeIs(9), Contains(W32(0x308, 1)), Contains(W32(0x328, 9))));
+  EXPECT_THAT(board.writes({kModule}),
+              testing::AllOf(testing::SizeIs(9), Contains(W32(0x308, 1)), Contains(W32(0x328, 9))));
   close();
   EXPECT_EQ(codeOf(kSetCalibrationDuties, duties), kBadPointer);
 }

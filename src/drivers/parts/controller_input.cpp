@@ -18,7 +18,8 @@ void tControllerInput::createSinglePoint(tStreamCircuitRegMap& streamCircuit,
                                          tKRX9InputTimingControllerPrimitive* timing, tStatus2& status) {
   tStatusPushMemoryManager* const statusPush = chipset_.bus().getStatusPushManager(status);
   if (status.isFatal()) return;
-  singlePoint_ = createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit, errorResolver_, *timing, *timing, status);
+  singlePoint_ =
+      createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit, errorResolver_, *timing, *timing, status);
 }
 
 void tControllerInput::destroyEngine() {

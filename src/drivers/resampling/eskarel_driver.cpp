@@ -57,9 +57,8 @@ void tEskarelDriver::addRegisterLayouts(tStatus2& status) { chipset_.addLayout(k
 void tEskarelDriver::createResources(tStatus2& status) {
   createMaps(status);
   if (status.isFatal()) return;
-  storage_->attachFlashControlAndSensor(
-      flashControl_.get(),
-      make<tResamplingVibrexTemperatureSensorPrimitive>(status, *sensors_, kTemperatureInterrupt, status));
+  storage_->attachFlashControlAndSensor(flashControl_.get(), make<tResamplingVibrexTemperatureSensorPrimitive>(
+                                                                 status, *sensors_, kTemperatureInterrupt, status));
   connectControllerToModule(status);
   tEskarelPLLPrimitive* const pll = createPLL(status);
   if (status.isFatal()) return;
@@ -115,8 +114,8 @@ tEskarelPLLPrimitive* tEskarelDriver::createPLL(tStatus2& status) {
 void tEskarelDriver::createTiming(tEskarelPLLPrimitive& pll, tStatus2& status) {
   tEskarelModuleRegMaps& maps = module_->map;
   input_.createEngine(status);
-  fifo_ =
-      make<tEskarelInputFIFOAdapterPrimitive>(status, maps.singleFifoAdapter, maps.inputControl, streamCircuit_->window);
+  fifo_ = make<tEskarelInputFIFOAdapterPrimitive>(status, maps.singleFifoAdapter, maps.inputControl,
+                                                  streamCircuit_->window);
   chipset_.addInterruptHandler(fifo_.get(), kModuleStatusOffset, status);
   tAI* const analogInput = chipset_.bus().getAI(status);
   if (status.isFatal()) return;
@@ -156,8 +155,8 @@ void tEskarelDriver::createRoutables(tStatus2& status) {
   auto* const lines =
       addRoutable<tEskarelTriggersRoutable>(status, *triggers, deviceGUID_, module_->map.channelAux.routeMirror);
   const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kEskarel, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines}, lines,
-                    status);
+  createRoutingNode(tRoutingFamily::kEskarel, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines},
+                    lines, status);
 }
 
 // ---- Close

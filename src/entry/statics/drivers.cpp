@@ -1,6 +1,6 @@
 #include "drivers/base/driver.h"
-#include "drivers/resampling/jastro_driver.h"
 #include "drivers/resampling/eskarel_driver.h"
+#include "drivers/resampling/jastro_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -10,8 +10,8 @@
 #include "settings/timing_settings.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "supervisors/channels/resampling_teds_supervisor.h"
-#include "supervisors/timing/resampling_engine_supervisors.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
 
 namespace nQelVarnel100 {
 

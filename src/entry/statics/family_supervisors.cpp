@@ -1,7 +1,7 @@
 #include "entry/statics.h"
-#include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
+#include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"

@@ -70,7 +70,8 @@ void tEskarelController::prepareArm(tStatus2& status) {
   engine.readStatusRegister(status);
   // A simulated device would read the command back as its busy bit.
   if (!hardware_.pll.isSimulated()) {
-    pollUntil({.limit = 500_us, .verdict = tVerdict::kLastRead}, status, [&] { return !engine.state.readBusy(status); });
+    pollUntil({.limit = 500_us, .verdict = tVerdict::kLastRead}, status,
+              [&] { return !engine.state.readBusy(status); });
   }
   if (record_.pauseBeforeArm != 0) sleepFor(10_us, status);
   if (status.isNotFatal()) running_ = true;
