@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/transfer/internal_stream_supervisors.h"
 
 namespace nQelVarnel100 {
 
@@ -8,9 +9,13 @@ constinit const tStaticGroup kInputChannelStatics = {
 
     // The Kelvor channel and cold-junction supervisors
 
-    // The Lumbra fault-detection and raw-stream supervisors
+    // The Lumbra fault-detection supervisor
+
+    // The Lumbra raw-stream supervisor
+    kConcreteClass<tLumbraRawInternalStreamSupervisor, "nQelVarnel100::tLumbraRawInternalStreamSupervisor">,
 
     // The 8676 internal-stream supervisor
+    kConcreteClass<tPXIe_8676InternalStreamSupervisor, "nQelVarnel100::tPXIe_8676InternalStreamSupervisor">,
 
     // The Orlan channel supervisor
 };
