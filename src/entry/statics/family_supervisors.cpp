@@ -1,6 +1,7 @@
 #include "entry/statics.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
+#include "supervisors/channels/dynamic_signal_supervisors.h"
 #include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
@@ -39,6 +40,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tEskarelChannelConfigSettings>">,
 
     // Channel-interface supervisor: Falun
+    kConcreteClass<tFalunUnmaskedChannelSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tFalunChannelConfigPrimitive,"
+                   "nQelVarnel100::tFalunChannelConfigSettings>">,
 
     // Channel-interface supervisor: Gorsk, with its own and with TEDS settings
     kConcreteClass<tGorskChannelInterfaceSupervisor,
@@ -56,8 +60,14 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     // Channel-interface supervisor: Kelvor
 
     // Channel-interface supervisor: 8676 input
+    kConcreteClass<tPXIe_8676AIChannelInterfaceSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tPXIe_8676AIChannelConfigPrimitive,"
+                   "nQelVarnel100::tPXIe_8676AIChannelConfigSettings>">,
 
     // Channel-interface supervisor: 8676 output
+    kConcreteClass<tPXIe_8676AOUnmaskedChannelSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tPXIe_8676AOChannelConfigPrimitive,"
+                   "nQelVarnel100::tPXIe_8676AOChannelConfigSettings>">,
 
     // Channel-interface supervisor: 8535
 

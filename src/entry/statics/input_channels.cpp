@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "supervisors/transfer/internal_stream_supervisors.h"
 
 namespace nQelVarnel100 {
@@ -6,6 +7,7 @@ namespace nQelVarnel100 {
 // clang-format off
 constinit const tStaticGroup kInputChannelStatics = {
     // The Falun calibration timing-engine supervisor
+    kConcreteClass<tFalunCalAITimingEngineSupervisor, "nQelVarnel100::tFalunCalAITimingEngineSupervisor">,
 
     // The Kelvor channel and cold-junction supervisors
 

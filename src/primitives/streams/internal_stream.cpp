@@ -107,7 +107,7 @@ void tInternalStreamPrimitive::postWrites(tStatus2& status) { adapter_.map.readS
 
 // The interrupt path gives commands too, so the cache is used under the window's lock.
 void tInternalStreamPrimitive::writeCommand(u32 bits, tStatus2& status) {
-  const tBusLock lock(*adapter_.map.getBus());
+  const tBusLock lock(adapter_.map.getBus(), status);
   adapter_.command.writeRegister(bits, status);
 }
 

@@ -13,8 +13,8 @@ class tRegister;
 class tRegisterMap;
 
 /// A stream of a module's own signals. The FPGA samples a list of sources into the raw-data FIFO, on the clock of the
-/// module's PLL. The driver registers the primitive with its proxy and with the PLL, and gives it to the stream's kernel
-/// transfer as its notifier.
+/// module's PLL. The driver registers the primitive with its proxy and with the PLL, and gives it to the stream's
+/// kernel transfer as its notifier.
 class tInternalStreamPrimitive : public iHardwarePrimitive,
                                  public iTaskSteps,
                                  public iHardwareEventNotifier,

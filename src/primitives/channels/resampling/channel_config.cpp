@@ -1,5 +1,7 @@
 #include "primitives/channels/resampling/channel_config.h"
 
+#include <algorithm>
+
 #include "frame/polling.h"
 #include "frame/rollback.h"
 #include "primitives/fifo/flush_wait.h"
@@ -224,6 +226,16 @@ void tResamplingVibrexChannelConfigPrimitive::readAndClearChannelErrors(u32 inde
   if (flagged == 0 || status.isFatal()) return;
   parts_.channelErrors.clear.at(index, status).writeChannels(flagged, status);
   channels |= flagged;
+}
+
+bool tResamplingVibrexChannelConfigPrimitive::getAliasedChannelErrors(std::span<const u32> aliases, u32 identifier,
+                                                                      u32& channels, tStatus2& status) {
+  if (status.isFatal()) return false;
+  channels = 0;
+  const auto alias = std::ranges::find(aliases, identifier);
+  if (alias == aliases.end()) return false;
+  readAndClearChannelErrors(static_cast<u32>(alias - aliases.begin()), channels, status);
+  return true;
 }
 
 void tResamplingVibrexChannelConfigPrimitive::enableSource(u32 source, tStatus2& status) {

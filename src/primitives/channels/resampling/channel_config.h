@@ -76,6 +76,8 @@ class tResamplingVibrexChannelConfigPrimitive : public iHardwarePrimitive, publi
 
   /// Adds to `channels` those of the task that channel-error register `index` flags, and clears their flags.
   void readAndClearChannelErrors(u32 index, u32& channels, tStatus2& status);
+  /// `getChannelErrors` by a second list, in which an identifier names one register alone.
+  bool getAliasedChannelErrors(std::span<const u32> aliases, u32 identifier, u32& channels, tStatus2& status);
 
   // Source 7 is the counted event of event mode 1, source 12 that of mode 2.
   static constexpr u32 kFirstCountedSource = 7;

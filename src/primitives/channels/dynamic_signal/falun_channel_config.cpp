@@ -1,0 +1,51 @@
+#include "primitives/channels/dynamic_signal/falun_channel_config.h"
+
+#include "primitives/channels/dynamic_signal/output_mode.h"
+#include "primitives/channels/settings_copy.h"
+#include "regmaps/modules/falun/analog_interface.h"
+
+namespace nQelPellam100 {
+
+void tFalunAnalogInterfaceChanConfigModule::setRecords(const tSequence<tFalunChannelEntry>& records, tStatus2& status) {
+  if (status.isNotFatal()) copySettingsList(records_, records, status);
+}
+
+void tFalunAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
+  reportFailure(records_, status);
+  for (const tFalunChannelEntry& record : records_) program(record, status);
+  frontEnd_.readStatusRegister(status);
+}
+
+void tFalunAnalogInterfaceChanConfigModule::program(const tFalunChannelEntry& record, tStatus2& status) {
+  if (record.channel >= frontEnd_.channels.size()) status.set(kBadOffset);
+  if (status.isFatal()) return;
+
+  auto& channel = frontEnd_.channels.at(record.channel, status);
+  channel.setBits3To2(record.entryWord1, status);
+  channel.setBit1(applyOutputMode(fifoAdapters_, record.channel, record.mode, status), status);
+  if (record.switchA != 0 && record.switchA != 1) status.set(kBadSelector);
+  channel.writeBit0(record.switchA, status);
+
+  frontEnd_.reg024Array.at(record.channel, status).writeBits22To0(record.wordQ, status);
+  frontEnd_.reg020Array.at(record.channel, status).writeBits23To0(record.wordP, status);
+}
+
+tFalunChannelConfigPrimitive::tFalunChannelConfigPrimitive(const tChannelConfigParts& parts,
+                                                           tFalunAnalogInterfaceRegMap& frontEnd,
+                                                           tFifoAdaptersRegMap& fifoAdapters,
+                                                           tDspSynchronizers synchronizers, tStatus2& status)
+    : tResamplingVibrexChannelConfigPrimitive(parts, status),
+      analogInterface_(frontEnd, fifoAdapters),
+      synchronizers_(synchronizers) {
+  addModule(analogInterface_, status);
+  addModule(synchronizers_, status);
+}
+
+void tFalunChannelConfigPrimitive::setChannelSettings(const tFalunChannelConfigData& settings, tStatus2& status) {
+  if (status.isFatal()) return;
+  setHead(settings.head);
+  analogInterface_.setRecords(settings.entries, status);
+  synchronizers_.setRecords(settings.channelRecords, status);
+}
+
+}  // namespace nQelPellam100

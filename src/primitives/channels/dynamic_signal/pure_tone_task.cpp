@@ -1,0 +1,70 @@
+#include "primitives/channels/dynamic_signal/pure_tone_task.h"
+
+#include "frame/polling.h"
+#include "frame/rollback.h"
+#include "regmaps/modules/puretone/task_manager.h"
+
+namespace nQelPellam100 {
+namespace {
+
+constexpr u32 kInputChannelCount = 2;
+
+constexpr u32 sourceBit(u32 source) { return 1u << source; }
+constexpr u32 acknowledgeBit(u32 source) { return 1u << (16 + source); }
+
+constexpr tPoll kIdlePoll = {.limit = 10000_ms, .pause = sleeping(10)};
+
+}  // namespace
+
+tPureToneTask::tPureToneTask(tPuretoneTaskManagerRegMap& taskManager, bool simulated, tStatus2& status)
+    : taskManager_(taskManager),
+      completions_{tCommandCompletion(simulated), tCommandCompletion(simulated), tCommandCompletion(simulated),
+                   tCommandCompletion(simulated)} {
+  for (tCommandCompletion& completion : completions_) completion.open(status);
+  if (!simulated) pollUntil(kIdlePoll, status, [&] { return !taskManager_.taskState.readBusy(status); });
+  for (const tCommand source : {kSecondCommitStep, kFirstCommitStep, kStart, kStop}) {
+    taskManager_.interruptEnable.writeDirect(acknowledgeBit(source), status);
+    taskManager_.interruptEnable.writeDirect(sourceBit(source), status);
+  }
+}
+
+tPureToneTask::~tPureToneTask() {
+  runDiscarded([&](tStatus2& step) {
+    for (const tCommand source : {kStop, kStart, kFirstCommitStep, kSecondCommitStep}) {
+      taskManager_.interruptDisable.writeDirect(sourceBit(source), step);
+    }
+    taskManager_.readStatusRegister(step);
+  });
+}
+
+void tPureToneTask::selectChannels(u32 channelMask, tStatus2& status) {
+  taskManager_.channelMask.writeRegister(channelMask >> kInputChannelCount, status);
+  taskManager_.reg004.writeRegister(channelMask >> kInputChannelCount, status);
+  taskManager_.readStatusRegister(status);
+}
+
+void tPureToneTask::run(tCommand command, const tOrigin& origin, tStatus2& status) {
+  const auto write = [&] {
+    taskManager_.taskCommand.writeBits(tBits(command, command), 1, status);
+    taskManager_.readStatusRegister(status);
+  };
+  completions_[command].issueAndWait(write, status, origin);
+}
+
+void tPureToneTask::signalEvents() const {
+  for (const tCommandCompletion& completion : completions_) completion.signal();
+}
+
+bool tPureToneTask::handleInterrupt(u32 statusWord, tStatus2& status) {
+  bool handled = false;
+  for (const tCommand source : {kStart, kStop, kFirstCommitStep, kSecondCommitStep}) {
+    if ((statusWord & sourceBit(source)) == 0) continue;
+    taskManager_.interruptEnable.writeDirect(acknowledgeBit(source), status);
+    taskManager_.readStatusRegister(status);
+    completions_[source].signal();
+    handled = true;
+  }
+  return handled;
+}
+
+}  // namespace nQelPellam100
