@@ -10,6 +10,7 @@
 #include "model/modules/resampling/table_fifo.h"
 #include "model/modules/resampling/task_manager.h"
 #include "model/modules/resampling/temperature_sensors.h"
+#include "model/modules/teds/teds_engine.h"
 #include "model/recipes/chips.h"
 #include "model/recipes/storage.h"
 #include "model/serial/spi_flash.h"
@@ -51,6 +52,7 @@ void addResamplingModule(tBoard& board, const tResamplingModule& module) {
   board.add<tSharedErrors>(kBase + module.sharedResources.base, endpoint, bit(module.sharedResources.interruptBit));
   board.add<tClocking>(kBase + module.clocking.base, endpoint, module.clocking.interruptBit);
   board.add<tTemperatureSensors>(kBase + module.sensors.base, endpoint, module.sensors.interruptBit);
+  if (module.teds) board.add<tResamplingTEDSEngine>(kBase + module.teds->base, endpoint, module.teds->interruptBit);
   if (module.frequencyMeasurer) board.add<tFrequencyMeasurer>(kBase + *module.frequencyMeasurer);
   if (module.powerSupply) board.add<tPowerSupplyMonitor>(kBase + *module.powerSupply);
 
