@@ -33,6 +33,8 @@ struct tFamily {
   u32 barSize = 0x40000;
   void (*buildBoard)(model::tBoard& board, const tDeviceCaps& caps);
   std::vector<tTaskKind> tasks;
+  /// Although the module has an FPGA.
+  bool refusesReboot = false;
 };
 
 /// Each file of host/families/ has one of these for each of its drivers.

@@ -38,7 +38,7 @@ TEST_P(EveryFamily, WorksAfterASecondOpenAndAfterEachReset) {
 
   std::vector<u32> ways = {kOpen, kSoftReset};
   // Only a module with an FPGA can reboot its bridge.
-  if (module.caps.fpga.check) ways.push_back(kResetWithReboot);
+  if (module.caps.fpga.check && !module.family.refusesReboot) ways.push_back(kResetWithReboot);
   for (const u32 way : ways) {
     module.control(way, status);
     module.selfTest(status);

@@ -89,6 +89,7 @@ class tPXIe_VXDriver : public tImplements<tPXIe_VXDriver, iDriver> {
   bool hasLoadFailure() const { return loadFailure_ != nullptr; }
   /// Reports why the device cannot be used, if so; true when the status is then free of errors.
   bool checkState(tStatus2& status);
+  bool skipsVersionCheck() const { return skipVersionCheck_ != 0; }
   void programFPGAFlash(std::span<const u8> image, tStatus2& status);
 
   /// Builds `storage_`. What goes wrong inside it does not fail the open but becomes the storage status.

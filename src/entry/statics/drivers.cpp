@@ -1,6 +1,7 @@
 #include "drivers/base/driver.h"
 #include "drivers/resampling/eskarel_driver.h"
 #include "drivers/resampling/jastro_driver.h"
+#include "drivers/pxie_8535/pxie_8535_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -12,6 +13,7 @@
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
 #include "supervisors/timing/resampling_engine_supervisors.h"
+#include "supervisors/timing/pxie_8535_timing_supervisor.h"
 
 namespace nQelVarnel100 {
 
@@ -39,6 +41,9 @@ constinit const tStaticGroup kDriverStatics = {
     // Lumbra
 
     // 8535, then its timing-controller supervisor
+    kConcreteClass<tPXIe_8535Driver, "nQelVarnel100::tPXIe_8535Driver">,
+    kConcreteClass<tPXIe_8535InputTimingControllerSupervisor,
+                   "nQelVarnel100::tPXIe_8535InputTimingControllerSupervisor">,
 
     // 8676
 

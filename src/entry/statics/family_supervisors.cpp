@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "primitives/channels/pxie_8535_channel_config.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
 #include "supervisors/channels/dynamic_signal_supervisors.h"
@@ -70,6 +71,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tPXIe_8676AOChannelConfigSettings>">,
 
     // Channel-interface supervisor: 8535
+    kConcreteClass<tChannelInterfaceSupervisor<tPXIe_8535ChannelConfigPrimitive, tPXIe_8535ChannelConfigSettings>,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tPXIe_8535ChannelConfigPrimitive,"
+                   "nQelVarnel100::tPXIe_8535ChannelConfigSettings>">,
 
     // Channel-interface supervisor: Pradis
     kConcreteClass<tPradisChannelInterfaceSupervisor,

@@ -15,6 +15,11 @@ class tPXIe_8535FIFOAdapterPrimitive final : public tTableFIFOAdapter {
   /// kBadSelector for any mode but input.
   void setTimingSettings(const tVibrexTimingPart& timing, tStatus2& status);
 
+  /// The channel settings bring a word for the adapter, which no register of this FPGA takes.
+  void setFifoValue(i32 value, const tStatus2& status) {
+    if (status.isNotFatal()) fifoValue_ = value;
+  }
+
   // The block lacks these two, which is no error here.
   bool readStatusBit3(tStatus2&) override { return false; }
   bool readStatusBit4(tStatus2&) override { return false; }
@@ -35,6 +40,7 @@ class tPXIe_8535FIFOAdapterPrimitive final : public tTableFIFOAdapter {
   void disableErrorInterrupts(tStatus2& status);
 
   tPxie8535_FifoAdapterRegMap& registers_;
+  i32 fifoValue_ = 0;
 };
 
 }  // namespace nQelPellam100
