@@ -40,8 +40,12 @@ class Pxie8535 : public tDeviceFixture {
 };
 
 TEST_F(Pxie8535, VersionIsASumAndTheOldestCompatibleComesFirst) {
-  struct tCase { u32 oldest, increment; i32 loadFailure; };
-  for (const tCase& c : {tCase{0x020000EF, 0x0F, kSuccess}, {0x02000000, 0x0E, kFPGATooOld}, {0x020000F0, 0x20, kFPGATooNew}}) {
+  struct tCase {
+    u32 oldest, increment;
+    i32 loadFailure;
+  };
+  for (const tCase& c :
+       {tCase{0x020000EF, 0x0F, kSuccess}, {0x02000000, 0x0E, kFPGATooOld}, {0x020000F0, 0x20, kFPGATooNew}}) {
     required.oldestCompatibleVersion = c.oldest;
     required.versionIncrement = c.increment;
     ASSERT_EQ(open(), kSuccess);
@@ -59,7 +63,7 @@ TEST_F(Pxie8535, OpenConnectsTheControllerAndIdlesTheChannels) {
                                 W32(0x0C, ~0u), W32(0x10, ~0u), W32(0x54, 0xAAAAAAAA), W32(0x70, 0xAAAAAAAA),
                                 W32(0x1C, ~0u), W32(0x38, ~0u)}));
   EXPECT_LT(reservation("PXIe_VX_Accessory"), 0);
-  EXPECT_TRUE(FailsAt(control(kResetWithReboot), kUnsupportedOperation, 379));
+  EXPECT_THAT(control(kResetWithReboot), FailsAt(kUnsupportedOperation, "tPXIe_8535Driver", 379));
   EXPECT_EQ(codeOf(kSelfTest), kSuccess) << "the refused reboot leaves the device open";
 }
 
@@ -85,7 +89,7 @@ TEST_F(Pxie8535, HasOneSensor) {
   EXPECT_EQ(value, 0x1FE00u);
   EXPECT_THAT(board.writesTo(kFPGA + 0xA00), ElementsAre(1));
   sensor->readTemperatures(&value, 1, 1, status);
-  EXPECT_TRUE(FailsAt(status, kBadSelector, 41));
+  EXPECT_THAT(status, FailsAt(kBadSelector, "tPXIe_8535TemperatureSensorPrimitive", 41));
 }
 
 // ---- The FPGA image
@@ -115,8 +119,8 @@ TEST_F(Pxie8535Image, IsRefusedWhenAbsentShortOrForeign) {
   board.clearRecord();
   const tBytes foreign = wire(model::k8535ImageSignature, u32{7});
   EXPECT_EQ(codeOf(kCode), kBadState);
-  EXPECT_TRUE(FailsAt(control(kCode, {1, 2, 3}), kImageSignatureMismatch, 1320));
-  EXPECT_TRUE(FailsAt(control(kCode, foreign), kImageSignatureMismatch, 1320));
+  EXPECT_THAT(control(kCode, {1, 2, 3}), FailsAt(kImageSignatureMismatch, "tPXIe_8535Driver", 1320));
+  EXPECT_THAT(control(kCode, foreign), FailsAt(kImageSignatureMismatch, "tPXIe_8535Driver", 1320));
   EXPECT_THAT(board.writes(), IsEmpty());
 
   ASSERT_EQ(codeOf(kSkipVersionCheck, packed(u32{1})), kSuccess);
@@ -153,10 +157,10 @@ TEST_F(Pxie8535Tools, EveryRequestReachesTheHardware) {
   ask(kGetProtocolVersion, {}, wire(4u));
 
   std::string maps = "BrdServices\t";
-  for (const char* block : {"AccessoryDI", "AccessoryDO", "Accessory", "AdcRegMap", "ClockAndResetRegMap",
-                            "ClockingControlRegMap", "DebugsRegMap", "DspRegMap", "FifoAdapterRegMap",
-                            "FrontEndControlRegMap", "RequiredRegs", "TempSensorInterfaceRegMap", "TimingEngineRegMap",
-                            "TrigsControlRegMap"}) {
+  for (const char* block :
+       {"AccessoryDI", "AccessoryDO", "Accessory", "AdcRegMap", "ClockAndResetRegMap", "ClockingControlRegMap",
+        "DebugsRegMap", "DspRegMap", "FifoAdapterRegMap", "FrontEndControlRegMap", "RequiredRegs",
+        "TempSensorInterfaceRegMap", "TimingEngineRegMap", "TrigsControlRegMap"}) {
     maps += std::string("Pxie8535FpgaTopRegMap_") + block + "Win_" + block + "\t";
   }
   maps += "Triggers";
@@ -361,14 +365,14 @@ TEST_F(Pxie8535Task, ArmNeedsTheHandshakeAndASoundPLL) {
   engine.ignoresCommands = false;
 
   clocking.fail(model::tClocking::kLockLost);
-  EXPECT_EQ(goTo(kArmed), -200246);
+  EXPECT_EQ(goTo(kArmed), kPLLUnlocked);
   EXPECT_FALSE(engine.isArmed());
 }
 
 TEST_F(Pxie8535Task, OverflowAndLostLockStopARunningTask) {
   const std::pair<std::function<void()>, i32> faults[] = {
-      {board.get<model::tTableFifo>().onOverflow, kFIFOOverflow},
-      {[&] { clocking.fail(model::tClocking::kLockLost); }, -200246},
+      {board.get<model::tTableFifo>().onOverflow, kSinglePointOverflow},
+      {[&] { clocking.fail(model::tClocking::kLockLost); }, kPLLUnlocked},
   };
   for (const auto& [raise, code] : faults) {
     ASSERT_EQ(run(kStarted), kSuccess);

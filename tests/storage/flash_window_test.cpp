@@ -47,7 +47,8 @@ TEST_F(FlashWindow, CachesAcrossSectorsUntilCommitOrReload) {
   EXPECT_THAT(flash.writes, IsEmpty());
 
   window.reload(0xFFF, 1, status);
-  window.commit(0, 0x2000, false, status);
+  window.commit(0, 0x4000, false, status);
+  EXPECT_THAT(flash.reads, ElementsAre(0, 0x1000, 0));
   EXPECT_THAT(flash.writes, ElementsAre(0x1000));
   EXPECT_THAT(read(0xFFF, 2), ElementsAre(0x11, 2));
 

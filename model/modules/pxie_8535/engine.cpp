@@ -13,8 +13,9 @@ constexpr u32 kArm = bit(0);
 constexpr u32 kDisarm = bit(1);
 
 // Assumed: the driver does not look at this bit of the status word.
-constexpr u32 kFifoError = bit(6);
-constexpr tInterruptCommandBits kFifoCommands[] = {{kFifoError, bit(0), bit(1), bit(2)}};
+constexpr u32 kFifoErrorSource = 6;
+constexpr u32 kFifoError = bit(kFifoErrorSource);
+constexpr tInterruptCommandBits kFifoCommands[] = {{kFifoErrorSource, bit(0), bit(1), bit(2)}};
 
 }  // namespace
 

@@ -8,7 +8,8 @@ class t8535FrontEnd;
 class tClocking;
 class tTableFifo;
 
-// The 8535's timing engine, with the reset of its data path and the error interrupt of its FIFO. Its base is the FPGA's.
+// The 8535's timing engine, with the reset of its data path and the error interrupt of its FIFO. Its base is the
+// FPGA's.
 class t8535Engine : public tDevice {
  public:
   t8535Engine(tBoard& board, tEndpoint& endpoint, const tClocking& clocking, const t8535FrontEnd& frontEnd,

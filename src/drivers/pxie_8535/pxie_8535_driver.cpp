@@ -219,8 +219,8 @@ void tDriver::createRoutables(tStatus2& status) {
   if (status.isFatal()) return;
   auto* const lines = addRoutable<tFilteredTriggersRoutable>(status, *triggers, deviceGUID_);
   const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kPXIe_8535, {input, counter(0), counter(1), counter(2), counter(3), lines}, lines,
-                    status);
+  createRoutingNode(tRoutingFamily::kPXIe_8535, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines},
+                    lines, status);
 }
 
 void tDriver::destroyResources(tStatus2& status) {
@@ -272,7 +272,8 @@ void tDriver::writeFPGAImage(iControlParameterBlock* in, tStatus2& status) {
   image.assign(bytesOf(*in, 0, in->getBufferSize(status), status));
   reportFailure(image, status);
   if (status.isFatal()) return;
-  if (!skipsVersionCheck() && !isSignedForThisModule(image, status)) status.set(kImageSignatureMismatch, {kSource, 1320});
+  if (!skipsVersionCheck() && !isSignedForThisModule(image, status))
+    status.set(kImageSignatureMismatch, {kSource, 1320});
   if (status.isFatal()) return;
 
   tConfigIOPort2Helper port(*chipset_.bus().getBridgeWindow(), status);

@@ -1,7 +1,7 @@
 #include "drivers/base/driver.h"
+#include "drivers/pxie_8535/pxie_8535_driver.h"
 #include "drivers/resampling/eskarel_driver.h"
 #include "drivers/resampling/jastro_driver.h"
-#include "drivers/pxie_8535/pxie_8535_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -12,8 +12,8 @@
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
-#include "supervisors/timing/resampling_engine_supervisors.h"
 #include "supervisors/timing/pxie_8535_timing_supervisor.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
 
 namespace nQelVarnel100 {
 

@@ -96,7 +96,9 @@ void tConfig::writeChannelModeMasks(tStatus2& status) {
 }
 
 void tConfig::writeMaskRegisters(const tMasks& masks, tStatus2& status) {
-  const auto codesOfGroup = [&](u32 group) -> auto& { return frontEnd_.reg018Array[group * kCodeRegistersPerGroup + 1]; };
+  const auto codesOfGroup = [&](u32 group) -> auto& {
+    return frontEnd_.reg018Array[group * kCodeRegistersPerGroup + 1];
+  };
   writeMask(masks.a, frontEnd_.reg000, frontEnd_.reg004, status);
   writeMask(masks.b, frontEnd_.reg00C, frontEnd_.reg010, status);
   writeMask(masks.orderCode, codesOfGroup(2), codesOfGroup(3), status);

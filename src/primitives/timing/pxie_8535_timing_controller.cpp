@@ -15,7 +15,10 @@ enum tClockMode : u32 { kOwnClock = 1, kRoutedClock = 2, kCountedClock = 3, kSof
 
 }  // namespace
 
-tController::tPXIe_8535InputTimingControllerPrimitive(tInTimerHandle& timer, tKRX9AITranslator& translator, tInterruptSourceDispatcher& dispatcher, tPxie8535_TimingEngineRegMap& engine, tPxie8535_ClockAndResetRegMap& clockAndReset,
+tController::tPXIe_8535InputTimingControllerPrimitive(tInTimerHandle& timer, tKRX9AITranslator& translator,
+                                                      tInterruptSourceDispatcher& dispatcher,
+                                                      tPxie8535_TimingEngineRegMap& engine,
+                                                      tPxie8535_ClockAndResetRegMap& clockAndReset,
                                                       tPXIe_8535FIFOAdapterPrimitive& fifo, tModulePLL& vcxo,
                                                       tStatus2& status)
     : tModuleClockedInputController(timer, translator, dispatcher, fifo, vcxo, status),
@@ -55,8 +58,7 @@ void tController::programEngine(tStatus2& status) {
 }
 
 void tController::waitUntilArmedIs(bool armed, tStatus2& status) {
-  pollUntil({.limit = 100_us}, status,
-            [&] { return (engine_.reg004R.readArmed(status) != 0) == armed; });
+  pollUntil({.limit = 100_us}, status, [&] { return (engine_.reg004R.readArmed(status) != 0) == armed; });
 }
 
 void tController::arm(tStatus2& status) {

@@ -12,7 +12,9 @@ class tPxie8535_TimingEngineRegMap;
 /// module's PLL from a successful commit to uncommit.
 class tPXIe_8535InputTimingControllerPrimitive final : public tModuleClockedInputController {
  public:
-  tPXIe_8535InputTimingControllerPrimitive(tInTimerHandle& timer, tKRX9AITranslator& translator, tInterruptSourceDispatcher& dispatcher, tPxie8535_TimingEngineRegMap& engine, tPxie8535_ClockAndResetRegMap& clockAndReset,
+  tPXIe_8535InputTimingControllerPrimitive(tInTimerHandle& timer, tKRX9AITranslator& translator,
+                                           tInterruptSourceDispatcher& dispatcher, tPxie8535_TimingEngineRegMap& engine,
+                                           tPxie8535_ClockAndResetRegMap& clockAndReset,
                                            tPXIe_8535FIFOAdapterPrimitive& fifo, tModulePLL& vcxo, tStatus2& status);
 
   void setTimingSettings(const tPXIe_8535TimingData& settings, tStatus2& status);

@@ -57,7 +57,7 @@ tFlashSector* tFlashWindow::getSector(u64 number, tStatus& status) {
 }
 
 template <class tAction>
-void tFlashWindow::walk(u64 address, u64 length, tStatus& status, tAction action) {
+void tFlashWindow::walk(u64 address, u64 length, tStatus& status, tAction action, bool cachedOnly) {
   checkRange(address, length, status);
   if (status.isFatal()) return;
   const tKernelLockGuard guard(mutex_);
@@ -66,7 +66,8 @@ void tFlashWindow::walk(u64 address, u64 length, tStatus& status, tAction action
   for (u64 position = 0; position < length && status.isNotFatal();) {
     const u64 offset = (address + position) % sectorSize;
     const u64 chunk = std::min(length - position, sectorSize - offset);
-    if (tFlashSector* sector = getSector(controller_.addressToSector(address + position, status), status)) {
+    const u64 number = controller_.addressToSector(address + position, status);
+    if (tFlashSector* sector = cachedOnly ? sectors_[number].get() : getSector(number, status)) {
       action(tChunk{*sector, offset, chunk, position});
     }
     position += chunk;
@@ -88,8 +89,9 @@ void tFlashWindow::write(const void* source, u64 address, u64 length, tStatus& s
 }
 
 void tFlashWindow::commit(u64 address, u64 length, bool force, tStatus& status) {
-  walk(address, length, status,
-       [&](const tChunk& chunk) { chunk.sector.commit(chunk.offset, chunk.length, force, status); });
+  const auto commitChunk = [&](const tChunk& chunk) { chunk.sector.commit(chunk.offset, chunk.length, force, status); };
+  // Nothing is pending in a sector that was never used, and a tool's flush of everything must not read them all.
+  walk(address, length, status, commitChunk, !force);
 }
 
 void tFlashWindow::reload(u64 address, u64 length, tStatus& status) {

@@ -35,7 +35,7 @@ class tFlashWindow final : public iDeviceWindow {
   void checkTransfer(u64 address, u64 length, const void* buffer, tStatus& status) const;
   tFlashSector* getSector(u64 number, tStatus& status);
   template <class tAction>
-  void walk(u64 address, u64 length, tStatus& status, tAction action);
+  void walk(u64 address, u64 length, tStatus& status, tAction action, bool cachedOnly = false);
 
   tFlashController& controller_;
   tKernelMutex mutex_;  // taken before any lock of the device below
