@@ -30,10 +30,12 @@ iPrimitiveSupervisor* addEngineTransfer(tTask& task, const std::string& engineCl
 }
 
 iPrimitiveSupervisor* addEngineTiming(tTask& task, const std::string& supervisorClass, const tGeneralIdentifier& engine,
-                                      const tVibrexTimingEngineData& timing, tStatus2& status) {
+                                      const tVibrexTimingEngineData& timing, tStatus2& status, u32 secondPeerID) {
   tVibrexTimingEngineSettings settings;
   settings.data = timing;
+  reportFailure(timing, status);
   settings.parameters.identifier = engine;
+  settings.parameters.secondPeerID = secondPeerID;
   settings.setRuntimePrimitiveID(kTimingID, status);
   return addSupervisor(task, supervisorClass, "tVibrexTimingEngineSettings", settings, status);
 }

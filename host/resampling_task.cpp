@@ -2,8 +2,6 @@
 
 #include "primitives/clocks/pll.h"
 #include "primitives/translators/channel_translators.h"
-#include "settings/input_transfer_settings.h"
-#include "settings/timing_settings.h"
 
 namespace host {
 
@@ -39,33 +37,15 @@ void fillHeadAndTail(tChannelHead& head, tChannelTail& tail, const std::vector<u
 
 iPrimitiveSupervisor* addResamplingTransfer(tTask& task, u32 channelCount, tStatus2& status,
                                             const std::string& engineClass) {
-  // The event of mode 0 comes only at the end of a count, which an endless run never reaches.
-  constexpr i32 kYieldWhileEmpty = 2;
-  tInputImmediateTransferSettings settings;
-  settings.data = {
-      .waitMode = kYieldWhileEmpty, .channelCount = channelCount, .sampleStride = sizeof(u32), .hardwareTimed = 1};
-  settings.link.linkedSupervisorID = kTimingID;
-  const std::string engine = "nQelPellam100::" + engineClass;
-  return addSupervisor(task,
-                       "tVibrexTimingEngineImmediateTransferSupervisor<"
-                       "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<" +
-                           engine + ">," + engine + ">",
-                       "tInputImmediateTransferSettings", settings, status);
+  return addEngineTransfer(task, engineClass, channelCount, true, status);
 }
 
-std::string resamplingTimingSupervisorClass() {
-  return std::string("tVibrexTimingEngineSupervisor<nQelPellam100::") + kResamplingEngine + ">";
-}
+std::string resamplingTimingSupervisorClass() { return engineSupervisorClass(kResamplingEngine); }
 
 iPrimitiveSupervisor* addResamplingTiming(tPluggedModule& module, tTask& task, const tVibrexTimingEngineData& timing,
                                           tStatus2& status, const std::string& supervisorClass, u32 secondPeerID) {
-  tVibrexTimingEngineSettings settings;
-  settings.data = timing;
-  reportFailure(timing, status);
-  settings.parameters.identifier = module.identifier("AITimingController", kAnyEngine);
-  settings.parameters.secondPeerID = secondPeerID;
-  settings.setRuntimePrimitiveID(kTimingID, status);
-  return addSupervisor(task, supervisorClass, "tVibrexTimingEngineSettings", settings, status);
+  return addEngineTiming(task, supervisorClass, module.identifier("AITimingController", kAnyEngine), timing, status,
+                         secondPeerID);
 }
 
 }  // namespace host

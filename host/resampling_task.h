@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/controller_input.h"
+#include "host/engine_input.h"
 #include "settings/records/channel_common.h"
 #include "settings/records/timing_engine_data.h"
 #include "settings/records/vibrex_channel_data.h"

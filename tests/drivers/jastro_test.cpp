@@ -1,0 +1,495 @@
+#include <qel/krx9/resource_names.h>
+
+#include "drivers/resampling/engine_driver.h"
+#include "host/jastro_task.h"
+#include "model/core/sample.h"
+#include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/jastro_front_end.h"
+#include "model/modules/resampling/shared_blocks.h"
+#include "model/modules/resampling/shared_errors.h"
+#include "model/modules/resampling/table_fifo.h"
+#include "model/modules/resampling/task_manager.h"
+#include "model/modules/resampling/temperature_sensors.h"
+#include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "platform/hosted/krx9/recorders.h"
+#include "platform/hosted/routing/routing.h"
+#include "primitives/channels/resampling/jastro_channel_config.h"
+#include "supervisors/channels/resampling_channel_policy.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// Jastro is also where the engine-based driver and the primitives that its families share are tested.
+namespace nQelVarnel100 {
+namespace {
+
+using namespace nDriverControl;
+using enum hosted::tTaskState;
+using model::tTaskManager;
+using nPimbrelResourceNames::kKernelTransferResourceName;
+using nResourceNames::kSubsystemWithStreamCircuitMappedIO;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char kChannelSource[] = "tResamplingVibrexChannelConfigPrimitive";
+constexpr char kEngineSource[] = "tResamplingVibrexTimingEnginePrimitive";
+
+constexpr u32 kModule = 0x20000;
+constexpr u32 kFrontEnd = kModule + 0x40;
+constexpr u32 kTaskManager = kModule + 0x180;
+
+// Of an engine's routable.
+constexpr u32 kStartSignal = 8;
+constexpr u32 kSyncSignal = 16;
+constexpr u32 kSyncOptionSignal = 17;
+
+struct tSupervisorCalls : tSupervisorFixture {
+  using tSupervisorFixture::control;
+};
+
+/// A task whose settings a test may change before it first moves.
+struct tRun {
+  tRun(host::tPluggedModule& module, std::vector<u32> given, u32 synchronizer = 0)
+      : module(module),
+        channelList(std::move(given)),
+        timing(host::resamplingTiming(channelList)),
+        settings(host::jastroChannels(module, channelList, synchronizer)) {}
+
+  tStatus2 goTo(hosted::tTaskState state) {
+    tStatus2 status;
+    if (transfer == nullptr) {
+      transfer = host::addResamplingTransfer(task, channelList.size(), status);
+      engine = host::addResamplingTiming(module, task, timing, status, engineClass);
+      channels = host::addJastroChannels(task, settings, status);
+    }
+    task.goTo(state, status);
+    return status;
+  }
+  i32 start() { return goTo(kStarted).getCode(); }
+
+  /// Also checks the values.
+  i32 read(u32 count = 2) {
+    tStatus2 status;
+    host::checkAgainstModel(host::readPoints(transfer, channelList, count, status), status, pointsRead);
+    pointsRead += count;
+    return status.getCode();
+  }
+
+  void route(std::vector<tRoute> routes) {
+    tStatus2 status;
+    task.addRoutes(*hosted::findRoutable(module.guid, 1, status), std::move(routes));
+  }
+
+  std::vector<u8> errors(u32 identifier) {
+    return tSupervisorCalls::control(*channels, kControlGetChannelErrors, packed(identifier), 4).out;
+  }
+  std::vector<u8> position() { return tSupervisorCalls::control(*engine, kControlGetAcquiredCount, {}, 8).out; }
+
+  host::tPluggedModule& module;
+  const std::vector<u32> channelList;
+  tVibrexTimingEngineData timing;
+  tJastroChannelConfigSettings settings;
+  std::string engineClass = host::resamplingTimingSupervisorClass();
+  hosted::tRecordingSchedulerActionSupervisor scheduler;
+  hosted::tTask task;
+  iPrimitiveSupervisor* transfer = nullptr;
+  iPrimitiveSupervisor* engine = nullptr;
+  iPrimitiveSupervisor* channels = nullptr;
+  u32 pointsRead = 0;
+};
+
+class Jastro : public tDeviceFixture {
+ protected:
+  Jastro() : tDeviceFixture("8673") { EXPECT_EQ(open(), kSuccess); }
+
+  static void wait(u64 microseconds) {
+    tStatus2 status;
+    sleepFor({microseconds, kMicroseconds}, status);
+  }
+  model::tAccesses engineWrites() const { return board.writes({kTaskManager, 0x80}); }
+
+  tTaskManager& engine = board.get<tTaskManager>(0);
+  model::tClocking& clocking = board.get<model::tClocking>();
+  model::tTemperatureSensors& sensors = board.get<model::tTemperatureSensors>();
+};
+
+TEST_F(Jastro, TheCompletionInterruptsAreOnFromOpenToClose) {
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x2C), ElementsAre(0x20000, 0x2, 0x40000, 0x4, 0x10000, 0x1, 0x80000, 0x8));
+  close();
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x30), ElementsAre(0x8, 0x1, 0x4, 0x2));
+
+  board.stickHigh(kTaskManager + 0x08, 1 << 2);
+  EXPECT_EQ(open(), kHardwareTimeout);
+}
+
+TEST_F(Jastro, TwoTasksRunAtOnceAndAThirdIsRefused) {
+  tRun first(module, {0, 1});
+  tRun second(module, {3}, 3);
+  ASSERT_EQ(first.start(), kSuccess);
+  ASSERT_EQ(second.start(), kSuccess);
+  EXPECT_EQ(tSupervisorCalls::control(*second.engine, kControlGetEngineIndex, {}, 2).out, packed(u16{1}));
+  EXPECT_EQ(tRun(module, {2}).start(), kResourceReserved);
+  EXPECT_EQ(first.read(), kSuccess);
+  EXPECT_EQ(second.read(), kSuccess);
+
+  first.goTo(kInitialized);
+  EXPECT_TRUE(clocking.isInUse());
+  EXPECT_EQ(second.read(), kSuccess);
+  tRun third(module, {2});
+  ASSERT_EQ(third.start(), kSuccess);
+  EXPECT_EQ(third.read(), kSuccess);
+}
+
+TEST_F(Jastro, ATaskIsThisConversationWithItsTaskManager) {
+  tRun run(module, {1, 2});
+  run.timing.tailBlock = {0x10, 0x1'0054, 0x14, 0x50, 0x19, 0x1C, 0, 2, kDefaultPLLSetting};
+  run.timing.referenceMode = 1;
+  run.timing.continuous = 0;
+  run.timing.totalCount = 100;
+  run.timing.pretriggerCount = 10;
+  run.timing.preCount = 3;
+  run.timing.word2 = 1;
+  run.timing.word6 = 2;
+  run.route({{6, 5}, {7, 1}, {0, 14}, {kSyncOptionSignal, 1}});
+  run.settings.data.head.secondMask = 9;
+  const auto step = [&](hosted::tTaskState state) {
+    board.clearRecord();
+    EXPECT_EQ(run.goTo(state).getCode(), kSuccess);
+    return engineWrites();
+  };
+
+  EXPECT_THAT(step(kCommitted),
+              ElementsAre(W32(0x0C, 8), W32(0x2C, 0x80000), W32(0x54, 0x54), W32(0x10, 0x10), W32(0x14, 0x14),
+                          W32(0x50, 0x50), W32(0x18, 0x18), W32(0x1C, 0x1C), W32(0x40, 12), W32(0x34, 0x2F),
+                          W32(0x3C, 96), W32(0x24, 2), W32(0x38, 0xA10C104C), W32(0x2C, 0x6000600), W32(0x24, 1),
+                          W32(0x24, 0x10000), W32(0x00, 6), W32(0x04, 9), W32(0x0C, 1), W32(0x2C, 0x10000)));
+  EXPECT_THAT(step(kStarted), ElementsAre(W32(0x24, 2), W32(0x2C, 0x6000600), W32(0x2C, 0x100010), W32(0x2C, 0x20002000),
+                                          W32(0x2C, 0x1000100), W32(0x2C, 0x400040), W32(0x0C, 2), W32(0x2C, 0x20000),
+                                          W32(0x24, 0x20000)));
+  board.clearRecord();
+  run.goTo(kConnected);
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x0C), ElementsAre(4, 8));
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x00), ElementsAre(0));
+  EXPECT_EQ(engine.interrupts.enabled(), 0xFu);
+}
+
+TEST_F(Jastro, TheUpdateIsRequestedBeforeEachChannelWord) {
+  tRun run(module, {0, 3});
+  tJastroChannelEntry& last = run.settings.data.entries[1];
+  last.channelConfiguration = 12;
+  last.coupling = 1;
+  last.switchS = 1;
+  last.entryWord1 = 1;
+  last.calibrationB = -1;
+  board.clearRecord();
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  const u32 range = module.caps.ranges.front().code;
+  EXPECT_THAT(board.writes({kFrontEnd, 0x20}),
+              ElementsAre(W32(0x1C, 1), W32(0x00, 0xC8 | range), W32(0x10, 4), W32(0x1C, 1), W32(0x0C, 0x70 | range)));
+  EXPECT_THAT(board.writes({kModule + 0x630, 8}), ElementsAre(W32(0, 0x800000), W32(4, 0x1FFFFFF)));
+}
+
+TEST_F(Jastro, NoFailedCommitKeepsThePLLTheAlarmOrTheChannels) {
+  struct tCase {
+    i32 code;
+    std::function<void(tRun&)> spoil;
+  };
+  const tCase cases[] = {
+      {kTriggerNotSupportedInMode, [](tRun& run) { run.timing.tailBlock.mode = run.timing.softwareTimed = 1; }},
+      {kBadState, [](tRun& run) { run.timing.word6 = 3; }},
+      {kBadSelector, [](tRun& run) { run.settings.data.entries[0].channel = 4; }},
+      {kBadSelector, [](tRun& run) { run.settings.data.entries[0].switchS = 2; }},
+      {kBadState, [](tRun& run) { run.settings.data.entries[0].coupling = 2; }},
+      {kBadState, [](tRun& run) { run.settings.data.entries[0].range = {}; }},
+      {kBadSelector, [](tRun& run) { run.settings.data.channelRecords[0].index = 4; }},
+      {kHandshakeTimeout, [&](tRun&) { engine.interrupts.withheld = tTaskManager::kUncommit; }},
+      {kHandshakeTimeout, [&](tRun&) { engine.interrupts.withheld = tTaskManager::kCommit; }},
+      {kFIFOTimeout, [&](tRun&) { board.get<model::tTableFifo>().stuckFlushing = true; }},
+      {kPLLLockTimeout,
+       [&](tRun& run) {
+         run.timing.externalReference = 1;
+         clocking.backplaneClockPresent = false;
+       }},
+  };
+  for (const tCase& row : cases) {
+    SCOPED_TRACE(&row - cases);
+    {
+      tRun run(module, {0});
+      row.spoil(run);
+      EXPECT_EQ(run.goTo(kCommitted).getCode(), row.code);
+      EXPECT_FALSE(clocking.isInUse());
+      EXPECT_FALSE(sensors.isAlarmEnabled(0));
+    }
+    engine.interrupts.withheld = 0;
+    board.get<model::tTableFifo>().stuckFlushing = false;
+    clocking.backplaneClockPresent = true;
+
+    // A use that was kept would refuse the other reference, and one given back twice would never end.
+    tRun next(module, {0});
+    next.timing.externalReference = 1;
+    ASSERT_EQ(next.start(), kSuccess);
+    EXPECT_TRUE(sensors.isAlarmEnabled(0));
+    next.goTo(kInitialized);
+    EXPECT_FALSE(clocking.isInUse());
+  }
+}
+
+TEST_F(Jastro, AFailedCommitLeavesTheOtherTaskItsPLLAndItsAlarm) {
+  tRun running(module, {0});
+  ASSERT_EQ(running.start(), kSuccess);
+  tRun badChannel(module, {1}, 1);
+  badChannel.settings.data.entries[0].channel = 4;
+  board.clearRecord();
+  EXPECT_EQ(badChannel.start(), kBadSelector);
+  EXPECT_THAT(board.writes({kFrontEnd, 0x20}), IsEmpty());
+  badChannel.goTo(kInitialized);
+
+  tRun otherClock(module, {1}, 1);
+  otherClock.timing.externalReference = 1;
+  EXPECT_EQ(otherClock.start(), kPropertyConflict);
+  EXPECT_TRUE(clocking.isInUse());
+  EXPECT_TRUE(sensors.isAlarmEnabled(0));
+}
+
+TEST_F(Jastro, EachHandshakeThatFailsHasItsOwnError) {
+  tRun run(module, {0});
+  engine.interrupts.withheld = tTaskManager::kCommit;
+  EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 441));
+  engine.interrupts.withheld = tTaskManager::kReset;
+  EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 480));
+  // No run has begun, so there is no stop to wait for.
+  engine.interrupts.withheld = tTaskManager::kStop;
+  EXPECT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  ASSERT_EQ(run.start(), kSuccess);
+  EXPECT_THAT(run.goTo(kCommitted), FailsAt(kHandshakeTimeout, kChannelSource, 647));
+
+  board.stickLow(kTaskManager + 0x28, 1 << 30);
+  EXPECT_THAT(run.goTo(kArmed), FailsAt(kInvalidConfiguration, kEngineSource, 97));
+}
+
+TEST_F(Jastro, OutsideSignalsSynchronizeAndStartTheEngine) {
+  tRun run(module, {0});
+  run.route({{kSyncSignal, 4}, {kStartSignal, 5}});
+  EXPECT_THAT(run.goTo(kArmed), FailsAt(kEngineNotRunning, kEngineSource, 102));
+  engine.synchronize();
+  ASSERT_EQ(run.start(), kSuccess);
+  EXPECT_EQ(engine.state, tTaskManager::kWaitingForStart);
+  engine.startTrigger();
+  EXPECT_EQ(run.read(), kSuccess);
+}
+
+TEST_F(Jastro, AReferenceRunCountsItsSamplesAndHaltsItsChannelsOnce) {
+  tRun run(module, {0});
+  run.timing.referenceMode = 1;
+  run.timing.continuous = 0;
+  run.timing.pretriggerCount = 4;
+  run.timing.totalCount = 3;
+  run.settings.data.head.abortMaskMode = 1;
+  run.settings.data.head.abortMask = 0xFFFFF;
+  ASSERT_EQ(run.start(), kSuccess);
+  wait(2500);
+  EXPECT_EQ(run.position(), packed(u64{2}));
+  wait(4000);
+  EXPECT_EQ(run.position(), packed(u64{6}));
+
+  engine.referenceTrigger();
+  EXPECT_EQ(tSupervisorCalls::control(*run.engine, kControlWaitForReferenceTrigger, packed(i32{100}), 12).out,
+            packed(u32{0}, u64{6}));
+  board.clearRecord();
+  wait(10'000);
+  EXPECT_EQ(run.position(), packed(u64{9}));
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x4C), ElementsAre(0x3FFFF));
+  run.goTo(kCommitted);
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x0C), ElementsAre(4));
+}
+
+TEST_F(Jastro, AFaultReachesTheRunningReader) {
+  const std::pair<i32, std::function<void()>> cases[] = {
+      {kPLLUnlocked, [&] { clocking.fail(model::tClocking::kLockLost); }},
+      {kConversionOverrun, [&] { engine.interrupts.raise(tTaskManager::kEngineError); }},
+      {kFIFOOverflow, [&] { wait(2'000'000); }},
+      {kFIFOOverflow, [&] { board.get<model::tSharedErrors>().fail(1); }},
+  };
+  for (const auto& [code, cause] : cases) {
+    tRun run(module, {0});
+    run.timing.timingPart.sharedErrorMask = 1;
+    ASSERT_EQ(run.start(), kSuccess);
+    ASSERT_EQ(run.read(), kSuccess);
+    cause();
+    hosted::settle();
+    EXPECT_EQ(run.read(), code);
+  }
+}
+
+TEST_F(Jastro, CountedEventsReachTheSchedulerActionFromArmToDisarm) {
+  constexpr u32 kSchedulerID = 7;
+  for (const i32 mode : {2, 0}) {
+    tRun run(module, {0});
+    run.task.addPeer(kSchedulerID, run.scheduler);
+    run.settings.common.timingPeerID = kSchedulerID;
+    run.settings.common.timingLinkMode = 1;
+    run.settings.data.head.eventMode = mode;
+    if (mode == 0) {
+      EXPECT_THAT(run.goTo(kArmed), FailsAt(kBadState, kChannelSource, 182));
+      continue;
+    }
+    for (const hosted::tTaskState state : {kArmed, kStarted, kCommitted}) {
+      ASSERT_EQ(run.goTo(state).getCode(), kSuccess);
+      engine.interrupts.raise(tTaskManager::kSecondCountedEvent | tTaskManager::kSampleClock);
+      hosted::settle();
+    }
+    EXPECT_THAT(run.scheduler.action().calls(), ElementsAre("start", "notify 0", "notify 1", "stop"));
+  }
+}
+
+TEST_F(Jastro, ATaskTakesOnlyItsOwnChannelErrors) {
+  tRun run(module, {0, 2});
+  auto& flags = board.get<model::tChannelErrors>().flags;
+  flags[1] = 0xF;
+  ASSERT_EQ(run.start(), kSuccess);
+  EXPECT_EQ(flags[1], 0xAu);
+
+  // The first and the fourth register latch the same kind.
+  flags[0] = 0x3;
+  flags[3] = 0x4;
+  EXPECT_EQ(run.errors(0x2174), packed(u32{0x5}));
+  EXPECT_EQ(run.errors(0x2174), packed(u32{0}));
+  EXPECT_EQ(flags[0], 0x2u);
+  const auto query = [&](u32 outSize) {
+    return tSupervisorCalls::control(*run.channels, kControlGetChannelErrors, packed(u32{1}), outSize).status.getCode();
+  };
+  EXPECT_EQ(query(4), kNotSupported);
+  EXPECT_EQ(query(0), kBadPointer);
+}
+
+TEST_F(Jastro, TheTemperatureAlarmFiresIsTakenAndFiresAgain) {
+  tRun run(module, {0, 2});
+  ASSERT_EQ(run.start(), kSuccess);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(run.errors(kOverTemperatureError), packed(u32{0}));
+    sensors.setTooHot(1, true);
+    hosted::settle();
+    sensors.setTooHot(1, false);
+    EXPECT_EQ(run.errors(kOverTemperatureError), packed(u32{0x5}));
+  }
+}
+
+TEST_F(Jastro, TheConciergeReservesTheTransferOfTheTasksOwnEngine) {
+  tRun other(module, {0});
+  ASSERT_EQ(other.goTo(kReserved).getCode(), kSuccess);
+  tRun run(module, {1});
+  run.engineClass = "tMorvikVibrexTimingEngineSupervisor";
+  ASSERT_EQ(run.goTo(kReserved).getCode(), kSuccess);
+  iConciergeSupervisor& concierge = *objectCast<iConciergeSupervisor>(run.engine);
+  const auto codeOf = [&](auto operation, const iResourceIdentifier& identifier) {
+    tStatus2 status;
+    (concierge.*operation)(identifier, status);
+    return status.getCode();
+  };
+  const auto reserve = &iConciergeSupervisor::reserveResource;
+  const auto release = &iConciergeSupervisor::releaseResource;
+  const tGeneralIdentifier transfer = module.identifier(kKernelTransferResourceName);
+  const tGeneralIdentifier window = module.identifier(kSubsystemWithStreamCircuitMappedIO);
+
+  EXPECT_EQ(codeOf(&iConciergeSupervisor::getResource, transfer), kResourceNotReserved);
+  EXPECT_EQ(codeOf(&iConciergeSupervisor::getResource, module.identifier("tEEPROM")), kBadSelector);
+  EXPECT_EQ(codeOf(reserve, module.identifier("tEEPROM")), kBadState);
+  EXPECT_EQ(codeOf(reserve, tNumberIdentifier()), kBadCast);
+  EXPECT_EQ(codeOf(reserve, module.identifier(kKernelTransferResourceName, 9)), kDeviceNotAvailable);
+  ASSERT_EQ(codeOf(reserve, transfer), kSuccess);
+  ASSERT_EQ(codeOf(reserve, window), kSuccess);
+  EXPECT_EQ(codeOf(reserve, transfer), kResourceReserved);
+
+  tStatus2 status;
+  EXPECT_EQ(hosted::recordOf(*objectCast<iKernelTransferResource>(concierge.getResource(transfer, status))).transfer,
+            inputTransfer(1));
+  const u64 bar = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO)).address - 0x4000;
+  EXPECT_EQ(hosted::recordOf(*objectCast<iMappedIOResource>(concierge.getResource(window, status))),
+            (hosted::tMappedIORecord{bar + 0x27000, 0x1000, {1, 0xC00, 0x90}, 4, 1}));
+
+  EXPECT_EQ(codeOf(release, transfer), kSuccess);
+  EXPECT_EQ(codeOf(release, transfer), kResourceNotReserved);
+  EXPECT_EQ(codeOf(release, window), kSuccess);
+}
+
+TEST_F(Jastro, AHoldOffIsLongerAfterACommitThatSwitchedThePLL) {
+  using tHoldOff = tHoldOffEngineSupervisor<tResamplingVibrexTimingEnginePrimitive>;
+  tVibrexTimingEngineSettings settings;
+  settings.data = host::resamplingTiming({0});
+  settings.parameters.identifier = module.identifier("AITimingController");
+  tStatus2 status;
+  tHoldOff supervisor("tTest", tHoldOff::kPeerRequired);
+  hosted::tTask task;
+  task.add(supervisor, settings, status);
+  task.goTo(kLinked, status);
+  EXPECT_EQ(status.getCode(), kBadState);
+
+  status.clear();
+  settings.parameters.secondPeerID = 3;
+  settings.setRuntimePrimitiveID(3, status);
+  tHoldOff linked("tTest", tHoldOff::kPeerRequired);
+  hosted::tTask own;
+  own.add(linked, settings, status);
+  linked.setHoldOffIntervals(20'000, 300'000, status);
+  for (const u64 expected : {300, 20}) {
+    own.goTo(kCommitted, status);
+    tPreciseTimer watch(1_s, true);
+    own.goTo(kArmed, status);
+    EXPECT_NEAR(watch.getElapsedTime(kMilliseconds), expected, 5);
+    own.goTo(kConnected, status);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(Jastro, TheSelfTestFindsEachFault) {
+  u32& identification = board.get<model::tCommonBlock>().identification;
+  u32& diagnostics = board.get<model::tJastroFrontEnd>().diagnostics;
+  u32& supply = board.get<model::tPowerSupplyMonitor>().faults;
+  const std::tuple<u32&, u32, i32> cases[] = {{identification, 1, kSelfTestFailed},
+                                              {identification, 1 << 16, kSelfTestFailed},
+                                              {diagnostics, 2, kConverterFault},
+                                              {diagnostics, 4, kSuccess},
+                                              {supply, 8, kPowerSupplyFault}};
+  for (const auto& [word, bits, code] : cases) {
+    word ^= bits;
+    EXPECT_EQ(codeOf(kSelfTest), code);
+    word ^= bits;
+  }
+  board.stickLow(kModule + 0x0C, 1 << 31);
+  EXPECT_EQ(codeOf(kSelfTest), kSelfTestFailed);
+}
+
+TEST_F(Jastro, AnswersWithItsDiagnosticsAndSupplyFaultsWhileOpen) {
+  board.get<model::tJastroFrontEnd>().diagnostics = 0x1234;
+  board.get<model::tPowerSupplyMonitor>().faults = 0x11;
+  EXPECT_EQ(codeOf(kReadFrontEndStatus, {}, 4), kSuccess);
+  EXPECT_EQ(reply, packed(u32{0x1234}));
+  for (const auto& [clear, faults] : {std::pair{0u, 0x11u}, {1u, 0x11u}, {0u, 0u}}) {
+    EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(clear), 4), kSuccess);
+    EXPECT_EQ(reply, packed(faults));
+  }
+
+  close();
+  board.clearRecord();
+  EXPECT_EQ(codeOf(kReadFrontEndStatus, {}, 3), kBadState);
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u16{1}), 4), kBadState);
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u32{1})), kBadState);
+  EXPECT_EQ(codeOf(kReadFrontEndStatus, {}, 4), kBadPointer);
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u32{1}), 4), kBadPointer);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+TEST_F(Jastro, ACloseSwitchesOffTheAlarmOfAChannelPrimitiveThatIsStillCommitted) {
+  tStatus2 status;
+  tJastroChannelConfigPrimitive& channels =
+      *get<tPrimitivePool<tJastroChannelConfigPrimitive>>("ChannelInterface").getPrimitive();
+  channels.setChannelSettings(host::jastroChannels(module, {0}).data, status);
+  channels.commit(status);
+  ASSERT_TRUE(sensors.isAlarmEnabled(0));
+  EXPECT_EQ(close(), kSuccess);
+  EXPECT_FALSE(sensors.isAlarmEnabled(0));
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
