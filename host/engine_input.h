@@ -16,6 +16,7 @@ iPrimitiveSupervisor* addEngineTransfer(tTask& task, const std::string& engineCl
                                         bool hardwareTimed, tStatus2& status);
 
 iPrimitiveSupervisor* addEngineTiming(tTask& task, const std::string& supervisorClass, const tGeneralIdentifier& engine,
-                                      const tVibrexTimingEngineData& timing, tStatus2& status, u32 secondPeerID = kNoRuntimePrimitiveID);
+                                      const tVibrexTimingEngineData& timing, tStatus2& status,
+                                      u32 secondPeerID = kNoRuntimePrimitiveID);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include <qel/krx9/resource_names.h>
 
 #include "drivers/resampling/engine_driver.h"
+#include "frame/polling.h"
 #include "host/jastro_task.h"
 #include "model/core/sample.h"
 #include "model/modules/common_block.h"
@@ -162,11 +163,11 @@ TEST_F(Jastro, ATaskIsThisConversationWithItsTaskManager) {
   EXPECT_THAT(step(kCommitted),
               ElementsAre(W32(0x0C, 8), W32(0x2C, 0x80000), W32(0x54, 0x54), W32(0x10, 0x10), W32(0x14, 0x14),
                           W32(0x50, 0x50), W32(0x18, 0x18), W32(0x1C, 0x1C), W32(0x40, 12), W32(0x34, 0x2F),
-                          W32(0x3C, 96), W32(0x24, 2), W32(0x38, 0xA10C104C), W32(0x2C, 0x6000600), W32(0x24, 1),
+                          W32(0x3C, 96), W32(0x24, 2), W32(0x2C, 0x6000600), W32(0x38, 0xA10C104C), W32(0x24, 1),
                           W32(0x24, 0x10000), W32(0x00, 6), W32(0x04, 9), W32(0x0C, 1), W32(0x2C, 0x10000)));
-  EXPECT_THAT(step(kStarted), ElementsAre(W32(0x24, 2), W32(0x2C, 0x6000600), W32(0x2C, 0x100010), W32(0x2C, 0x20002000),
-                                          W32(0x2C, 0x1000100), W32(0x2C, 0x400040), W32(0x0C, 2), W32(0x2C, 0x20000),
-                                          W32(0x24, 0x20000)));
+  EXPECT_THAT(step(kStarted), ElementsAre(W32(0x24, 2), W32(0x2C, 0x6000600), W32(0x2C, 0x100010),
+                                          W32(0x2C, 0x20002000), W32(0x2C, 0x1000100), W32(0x2C, 0x400040),
+                                          W32(0x0C, 2), W32(0x2C, 0x20000), W32(0x24, 0x20000)));
   board.clearRecord();
   run.goTo(kConnected);
   EXPECT_THAT(board.writesTo(kTaskManager + 0x0C), ElementsAre(4, 8));
@@ -309,7 +310,8 @@ TEST_F(Jastro, AFaultReachesTheRunningReader) {
       {kPLLUnlocked, [&] { clocking.fail(model::tClocking::kLockLost); }},
       {kConversionOverrun, [&] { engine.interrupts.raise(tTaskManager::kEngineError); }},
       {kFIFOOverflow, [&] { wait(2'000'000); }},
-      {kFIFOOverflow, [&] { board.get<model::tSharedErrors>().fail(1); }},
+      // A shared error is told as an overflow and then as an underflow, and the reader keeps the last.
+      {kOutputUnderflow, [&] { board.get<model::tSharedErrors>().fail(1); }},
   };
   for (const auto& [code, cause] : cases) {
     tRun run(module, {0});

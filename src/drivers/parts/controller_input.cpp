@@ -19,7 +19,7 @@ void tControllerInput::createSinglePoint(tStreamCircuitRegMap& streamCircuit,
   tStatusPushMemoryManager* const statusPush = chipset_.bus().getStatusPushManager(status);
   if (status.isFatal()) return;
   singlePoint_ =
-      createInputSinglePoint(chipset_, *statusPush, 0, streamCircuit, errorResolver_, *timing, *timing, status);
+      createInputSinglePoint(chipset_, 0, *statusPush, 0, streamCircuit, errorResolver_, *timing, *timing, status);
 }
 
 void tControllerInput::destroyEngine() {

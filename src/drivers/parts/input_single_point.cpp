@@ -3,10 +3,10 @@
 namespace nQelVarnel100 {
 
 tOwned<tKRX9InputHWTSPControllerPrimitive> createInputSinglePoint(
-    const tChipset& chipset, tStatusPushMemoryManager& statusPush, u32 statusPushChannel,
+    const tChipset& chipset, u32 stream, tStatusPushMemoryManager& statusPush, u32 statusPushChannel,
     tStreamCircuitRegMap& streamCircuit, iHWTSPErrorResolver& errorResolver, iTimingSignalConfigurable& signals,
     iInputInterruptController& interrupts, tStatus2& status) {
-  tZorbelDMAChannel* const dmaChannel = chipset.bus().getDMAChannel(0, status);
+  tZorbelDMAChannel* const dmaChannel = chipset.bus().getDMAChannel(stream, status);
   if (status.isFatal()) return nullptr;
   const tInputHWTSPHardware hardware{.statusPush = statusPush,
                                      .statusPushChannel = statusPushChannel,

@@ -5,10 +5,10 @@
 
 namespace nQelVarnel100 {
 
-/// The single-point input of a module that has one input stream, on DMA channel 0. The last two interfaces are those
-/// of the engine that times it. Null exactly when the status holds an error.
+/// The single-point input of one of a module's streams, on the DMA channel of that number. The last two interfaces are
+/// those of the engine that times it. Null exactly when the status holds an error.
 tOwned<tKRX9InputHWTSPControllerPrimitive> createInputSinglePoint(
-    const tChipset& chipset, tStatusPushMemoryManager& statusPush, u32 statusPushChannel,
+    const tChipset& chipset, u32 stream, tStatusPushMemoryManager& statusPush, u32 statusPushChannel,
     tStreamCircuitRegMap& streamCircuit, iHWTSPErrorResolver& errorResolver, iTimingSignalConfigurable& signals,
     iInputInterruptController& interrupts, tStatus2& status);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "drivers/parts/input_single_point.h"
 #include "primitives/clocks/tcxo.h"
 #include "primitives/routing/engine_routable.h"
 #include "primitives/routing/register_routables.h"
@@ -234,19 +235,10 @@ void tEngineDriver::createTransfers(tEngineUnit& engine, tStatus2& status) {
 }
 
 void tEngineDriver::createSinglePoint(tEngineUnit& engine, tStatus2& status) {
-  tZorbelKRX9Bus& bus = chipset_.bus();
-  tZorbelDMAChannel* const dmaChannel = bus.getDMAChannel(engine.number, status);
-  if (status.isFatal()) return;
-  const tInputHWTSPHardware hardware{.statusPush = *parts_->endpoint.getStatusPush(),
-                                     .statusPushChannel = statusPushChannelOf(engine.number),
-                                     .streamCircuit = engine.streamCircuit->map,
-                                     .dmaChannel = *dmaChannel,
-                                     .listChunkSize = chipset_.getTransferSize(),
-                                     .maximumTransferSize = kCounterParameterWord,
-                                     .errorResolver = parts_->errorResolver,
-                                     .dmaConfiguration = bus.getDMAConfiguration()};
-  engine.singlePoint = make<tKRX9InputHWTSPControllerPrimitive>(status, hardware, engine.timing.get(),
-                                                                &engine.timing->getInterruptController(), status);
+  engine.singlePoint =
+      createInputSinglePoint(chipset_, engine.number, *parts_->endpoint.getStatusPush(),
+                             statusPushChannelOf(engine.number), engine.streamCircuit->map, parts_->errorResolver,
+                             *engine.timing, engine.timing->getInterruptController(), status);
   engine.singlePointPool =
       make<tExclusiveResourcePool<tKRX9InputHWTSPControllerPrimitive>>(status, engine.singlePoint.get());
 }

@@ -93,7 +93,7 @@ void tGorskDriver::createTiming(tTriggers& triggers, tStatus2& status) {
 void tGorskDriver::createSinglePoint(tStatus2& status) {
   if (status.isFatal()) return;
   singlePoint_ =
-      createInputSinglePoint(chipset_, *endpoint_->getStatusPush(), kSinglePointPushChannel, streamCircuit_->map,
+      createInputSinglePoint(chipset_, 0, *endpoint_->getStatusPush(), kSinglePointPushChannel, streamCircuit_->map,
                              errorResolver_, *engine_, engine_->getInterruptController(), status);
 }
 

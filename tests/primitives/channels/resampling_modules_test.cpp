@@ -90,10 +90,10 @@ class Synchronizers : public ResamplingModules {
 TEST_F(Synchronizers, ARecordReachesItsRegistersInOrder) {
   commitAll({record});
   all.uncommit(status);
-  EXPECT_THAT(bus.take(), ElementsAre(W32(0x30, 9), W32(0x34, 2), W32(0x20, 7), W32(0x24, 3), W32(0x04, 0x11),
-                                      W32(0x08, 0x21), W32(0x0C, 0x23), W32(0x1C, 0xAB0000), W32(0x1C, 0xAB00CD),
-                                      W32(0x00, 0xA0001501), W32(0x14, 7), W32(0x10, 3), W32(0x18, 1), R32(kPosting),
-                                      W32(0x10, 0), R32(kPosting)));
+  EXPECT_THAT(bus.take(),
+              ElementsAre(W32(0x30, 9), W32(0x34, 2), W32(0x20, 7), W32(0x24, 3), W32(0x04, 0x11), W32(0x08, 0x21),
+                          W32(0x0C, 0x23), W32(0x1C, 0xAB0000), W32(0x1C, 0xAB00CD), W32(0x00, 0xA0001501),
+                          W32(0x14, 7), W32(0x10, 3), W32(0x18, 1), R32(kPosting), W32(0x10, 0), R32(kPosting)));
 }
 
 TEST_F(Synchronizers, ASingleOneCanBeBypassedAndLoadsItsChannelBlock) {

@@ -49,7 +49,8 @@ struct tPolicy : tSynchronizedChannelPolicy {
 };
 
 template <tActionOrder kOrder>
-using tSupervisorFor = tResamplingVibrexChannelInterfaceSupervisor<tChannels, tLumbraChannelConfigSettings, tPolicy<kOrder>>;
+using tSupervisorFor =
+    tResamplingVibrexChannelInterfaceSupervisor<tChannels, tLumbraChannelConfigSettings, tPolicy<kOrder>>;
 
 class SynchronizedChannels : public tSupervisorFixture {
  protected:
