@@ -12,6 +12,22 @@
 #include "model/recipes/storage.h"
 
 namespace model {
+namespace {
+
+// Where the tools' map of the accessory link has its control and its busy flag. The link itself answers elsewhere.
+class tSpareLinkRegisters : public tDevice {
+ public:
+  tSpareLinkRegisters(tBoard& board, u32 base) : tDevice(board, base) {
+    storage(0x14, control_);
+    storage(0x18, busy_);
+  }
+
+ private:
+  u8 control_ = 0;
+  u8 busy_ = 0;
+};
+
+}  // namespace
 
 void build8535(tBoard& board) {
   constexpr u32 kBase = k8535ModuleBase;
@@ -29,6 +45,7 @@ void build8535(tBoard& board) {
   auto& engine = board.add<t8535Engine>(endpoint, clocking, board.add<t8535FrontEnd>(kBase), fifo);
   board.add<tTemperatureSensors>(kBase + 0xA00, endpoint, 0);
   board.add<tAccessoryPort>(endpoint, tAccessoryWiring{0x800, 0x820, 0, 0});
+  board.add<tSpareLinkRegisters>(kBase + 0x800);
   board.get<tAnalogInput>().connect({
       .convertPoint = [&engine] { return engine.convertPoint(); },
       .pop = [&fifo] { return fifo.pop(); },
