@@ -13,7 +13,11 @@ std::optional<tStepResult> runDevice(tPluggedModule& module, const std::function
 
   run("attach", [&](tStepResult& result) { module.attach(result.status); });
   if (!failure) run("open", [&](tStepResult& result) { module.open(result.status); });
-  if (!failure) run("self-test", [&](tStepResult& result) { module.selfTest(result.status); });
+  if (!failure) {
+    run("self-test", [&](tStepResult& result) {
+      if (!module.selfTest(result.status)) result.remark = "no self-test";
+    });
+  }
   for (const tTaskKind& task : module.family.tasks) {
     if (!failure) run(task.name, [&](tStepResult& result) { result.samples = task.run(module, result.status); });
   }

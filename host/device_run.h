@@ -10,6 +10,8 @@ struct tStepResult {
   std::string name;
   tStatus2 status;
   tSamples samples;
+  /// What to say in place of "ok", if anything.
+  std::string remark;
 };
 
 /// Attaches, opens, tests, runs the family's tasks, closes and deletes the driver. A step that fails skips those up to

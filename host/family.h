@@ -33,6 +33,8 @@ struct tFamily {
   u32 barSize = 0x40000;
   void (*buildBoard)(model::tBoard& board, const tDeviceCaps& caps);
   std::vector<tTaskKind> tasks;
+  /// The products whose driver refuses a self-test, with kBadState.
+  std::vector<u16> withoutSelfTest = {};
   /// Although the module has an FPGA.
   bool refusesReboot = false;
 };

@@ -51,9 +51,10 @@ void printSamples(const tSamples& samples) {
 
 void printStep(const tStepResult& step) {
   const tStatus2& status = step.status;
-  printLine(step.name, status.isFatal()     ? "failed: " + describe(status)
-                       : status.isWarning() ? "ok, with warning " + describe(status)
-                                            : "ok");
+  printLine(step.name, status.isFatal()      ? "failed: " + describe(status)
+                       : status.isWarning()  ? "ok, with warning " + describe(status)
+                       : step.remark.empty() ? "ok"
+                                             : step.remark);
   printSamples(step.samples);
 }
 

@@ -1,5 +1,7 @@
 #include "host/plugged_module.h"
 
+#include <algorithm>
+
 #include <atomic>
 
 #include "drivers/base/control_codes.h"
@@ -36,7 +38,14 @@ void tPluggedModule::open(tStatus2& status) {
   control(nDriverControl::kGetLoadFailure, status);
 }
 
-void tPluggedModule::selfTest(tStatus2& status) { control(nDriverControl::kSelfTest, status); }
+bool tPluggedModule::selfTest(tStatus2& status) {
+  if (status.isFatal()) return true;
+  tStatus2 outcome;
+  control(nDriverControl::kSelfTest, outcome);
+  if (outcome.getCode() == kBadState && std::ranges::count(family.withoutSelfTest, caps.productID()) != 0) return false;
+  status.merge(outcome);
+  return true;
+}
 
 void tPluggedModule::close(tStatus2& status) {
   if (driver_) runMerged(status, [&](tStatus2& step) { control(nDriverControl::kClose, step); });

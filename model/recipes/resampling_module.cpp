@@ -30,6 +30,7 @@ void addEngine(tBoard& board, const tEngineBases& bases, tEndpoint& endpoint, u3
   tStreamCircuit& circuit = board.add<tStreamCircuit>(streamCircuitBase(n));
 
   fifo.onOverflow = [&engine] { engine.interrupts.raise(tTaskManager::kFifoError); };
+  if (bases.direction == kOutputEngine) return;
   engine.onSampleClock([&fifo, &circuit, &endpoint, n](u32 committed, u32 point) {
     const auto isCommitted = [committed](u32 channel) { return (committed & bit(channel)) != 0; };
     if (!std::ranges::all_of(fifo.channels(), isCommitted) || !fifo.convertPoint(point)) return;

@@ -10,10 +10,14 @@ namespace model {
 
 constexpr u32 kResamplingModuleBase = 0x20000;
 
+// What an output engine plays comes from the resource library's stream, which is not modelled.
+enum tEngineDirection { kInputEngine, kOutputEngine };
+
 // Offsets count from the start of the module's FPGA.
 struct tEngineBases {
   u32 taskManager;
   u32 fifoAdapter;
+  tEngineDirection direction = kInputEngine;
 };
 
 // A block, and the number of its bit in the module-wide status word.

@@ -26,6 +26,9 @@ inline constexpr u32 kReadFrontEndStatus = 76;
 inline constexpr u32 kReadPowerSupplyFaults = 77;
 }  // namespace nDriverControl
 
+/// The command of every family's power-supply block.
+inline constexpr u32 kClearPowerSupplyFaults = 1 << 2;
+
 /// The blocks of a module's register set that the shared primitives work with.
 struct tEngineModuleBlocks {
   tChanErrorRegsRegMap* channelErrors = nullptr;
@@ -164,17 +167,22 @@ class tEngineFamilyDriver : public tEngineDriver {
     if (requireMaps(status)) request.write(status, static_cast<u32>(read()));
   }
 
-  /// Serves kReadPowerSupplyFaults on the set's `powerSupply` block.
-  void answerPowerSupplyFaults(const tControlRequest& request, tStatus2& status) {
-    constexpr u32 kClearFaults = 1 << 2;
+  /// Serves kReadPowerSupplyFaults with `u32 take(bool clear)`.
+  void answerFaults(const tControlRequest& request, tStatus2& status, auto take) {
     u32 clear = 0;
     require(holds(request.in, sizeof(u32), status), {family_.source, __LINE__}, status);
-    if (!request.read(status, clear)) return;
-    answerWord(request, status, [&] {
-      const u32 faults = maps_->powerSupply.faults.readRegister(status);
-      if (clear != 0) maps_->powerSupply.command.writeDirect(kClearFaults, status);
-      return faults;
-    });
+    if (request.read(status, clear)) answerWord(request, status, [&] { return take(clear != 0); });
+  }
+
+  /// The same on the set's `powerSupply` block.
+  void answerPowerSupplyFaults(const tControlRequest& request, tStatus2& status) {
+    answerFaults(request, status, [&](bool clear) { return takePowerSupplyFaults(clear, status); });
+  }
+
+  u32 takePowerSupplyFaults(bool clear, tStatus2& status) {
+    const u32 faults = maps_->powerSupply.faults.readRegister(status);
+    if (clear) maps_->powerSupply.command.writeDirect(kClearPowerSupplyFaults, status);
+    return faults;
   }
 
   /// A part of the self-test: `code` when the `powerSupply` block has latched a fault.

@@ -1,7 +1,10 @@
 #include "drivers/base/driver.h"
 #include "drivers/pxie_8535/pxie_8535_driver.h"
 #include "drivers/resampling/eskarel_driver.h"
+#include "drivers/resampling/falun_driver.h"
 #include "drivers/resampling/jastro_driver.h"
+#include "drivers/resampling/next_gen_driver.h"
+#include "drivers/resampling/pxie_8676_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -27,6 +30,7 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tEskarelInputTimingControllerSupervisor, "nQelVarnel100::tEskarelInputTimingControllerSupervisor">,
 
     // Falun
+    kConcreteClass<tFalunDriver, "nQelVarnel100::tFalunDriver">,
 
     // Gorsk
     kConcreteClass<tGorskDriver, "nQelVarnel100::tGorskDriver">,
@@ -46,8 +50,10 @@ constinit const tStaticGroup kDriverStatics = {
                    "nQelVarnel100::tPXIe_8535InputTimingControllerSupervisor">,
 
     // 8676
+    kConcreteClass<tPXIe_8676Driver, "nQelVarnel100::tPXIe_8676Driver">,
 
     // The next generation
+    kConcreteClass<tPXIe_NextGenVibrexDriver, "nQelVarnel100::tPXIe_NextGenVibrexDriver">,
 
     // The driver base
     kAbstractBase<tPXIe_VXDriver, "nQelVarnel100::tPXIe_VXDriver">,
