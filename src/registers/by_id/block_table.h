@@ -43,7 +43,8 @@ struct tRowLines {
 
 struct tRecordField {
   constexpr tFieldKind kind() const {
-    const int width = std::popcount(bits.mask);
+    // Not std::popcount, which calls the compiler's runtime library.
+    const int width = static_cast<int>(std::bit_width(bits.mask)) - std::countr_zero(bits.mask);
     return width == 1 ? kFlagField : width <= 8 ? kByteField : width <= 16 ? kHalfWordField : kWordField;
   }
 

@@ -1,7 +1,5 @@
 #include "storage/window/flash_controller.h"
 
-#include <bit>
-
 #include "frame/device_codes.h"
 #include "storage/eeprom_device.h"
 
@@ -22,7 +20,7 @@ void accessThenIdle(iEEPROMDevice& device, tStatus& status, tAccess access) {
 }  // namespace
 
 tFlashController::tFlashController(u64 size, tStatus& status) : size_(size) {
-  if (!std::has_single_bit(size)) {
+  if (size == 0 || (size & (size - 1)) != 0) {
     status.set(kSizeNotPowerOfTwo, kHere);
   } else if (size % kSectorSize != 0) {
     status.set(kSizeNotSectorMultiple, kHere);
