@@ -30,6 +30,14 @@ bool startTask(const tPluggedModule& module, tTask& task, tStatus2& status) {
   return status.isNotFatal() && !module.simulated;
 }
 
+u32 controlWord(iPrimitiveSupervisor* supervisor, u32 code, std::vector<u32> in, tStatus2& status) {
+  u32 answer = 0;
+  tDelegatingControlParameterBlock inBlock(in.data(), static_cast<u32>(in.size() * sizeof(u32)));
+  tDelegatingControlParameterBlock outBlock(&answer, sizeof(answer));
+  if (status.isNotFatal()) supervisor->control(code, &inBlock, &outBlock, status);
+  return answer;
+}
+
 tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u32 count, tStatus2& status) {
   tSamples samples{std::move(channels)};
   auto* supervisor = checkedCast<iInputStreamPrimitiveSupervisor>(transfer, status);

@@ -21,6 +21,9 @@ std::string channelSupervisorClass(const std::string& primitiveClass, const std:
 /// memory, which answers none of a commit's handshakes.
 bool startTask(const tPluggedModule& module, tTask& task, tStatus2& status);
 
+/// Sends a supervisor a control code with these words, and answers the one word that it may write back.
+u32 controlWord(iPrimitiveSupervisor* supervisor, u32 code, std::vector<u32> in, tStatus2& status);
+
 /// Reads 32-bit values from a started task's transfer supervisor.
 tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u32 count, tStatus2& status);
 

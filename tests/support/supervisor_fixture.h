@@ -28,6 +28,21 @@ std::vector<u8> packed(auto... values) {
   return bytes;
 }
 
+struct tControlReply {
+  tStatus2 status;
+  std::vector<u8> out;  // the whole block
+};
+
+  /// A block of no bytes is left out.
+  inline tControlReply sendControl(nQelRokkel100::iPrimitiveSupervisor& supervisor, u32 code, std::vector<u8> in = {},
+                        u32 outSize = 0) {
+    tControlReply reply{{}, std::vector<u8>(outSize)};
+    nQelRokkel100::tDelegatingControlParameterBlock inBlock(in.data(), static_cast<u32>(in.size()));
+    nQelRokkel100::tDelegatingControlParameterBlock outBlock(reply.out.data(), outSize);
+    supervisor.control(code, in.empty() ? nullptr : &inBlock, outSize == 0 ? nullptr : &outBlock, reply.status);
+    return reply;
+  }
+
 /// A primitive, or the base of one, that notes its steps as "commit" and so on, and fails the one that it is told to.
 class tRecordingSteps : public nQelPellam100::iTaskSteps {
  public:
@@ -55,10 +70,7 @@ class tSupervisorFixture : public tModuleFixture {
   using enum hosted::tTaskState;
   using tLeaf = nQelRokkel100::iLeafResourcePool;
 
-  struct tReply {
-    tStatus2 status;
-    std::vector<u8> out;  // the whole block
-  };
+  using tReply = tControlReply;
 
   ~tSupervisorFixture() override {
     EXPECT_FALSE(anyReserved());
@@ -108,14 +120,9 @@ class tSupervisorFixture : public tModuleFixture {
     return status;
   }
 
-  /// A block of no bytes is left out.
   static tReply control(nQelRokkel100::iPrimitiveSupervisor& supervisor, u32 code, std::vector<u8> in = {},
                         u32 outSize = 0) {
-    tReply reply{{}, std::vector<u8>(outSize)};
-    nQelRokkel100::tDelegatingControlParameterBlock inBlock(in.data(), static_cast<u32>(in.size()));
-    nQelRokkel100::tDelegatingControlParameterBlock outBlock(reply.out.data(), outSize);
-    supervisor.control(code, in.empty() ? nullptr : &inBlock, outSize == 0 ? nullptr : &outBlock, reply.status);
-    return reply;
+    return sendControl(supervisor, code, std::move(in), outSize);
   }
 
   const nQelLisk100::tGUID device{1, 2, 3, 4};

@@ -9,6 +9,8 @@
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
 #include "drivers/scanning/pradis_driver.h"
+#include "drivers/output/ilvar_driver.h"
+#include "drivers/output/quarro_driver.h"
 #include "entry/statics.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
@@ -36,6 +38,7 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tGorskDriver, "nQelVarnel100::tGorskDriver">,
 
     // Ilvar
+    kConcreteClass<tIlvarDriver, "nQelVarnel100::tIlvarDriver">,
 
     // Jastro
     kConcreteClass<tJastroDriver, "nQelVarnel100::tJastroDriver">,
@@ -73,6 +76,7 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tPradisDriver, "nQelVarnel100::tPradisDriver">,
 
     // Quarro
+    kConcreteClass<tQuarroDriver, "nQelVarnel100::tQuarroDriver">,
 
     // Timing-engine and TCXO settings
     kConcreteClass<tVibrexTimingEngineSettings, "nQelVarnel100::tVibrexTimingEngineSettings">,

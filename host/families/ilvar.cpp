@@ -1,0 +1,95 @@
+#include "host/controller_output.h"
+#include "model/controller/analog_output.h"
+#include "model/recipes/output_boards.h"
+#include "platform/hosted/kernel/clock.h"
+#include "supervisors/transfer/single_point_codes.h"
+
+namespace host {
+namespace {
+
+using enum hosted::tTaskState;
+
+constexpr u32 kPoints = 4;
+
+const std::vector<u32> kChannels = {6, 0, 3};
+
+/// A ramp through zero, whose low byte is the channel.
+std::vector<i16> ramp() {
+  std::vector<i16> codes;
+  for (i32 point = 0; point < i32{kPoints}; ++point) {
+    for (const u32 channel : kChannels) codes.push_back(static_cast<i16>((point - 2) * 0x1000 + channel));
+  }
+  return codes;
+}
+
+/// True when the task can now be written to.
+bool commit(tPluggedModule& module, tTask& task, tStatus2& status) {
+  if (status.isNotFatal()) task.goTo(module.simulated ? kConnected : kCommitted, status);
+  if (status.isFatal() || module.simulated) return false;
+  // Switching the relays goes through the DACs' registers too.
+  module.board.get<model::tAnalogOutput>().takeCodes();
+  return true;
+}
+
+/// Answers what the DACs have received, which must be the ramp, and takes the task down.
+tSamples finish(tPluggedModule& module, tTask& task, tStatus2& status) {
+  tSamples samples{kChannels};
+  if (status.isNotFatal() && !module.simulated) {
+    const std::vector<model::tDACCode> received = module.board.get<model::tAnalogOutput>().takeCodes();
+    std::vector<model::tDACCode> expected;
+    for (const i16 code : ramp()) expected.push_back({kChannels[expected.size() % kChannels.size()], code});
+    if (received != expected) status.set(kFirmwareFault);
+
+    for (size_t index = 0; index < received.size(); ++index) {
+      if (index % kChannels.size() == 0) samples.points.emplace_back();
+      samples.points.back().push_back(static_cast<u32>(i32{received[index].code}));
+    }
+  }
+  task.goTo(kInitialized, status);
+  return samples;
+}
+
+tSamples writeOnDemand(tPluggedModule& module, tStatus2& status) {
+  tTask task;
+  addOutput(task, dacSettings(module, kChannels), status);
+  iPrimitiveSupervisor* const transfer = addOutput(task, onDemandOutput(), status);
+  if (commit(module, task, status) && startTask(module, task, status)) writeSamples(transfer, kPoints, ramp(), status);
+  return finish(module, task, status);
+}
+
+tSamples writeThroughFIFO(tPluggedModule& module, tStatus2& status) {
+  tTask task;
+  addOutput(task, dacSettings(module, kChannels), status);
+  iPrimitiveSupervisor* const transfer = addOutput(task, bufferedOutput(kChannels), status);
+  addOutput(task, bufferedTiming(module, kChannels, kPoints), status);
+  if (commit(module, task, status)) {
+    writeSamples(transfer, kPoints, ramp(), status);
+    startTask(module, task, status);
+    hosted::advance(std::chrono::milliseconds(kPoints + 1));
+  }
+  return finish(module, task, status);
+}
+
+tSamples writeSinglePoints(tPluggedModule& module, tStatus2& status) {
+  tTask task;
+  addOutput(task, dacSettings(module, kChannels), status);
+  iPrimitiveSupervisor* const transfer = addOutput(task, singlePointOutput(module, kChannels), status);
+  addOutput(task, singlePointTiming(module, kChannels), status);
+  if (commit(module, task, status) && startTask(module, task, status)) {
+    const std::vector<i16> codes = ramp();
+    for (u32 point = 0; point < kPoints; ++point) {
+      writeSamples(transfer, 1, std::span(codes).subspan(point * kChannels.size()), status);
+      controlWord(transfer, kControlWaitForNextClock, {}, status);
+    }
+  }
+  return finish(module, task, status);
+}
+
+const tFamilyRegistration kIlvar({
+    .driverClass = "tIlvarDriver",
+    .buildBoard = [](model::tBoard& board, const tDeviceCaps&) { model::buildIlvar(board); },
+    .tasks = {{"on demand", writeOnDemand}, {"buffered", writeThroughFIFO}, {"single point", writeSinglePoints}},
+});
+
+}  // namespace
+}  // namespace host

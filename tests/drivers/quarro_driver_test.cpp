@@ -1,0 +1,129 @@
+#include "drivers/output/quarro_driver.h"
+
+#include <qel/krx9/resource_names.h>
+
+#include "frame/device_codes.h"
+#include "host/task_steps.h"
+#include "model/accessories/port.h"
+#include "model/controller/static_outputs.h"
+#include "model/recipes/output_boards.h"
+#include "supervisors/output/power_amp_supervisor.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+using namespace nDriverControl;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr model::tWindow kOutputs = {0x204AC, 0x84};
+
+class tQuarroFixture : public tDeviceFixture {
+ protected:
+  tQuarroFixture() : tDeviceFixture("8698") {}
+
+  iPrimitiveSupervisor& addAmplifier(hosted::tTask& task, i32 channel) {
+    tPowerAmpSettings settings;
+    settings.identifier = module.identifier("PowerAmplifierPrim", channel);
+    tStatus2 status;
+    auto* supervisor = host::addSupervisor(task, "tPowerAmpSupervisor", "tPowerAmpSettings", settings, status);
+    task.goTo(hosted::tTaskState::kConnected, status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+    return *supervisor;
+  }
+
+  i32 exchange(u32 mask, u32 value) { return codeOf(kExchangeAmplifierLines, packed(mask, value), sizeof(u32)); }
+
+  model::tAccessoryPort& inputs = board.get<model::tAccessoryPort>();
+  model::tStaticOutputs& outputs = board.get<model::tStaticOutputs>();
+};
+
+using QuarroDriver = tQuarroFixture;
+using QuarroDriverThreaded = tQuarroFixture;
+
+TEST_F(QuarroDriver, OpensWithBothAmplifiersOffAndPublishesOnlyItsOwn) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x08, 3), W32(0x04, 3)));
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 2), kResourceNotFound);
+  EXPECT_EQ(reservation(nResourceNames::kPLLResource), kResourceNotFound);
+  EXPECT_THAT(control(kResetWithReboot), FailsAt(kNotSupported, "tQuarroDriver", 483));
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 0), kSuccess);
+}
+
+TEST_F(QuarroDriver, ExchangesTheLinesWithoutMaskingTheValue) {
+  ASSERT_EQ(open(), kSuccess);
+  inputs.setPortLine(1, true);
+  board.clearRecord();
+  EXPECT_EQ(exchange(0, 0xFF), kSuccess);
+  EXPECT_EQ(reply, packed(0x80000002u));
+  EXPECT_EQ(exchange(3, 0), kSuccess);
+  EXPECT_EQ(exchange(3, 0), kSuccess);
+  EXPECT_EQ(exchange(1, 3), kSuccess);
+
+  EXPECT_EQ(codeOf(kExchangeAmplifierLines, packed(3u), sizeof(u32)), kBadState);
+  EXPECT_EQ(codeOf(kExchangeAmplifierLines, packed(3u, 0u)), kBadState);
+  EXPECT_EQ(codeOf(kExchangeAmplifierLines, {}, sizeof(u32)), kBadState);
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x04, 0), W32(0x04, 3)));
+}
+
+TEST_F(QuarroDriver, ExchangesNoLinesWithoutHardware) {
+  EXPECT_EQ(exchange(1, 0), kDeviceNotAvailable);
+  ASSERT_EQ(codeOf(kOpen), kSuccess);
+  EXPECT_EQ(exchange(1, 0), kOpenValueMissing);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+TEST_F(QuarroDriver, ATaskReachesTheLinesOfItsChannel) {
+  ASSERT_EQ(open(), kSuccess);
+  hosted::tTask task;
+  iPrimitiveSupervisor& amplifier = addAmplifier(task, 1);
+  const auto ask = [&](u32 code) { return sendControl(amplifier, code, {}, sizeof(u32)).out; };
+  board.clearRecord();
+
+  for (const u32 value : {7u, 1u, 0u}) sendControl(amplifier, kControlEnableAmplifier, packed(value));
+  EXPECT_EQ(sendControl(amplifier, kControlEnableAmplifier).status.getCode(), kBadPointer);
+  EXPECT_EQ(sendControl(amplifier, kControlEnableAmplifier, packed(u8{1})).status.getCode(), kBadState);
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x04, 1), W32(0x04, 3)));
+
+  inputs.setPortLine(0, true);
+  EXPECT_EQ(ask(kControlReadAmplifierStatus), packed(1u));
+  inputs.setPortLine(1, true);
+  EXPECT_EQ(ask(kControlReadAmplifierStatus), packed(0u));
+
+  inputs.setPortLine(model::kQuarroFirstFaultLine, true);
+  hosted::settle();
+  EXPECT_EQ(ask(kControlReadAmplifierFault), packed(0u));
+  // A fault that lasts is reported once more after it has gone.
+  inputs.setPortLine(model::kQuarroFirstFaultLine + 1, true);
+  EXPECT_EQ(ask(kControlReadAmplifierFault), packed(1u));
+  inputs.setPortLine(model::kQuarroFirstFaultLine + 1, false);
+  EXPECT_EQ(sendControl(amplifier, kControlReadAmplifierFault).status.getCode(), kBadPointer);
+  EXPECT_EQ(ask(kControlReadAmplifierFault), packed(1u));
+  EXPECT_EQ(ask(kControlReadAmplifierFault), packed(0u));
+
+  EXPECT_THAT(sendControl(amplifier, kActionCommit).status, FailsAt(kNotSupported, "tQuarroChannelPrimitive", 45));
+  EXPECT_THAT(sendControl(amplifier, 260).status, FailsAt(kNotSupported, "tPowerAmpSupervisor", 205));
+}
+
+TEST_F(QuarroDriverThreaded, TwoTasksAndTheDriverKeepEachOthersLines) {
+  ASSERT_EQ(open(), kSuccess);
+  hosted::tTask tasks[2];
+  const auto toggler = [&](i32 channel) {
+    return [&amplifier = addAmplifier(tasks[channel], channel)] {
+      for (u32 round = 0; round < 200; ++round) sendControl(amplifier, kControlEnableAmplifier, packed(round % 2));
+    };
+  };
+  const auto first = toggler(0);
+  const auto second = toggler(1);
+  {
+    hosted::tThread one(first);
+    hosted::tThread other(second);
+    for (u32 round = 0; round < 200; ++round) exchange(0x10, round % 2 << 4);
+  }
+  EXPECT_EQ(outputs.levels, 0x10u);
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
