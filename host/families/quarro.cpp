@@ -85,9 +85,7 @@ tSamples keepAWord(tPluggedModule& module, tStatus2& status) {
 const tFamilyRegistration kQuarro({
     .driverClass = "tQuarroDriver",
     .buildBoard = [](model::tBoard& board, const tDeviceCaps&) { model::buildQuarro(board); },
-    .tasks = {{"on, then off", switchOnAndOff},
-              {"fault latch", latchAFault},
-              {"EEPROM", keepAWord}},
+    .tasks = {{"on, then off", switchOnAndOff}, {"fault latch", latchAFault}, {"EEPROM", keepAWord}},
 });
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr u32 kBusy = bit(16);
 
 constexpr u8 kReadBit = 1;
 constexpr u8 kIdleWires = 0xFF;
-constexpr tTime kByteTime = 10us;
+constexpr tTime kByteTime = 1us;  // shorter than on the wires: the driver polls all the while
 
 }  // namespace
 

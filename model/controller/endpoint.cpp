@@ -39,7 +39,10 @@ tEndpoint::tEndpoint(tBoard& board, u32 base) : tDevice(board, base), ring_(boar
   storage(kAddressLow, addressLow_);
   storage(kAddressHigh, addressHigh_);
   for (u32 n = 0; n < kChannelRegisters; ++n) {
-    onWrite<u32>(kChannelControl + 4 * n, [this, n](u32 command) { obey(command, channels_[n].running); });
+    onWrite<u32>(kChannelControl + 4 * n, [this, n](u32 command) {
+      obey(command, channels_[n].running);
+      if (command & kStop) channels_[n].updates = 0;
+    });
     onRead<u32>(kChannelControl + 4 * n, [this, n] { return channels_[n].running || stuckBusy ? kBusy : 0; });
   }
   for (u32 n = 0; n < kEntryRegisters; ++n) writable(kEntries + 4 * n, entries_[n]);

@@ -190,9 +190,8 @@ TEST_F(IlvarDACsThreaded, CommitSwitchesTheRelaysAndStopRestsThoseThatAskForIt) 
   ASSERT_EQ(goTo(kStarted), kSuccess);
   EXPECT_GE(board.schedule().now() - before, 20ms);
   EXPECT_THAT(cpld.relayCodes, ElementsAre(0, 0, 0, 0, 0, 3, 0, 0));
-  EXPECT_THAT(board.writes(kEngine),
-              ElementsAre(W8(0x51, 0xC0), W8(0x51, 0x80), W32(0x14, 0), W32(0x14, 3), W32(0x14, 0), W8(0x51, 0xC0),
-                          W8(0x4D, 0xC0)));
+  EXPECT_THAT(board.writes(kEngine), ElementsAre(W8(0x51, 0xC0), W8(0x51, 0x80), W32(0x14, 0), W32(0x14, 3),
+                                                 W32(0x14, 0), W8(0x51, 0xC0), W8(0x4D, 0xC0)));
 
   ASSERT_EQ(goTo(kCommitted), kSuccess);
   EXPECT_THAT(cpld.relayCodes, Each(0));
@@ -368,9 +367,8 @@ TEST_F(IlvarBufferedThreaded, ProgramsTheTimerInOrder) {
               ElementsAre(W32(0x74, 1), W32(0x70, 0x2000000), W32(0x78, 4999), W32(0x8C, 0x190980E0),
                           W32(0x70, 0x800000), W32(0x8C, 0x190988E0), W32(0x70, 0x200000)));
   // With a start trigger routed, software gives none.
-  EXPECT_THAT(conversation(kStarted),
-              ElementsAre(W32(0x90, 0x602C0080), W32(0x90, 0x60280080), W32(0x98, 0x20000000), W32(0x98, 0x20000020),
-                          W32(0x98, 0x1000001), W32(0x70, 0x5400000)));
+  EXPECT_THAT(conversation(kStarted), ElementsAre(W32(0x90, 0x602C0080), W32(0x90, 0x60280080), W32(0x98, 0x20000000),
+                                                  W32(0x98, 0x20000020), W32(0x98, 0x1000001), W32(0x70, 0x5400000)));
   EXPECT_THAT(conversation(kConnected),
               ElementsAre(W32(0x70, 0x20000000), W32(0x90, 0x64280080), W32(0x90, 0x60280080), W32(0x9C, 1),
                           W32(0x98, 0x1000000), W32(0x98, 0x4000000), W32(0x9C, 0x20), W32(0x98, 0x20000000),
@@ -556,6 +554,7 @@ TEST_P(IlvarWaitModeThreaded, KeepsPaceAndNoticesAMissedClockOncePastTheLimit) {
   reach(kStarted);
   EXPECT_THAT(write(2, {1, 2, 3, 4}), Pair(2, kSuccess));
   EXPECT_EQ(waitForClock(), kSuccess);
+  EXPECT_EQ(waitForClock(), kSuccess);
 }
 
 TEST_P(IlvarWaitModeThreaded, AnInterruptEndsAnEndlessWaitAndLaterWrites) {
@@ -579,11 +578,11 @@ TEST_F(IlvarSinglePointThreaded, ReportsAndAcknowledgesWhatTheEngineSaysOfAWrite
     u32 pushed;
     u32 warnOnly;
     i32 code;
-  } kCases[] = {{model::tAnalogOutput::kWriteMissedUpdate, 0, kWriteMissedUpdate},
-                {model::tAnalogOutput::kWriteLate, 0, kWriteLate},
-                {model::tAnalogOutput::kWriteLate, 1, kWriteLateWarning},
-                {model::tAnalogOutput::kWriteMissedUpdate | model::tAnalogOutput::kWriteLate, 1,
-                 kWriteMissedUpdateWarning}};
+  } kCases[] = {
+      {model::tAnalogOutput::kWriteMissedUpdate, 0, kWriteMissedUpdate},
+      {model::tAnalogOutput::kWriteLate, 0, kWriteLate},
+      {model::tAnalogOutput::kWriteLate, 1, kWriteLateWarning},
+      {model::tAnalogOutput::kWriteMissedUpdate | model::tAnalogOutput::kWriteLate, 1, kWriteMissedUpdateWarning}};
   for (const auto& row : kCases) {
     settings.data.warnOnly = row.warnOnly;
     ASSERT_EQ(reconfigure(transfer, settings), kSuccess);

@@ -33,15 +33,15 @@ struct tControlReply {
   std::vector<u8> out;  // the whole block
 };
 
-  /// A block of no bytes is left out.
-  inline tControlReply sendControl(nQelRokkel100::iPrimitiveSupervisor& supervisor, u32 code, std::vector<u8> in = {},
-                        u32 outSize = 0) {
-    tControlReply reply{{}, std::vector<u8>(outSize)};
-    nQelRokkel100::tDelegatingControlParameterBlock inBlock(in.data(), static_cast<u32>(in.size()));
-    nQelRokkel100::tDelegatingControlParameterBlock outBlock(reply.out.data(), outSize);
-    supervisor.control(code, in.empty() ? nullptr : &inBlock, outSize == 0 ? nullptr : &outBlock, reply.status);
-    return reply;
-  }
+/// A block of no bytes is left out.
+inline tControlReply sendControl(nQelRokkel100::iPrimitiveSupervisor& supervisor, u32 code, std::vector<u8> in = {},
+                                 u32 outSize = 0) {
+  tControlReply reply{{}, std::vector<u8>(outSize)};
+  nQelRokkel100::tDelegatingControlParameterBlock inBlock(in.data(), static_cast<u32>(in.size()));
+  nQelRokkel100::tDelegatingControlParameterBlock outBlock(reply.out.data(), outSize);
+  supervisor.control(code, in.empty() ? nullptr : &inBlock, outSize == 0 ? nullptr : &outBlock, reply.status);
+  return reply;
+}
 
 /// A primitive, or the base of one, that notes its steps as "commit" and so on, and fails the one that it is told to.
 class tRecordingSteps : public nQelPellam100::iTaskSteps {
