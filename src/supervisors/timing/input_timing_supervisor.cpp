@@ -50,7 +50,7 @@ bool tInputTimingControl::handle(const tControlRequest& request, tController& co
       if (action_ != nullptr) action_->stop();
       return true;
     case kControlGetAcquiredCount:
-      if (request.needsOut(status)) request.write(status, started_ ? controller.readAcquiredCount(status) : u64{0});
+      serveAcquiredCount(request, status, [&] { return started_ ? controller.readAcquiredCount(status) : 0; });
       return true;
     case kControlWaitForReferenceTrigger:
       serveReferenceTriggerWait(request, status, [&](u32 timeoutMs, u64& count) {

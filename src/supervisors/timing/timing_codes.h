@@ -11,6 +11,16 @@ inline constexpr u32 kControlGetAcquiredCount = 0x68686F6D;  // "hhom"
 inline constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
 inline constexpr u32 kControlFlushFifo = 0x68686F7A;                // "hhoz"
 
+// Both codes write their answer after a failure of the engine too, such as an interrupted wait.
+
+/// Serves kControlGetAcquiredCount with `u64 getCount()`.
+template <class tGetCount>
+void serveAcquiredCount(const tControlRequest& request, tStatus2& status, tGetCount getCount) {
+  if (!request.needsOut(status)) return;
+  const u64 count = getCount();
+  runMerged(status, [&](tStatus2& step) { request.write(step, count); });
+}
+
 /// Serves kControlWaitForReferenceTrigger with `bool wait(u32 timeoutMs, u64& count)`.
 template <class tWait>
 void serveReferenceTriggerWait(const tControlRequest& request, tStatus2& status, tWait wait) {
@@ -18,7 +28,7 @@ void serveReferenceTriggerWait(const tControlRequest& request, tStatus2& status,
   if (!request.needsOut(status) || !request.read(status, timeoutMs)) return;
   u64 count = 0;
   const bool came = wait(static_cast<u32>(timeoutMs), count);
-  request.write(status, u32{!came}, count);
+  runMerged(status, [&](tStatus2& step) { request.write(step, u32{!came}, count); });
 }
 
 }  // namespace nQelVarnel100

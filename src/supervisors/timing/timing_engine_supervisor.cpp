@@ -55,7 +55,7 @@ bool tTimingEngineControl::handleEngineCode(const tControlRequest& request, tBas
       if (request.needsOut(status)) request.out->writeU16(engine.getEngineIndex(), status.word());
       return true;
     case kControlGetAcquiredCount:
-      if (request.needsOut(status)) request.write(status, started_ ? engine.getSamplePosition(status) : u64{0});
+      serveAcquiredCount(request, status, [&] { return started_ ? engine.getSamplePosition(status) : 0; });
       return true;
     case kControlWaitForReferenceTrigger:
       serveReferenceTriggerWait(request, status, [&](u32 timeoutMs, u64& position) {

@@ -101,8 +101,9 @@ TEST_F(InputSupervisors, TheTimingSupervisorAnswersItsCodes) {
   EXPECT_EQ(control(supervisor, kControlSetSamplePeriod, packed(u16{1}), 4).status.getCode(), kBadState);
   EXPECT_THAT(control(supervisor, 5).status, FailsAt(kNotSupported, kTiming, 367));
   task.interrupt(rig.status);
-  EXPECT_EQ(control(supervisor, kControlWaitForReferenceTrigger, packed(i32{-1}), 12).status.getCode(),
-            kOperationStopped);
+  const auto interrupted = control(supervisor, kControlWaitForReferenceTrigger, packed(i32{-1}), 12);
+  EXPECT_EQ(interrupted.status.getCode(), kOperationStopped);
+  EXPECT_EQ(interrupted.out, packed(u32{1}, u64{0}));
 }
 
 TEST_F(InputSupervisors, RunAnOnDemandTask) {
