@@ -66,6 +66,7 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
   u8* const begin = static_cast<u8*>(buffer);
   u8* cursor = begin;
   bool timedOut = false;
+  sleptInVain_ = false;
   for (u32 point = 0; point < wanted && !timedOut && status.isNotFatal() && !abortFlag(); ++point) {
     timedOut = deadline.hasRunOut();
     if (timedOut) break;
@@ -79,7 +80,7 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
   } else if (timedOut && status.isNotFatal()) {
     // Part of a point may still come, and would shift the channels of every later one.
     runDiscarded([&](tStatus2& step) { controller()->rearm(step); });
-    status.set(kOperationTimeout, {kSource, 241});
+    status.set(kOperationTimeout, {kSource, sleptInVain_ ? 354u : 241u});
   }
   return static_cast<u32>(cursor - begin) / (settings().channelCount * settings().sampleStride);
 }
@@ -120,17 +121,16 @@ tWaitResult tPrimitive::startConversion(tTransferDeadline& deadline, tStatus2& s
 }
 
 tWaitResult tPrimitive::waitForValue(tTransferDeadline& deadline, tStatus2& status) {
-  bool sleptInVain = false;
   const tWaitResult result = polling().until(deadline, [&] {
     if (!controller()->getCompanionEngine().isEmpty(status)) return true;
     // The signal of an abort may have gone with the event's reset.
     if (waitMode_ == tWaitMode::kEvent && !abortFlag()) {
-      sleptInVain = !sampleReady_.wait(deadline.getRemainingMs(), status);
+      sleptInVain_ = !sampleReady_.wait(deadline.getRemainingMs(), status);
     }
     controller()->checkErrors(status);
-    return sleptInVain || status.isFatal();
+    return sleptInVain_ || status.isFatal();
   });
-  return sleptInVain ? tWaitResult::kTimedOut : result;
+  return sleptInVain_ ? tWaitResult::kTimedOut : result;
 }
 
 void tPrimitive::takeValue(u8*& cursor, tStatus2& status) {

@@ -42,6 +42,7 @@ class tInputImmediateTransferPrimitive final
   tTransferWait polling() const;
 
   tSampleReadyEvent sampleReady_;
+  bool sleptInVain_ = false;  // the read in progress ran out of time while it waited for that event
   /// From commit to uncommit.
   std::optional<tWaitMode> waitMode_;
 };

@@ -90,6 +90,22 @@ TEST_P(OnDemandThreadedModes, AnotherThreadEndsAnEndlessWait) {
   }
 }
 
+TEST_F(OnDemand, ArmsAfreshWhenTheEventNeverComes) {
+  settings.waitMode = 0;
+  settings.hardwareTimed = 1;
+  run();
+  u32 buffer[3];
+  tStatus2 result;
+  board.clearRecord();
+  EXPECT_EQ(stream.read(1, 20, buffer, sizeof buffer, nullptr, result), 0u);
+  EXPECT_EQ(result.getCode(), kOperationTimeout);
+  EXPECT_EQ(result.getLine(), 354u);
+  EXPECT_THAT(board.writesTo(kEngine.base + 0x40), testing::IsSupersetOf({0x2000, 0x1540}));
+
+  timing.start(status);
+  EXPECT_EQ(read(stream).values, points(0));
+}
+
 TEST_F(OnDemand, EndsAtALatchedHardwareError) {
   run();
   engine.fail(model::tAnalogInput::kConversionOverrun);
