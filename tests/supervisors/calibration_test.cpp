@@ -80,6 +80,11 @@ TEST_F(CalibrationSupervisors, TemperaturesAreReadOnlyWhenTheAnswerFits) {
   EXPECT_EQ(control(supervisor, 256, packed(1, 2), 8).out, packed(1, 200));
   sensor.limit = 0;
   EXPECT_EQ(control(supervisor, 256, packed(1, 2), 8).out, packed(0, 0));
+
+  status.set(kBadState);
+  supervisor.unreserve(status);
+  EXPECT_FALSE(anyReserved());
+  EXPECT_THAT(control(supervisor, 256, packed(1, 0), 8).status, FailsAt(kBadPointer, kSource, 243));
 }
 
 TEST_F(CalibrationSupervisors, ATaskThatRunsOutOfMemoryHoldsNothing) {

@@ -19,6 +19,10 @@ void tTemperatureSensorSupervisor::initialize(const iPrimitiveSettings& first, i
   if (status.isNotFatal()) identifier_ = settings().identifier;
 }
 
+void tTemperatureSensorSupervisor::unreserve(tStatus2& status) {
+  runMerged(status, [&](tStatus2& step) { tImplements::unreserve(step); });
+}
+
 // With nothing reserved the pool is asked all the same, and the caller gets its answer.
 void tTemperatureSensorSupervisor::onUnreserve(tStatus2& status) {
   if (primitive()) {

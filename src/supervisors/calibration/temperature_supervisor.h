@@ -18,6 +18,9 @@ class tTemperatureSensorSupervisor final
 
   void initialize(const iPrimitiveSettings& first, iRuntimeFacade* runtimeFacade, tStatus2& status) override;
 
+  /// Gives the sensor back even when handed an error.
+  void unreserve(tStatus2& status) override;
+
  private:
   const iResourceIdentifier& resourceIdentifier() const override { return identifier_; }
   void onUnreserve(tStatus2& status) override;
