@@ -112,6 +112,8 @@ void tEEPROM::readValue(u32 address, tBytes bytes, tStatus2& status) {
 
 void tEEPROM::readValues(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status) {
   if (!hasDevice(308, status)) return;
+  // No buffer bounds the count of empty values, and each of them would be the same read.
+  if (elementSize == 0) count = std::min(count, 1U);
   for (; count != 0 && status.isNotFatal(); --count, address += elementSize, buffer += elementSize) {
     device_->readValue(address, {buffer, elementSize}, byteOrder_, status);
   }

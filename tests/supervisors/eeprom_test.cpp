@@ -190,6 +190,10 @@ TEST_F(EEPROMSupervisor, RefusesUnknownCodesAndLengthsThatWouldWrap) {
     EXPECT_THAT(control(supervisor, row.code, row.in, 16).status, FailsAt(kBadState, kEEPROMCommandSource, row.line));
   }
   EXPECT_EQ(store.log, "");
+
+  // Any count of empty values fits the block, and must not keep the kernel busy.
+  control(supervisor, 268, packed(6, 0, 1000), 16);
+  EXPECT_EQ(store.log, "readValue 6");
 }
 
 TEST_F(EEPROMSupervisor, ServesOneTaskAtATimeAndLetsGoEvenUnderAnError) {
