@@ -11,8 +11,8 @@ constexpr u32 kStart = bit(0);
 constexpr u32 kStop = bit(1);
 
 constexpr tInterruptCommandBits kInterruptBits[] = {
-    {tRawStream::kOverflow, bit(16), bit(17), bit(18)},
-    {tRawStream::kDataAvailable, bit(20), bit(21), bit(22)},
+    {0, bit(16), bit(17), bit(18)},  // kOverflow
+    {1, bit(20), bit(21), bit(22)},  // kDataAvailable
 };
 
 }  // namespace

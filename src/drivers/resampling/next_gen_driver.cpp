@@ -33,7 +33,7 @@ u32 tDriver::getFPGAVersion(tStatus2& status) { return maps_ ? maps_->top.qelCom
 
 tEngineModuleBlocks tDriver::createModuleBlocks(tStatus2& status) {
   tPXIe8676RegMapInterfaces& interfaces = maps_->interfaces;
-  registerPXIe8676RegMap(maps_->top, server_, status);
+  registerPXIe8676RegMap(maps_->top, server(), status);
   interfaces.createInterfaces(maps_->top, status);
   synchronizers_ = {interfaces.aiDspSynchronizer[0].get(), interfaces.aiDspSynchronizer[1].get()};
   return {.channelErrors = &maps_->channelErrors,
@@ -52,7 +52,7 @@ void tDriver::createChannels(tEngineUnit& engine, const tChannelConfigParts& par
 void tDriver::createExtraParts(tStatus2& status) {
   // Without a device the storage status holds the reason, and becomes the load failure.
   if (iEEPROMDevice* const device = storage_->getDevice()) {
-    flash_.build(tFlashStorage::tLayout::kNextGenVibrex, *device, server_, status);
+    flash_.build(tFlashStorage::tLayout::kNextGenVibrex, *device, server(), status);
   }
 }
 
@@ -61,7 +61,7 @@ tRoutingFamily tDriver::getRoutingFamily() const {
 }
 
 void tDriver::destroyExtraParts(tStatus2& status) {
-  server_.clear(status);
+  emptyServer(status);
   flash_.deleteMaps();
   flash_.releaseWindow();
 }

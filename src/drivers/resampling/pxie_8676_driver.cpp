@@ -63,9 +63,9 @@ void tPXIe_8676Driver::createSharedParts(tStatus2& status) {
 }
 
 void tPXIe_8676Driver::publishMaps(tStatus2& status) {
-  const auto publish = [&](auto&... maps) { (registerWithMarshal(maps, server_, status), ...); };
+  const auto publish = [&](auto&... maps) { (registerWithMarshal(maps, server(), status), ...); };
   const auto publishInstances = [&](const char* word, size_t number, auto&... maps) {
-    (registerWithMarshal(maps, word, number, server_, status), ...);
+    (registerWithMarshal(maps, word, number, server(), status), ...);
   };
 
   tPXIe8676ModuleRegMaps& set = *maps_;
@@ -113,7 +113,7 @@ void tPXIe_8676Driver::addFamilyPools(tStatus2& status) {
 }
 
 void tPXIe_8676Driver::destroyExtraParts(tStatus2& status) {
-  server_.clear(status);
+  emptyServer(status);
   stream_.reset();
 }
 

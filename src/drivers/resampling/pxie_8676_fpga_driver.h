@@ -47,7 +47,7 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
       this->answerFaults({code, in, out}, status, [&](bool clear) { return readSupplyFaults(clear, status); });
     } else if (nRegisterAccess::isServerCode(code)) {
       bool handled = false;
-      server_.handleRequest(code, handled, in, out, status);
+      server_->handleRequest(code, handled, in, out, status);
     } else {
       tEngineDriver::control(code, in, out, status);
     }
@@ -67,8 +67,13 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
                                                             *this->caps_, n8676::kInputErrorAliases, status);
   }
 
-  /// Emptied at close before anything goes that it publishes.
-  tRegiMarshal server_;
+  tRegiMarshal& server() { return *server_; }
+
+  /// At close, before anything goes that it publishes. A server remembers a lost allocation, so a new one takes over.
+  void emptyServer(tStatus2& status) {
+    server_->clear(status);
+    server_.emplace();
+  }
 
  private:
   void getInitialPLLSource(u32& source, tStatus2& status) final {
@@ -81,6 +86,8 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
     if (readSupplyFaults(false, status) != 0) status.set(kPowerSupplyFault, {this->family_.source, __LINE__});
     return status.isNotFatal();
   }
+
+  std::optional<tRegiMarshal> server_{std::in_place};
 };
 
 }  // namespace nQelVarnel100

@@ -1,0 +1,193 @@
+#include "drivers/resampling/falun_driver.h"
+#include "model/modules/common_block.h"
+#include "model/serial/spi_flash.h"
+#include "tests/drivers/dynamic_signal_fixture.h"
+
+namespace host {
+namespace {
+
+using namespace nDriverControl;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct tMapAccess : tEngineFamilyDriver<tFalunModuleRegMaps> {
+  static constexpr auto kMaps = &tMapAccess::maps_;
+};
+
+class Falun : public tDynamicSignalFixture {
+ protected:
+  static constexpr u32 kFrontEnd = 0x040;
+  static constexpr u32 kFrontEndSize = 0x34;
+
+  Falun() : tDynamicSignalFixture("8671") {}
+
+  void storeCalibration(const model::tImage& section) {
+    model::tStoreContents contents(model::tStoreFamily::kResampling);
+    contents.data[model::kSecondCalibrationKey] = section;
+    board.get<model::tSPIFlash>().replaceContents(contents.build());
+  }
+};
+
+class OpenFalun : public Falun {
+ protected:
+  OpenFalun() {
+    EXPECT_EQ(open(), kSuccess);
+    board.clearRecord();
+  }
+};
+
+TEST_F(Falun, OpenPreparesTheOutputsWithTheirCalibrationFromFlash) {
+  model::tImage section(190);
+  model::place(section, 134, packed(u32{0xFF912345}, u32{0xFFABCDEF}));
+  model::place(section, 182, packed(u32{0x400001}, u32{0x000002}));
+  storeCalibration(section);
+  tFalunDriver driver;
+  driver.attach(module.guid, module.node().handle(), status);
+  driver.control(kOpen, nullptr, nullptr, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), ElementsAre(W32(0x30, 3)));
+  EXPECT_THAT(writes(0x180, 0x10), ElementsAre(W32(0x00, 3), W32(0x0C, 8), W32(0x0C, 1)));
+  EXPECT_THAT(writes(0x020, 0x20), ElementsAre(W32(0, 0xFFFFFFFF), W32(4, 0xFFFFFFFF), W32(8, 0xFFFFFFFF)));
+
+  // The rest waits in the caches.
+  tFalunAnalogInterfaceRegMap& frontEnd = (driver.*tMapAccess::kMaps)->analogInterface;
+  for (const auto& [output, first, second] : {std::tuple{0u, 0x112345u, 0xABCDEFu}, {1, 0x400001, 2}}) {
+    EXPECT_EQ(frontEnd.channels.at(output, status).getRegister(), 4u);
+    EXPECT_EQ(frontEnd.reg024Array.at(output, status).getRegister(), first);
+    EXPECT_EQ(frontEnd.reg020Array.at(output, status).getRegister(), second);
+  }
+}
+
+TEST_F(Falun, AnOpenWhoseCalibrationLoadFailsPublishesNothingAndCanBeRepeated) {
+  storeCalibration(model::tImage(189));
+  EXPECT_EQ(open(), kHardwareTimeout);
+  EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), IsEmpty());
+  EXPECT_THAT(writes(0x180, 0x10), IsEmpty());
+
+  storeCalibration(model::tImage(230));
+  auto& completions = board.get<model::tTaskManager>(0).interrupts;
+  completions.withheld = model::tTaskManager::kCommit;
+  EXPECT_EQ(open(), kHandshakeTimeout);
+  EXPECT_EQ(hosted::publishedResourceCount(), 0u);
+
+  completions.withheld = 0;
+  EXPECT_EQ(codeOf(kOpen), kSuccess);
+  EXPECT_EQ(reservation("TimebaseCal"), kSuccess);
+}
+
+TEST_F(Falun, NeedsNoOpenValueButRefusesItsCodesWhileClosed) {
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u32{0})), kBadState);
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u32{0}), 4), kBadPointer);
+  EXPECT_EQ(codeOf(kOverrideLeds), kBadPointer);
+  EXPECT_EQ(codeOf(kSetLedParameter, packed(u32{1})), kBadPointer);
+  EXPECT_EQ(codeOf(kOpen), kSuccess);
+  EXPECT_EQ(codeOf(kGetLoadFailure), kSuccess);
+}
+
+TEST_F(OpenFalun, DrivesItsLeds) {
+  EXPECT_EQ(codeOf(kOverrideLeds, packed(u32{1}, u32{2}, u32{3})), kSuccess);
+  EXPECT_EQ(codeOf(kSetLedParameter, packed(u32{0xC5})), kSuccess);
+  EXPECT_EQ(codeOf(kSetLedParameter, packed(u16{1})), kBadState);
+  EXPECT_EQ(codeOf(kOverrideLeds, packed(u32{0}, u32{0})), kSuccess);
+  EXPECT_THAT(writesTo(0x3B0), ElementsAre(0x73, 0x05000073, 0x05000072));
+}
+
+TEST_F(OpenFalun, TheSelfTestNamesItsFaults) {
+  board.get<model::tPowerSupplyMonitor>().faults = 0x10;
+  EXPECT_EQ(codeOf(kSelfTest), kPowerSupplyFault);
+  EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(u32{1}), 4), kSuccess);
+  EXPECT_EQ(reply, packed(u32{0x10}));
+  EXPECT_EQ(codeOf(kSelfTest), kSuccess);
+
+  board.stickHigh(kModule + 0x080, 1);
+  EXPECT_EQ(codeOf(kSelfTest), kHardwareTimeout);
+  board.get<model::tCommonBlock>().identification = 0x3A538673;
+  EXPECT_EQ(codeOf(kSelfTest), kSelfTestFailed);
+}
+
+TEST_F(OpenFalun, AnOutputIsProgrammedByItsMode) {
+  struct tCase {
+    i32 mode;
+    u32 channelWord, fifoAdapters;
+  };
+  tFalunChannelConfigSettings settings = outputChannelFalun(module, 1);
+  for (const tCase& c : {tCase{0, 0xB, 4}, tCase{2, 0xB, 0}, tCase{1, 0x9, 4}}) {
+    const u32 word = 0xFF000010 + c.mode;
+    settings.data.entries[0] = {1, 2, 1, c.mode, 0, word, static_cast<i32>(word + 8)};
+    ASSERT_EQ(commitAlone(settings).getCode(), kSuccess);
+    EXPECT_THAT(writesTo(0x400), ElementsAre(c.fifoAdapters));
+    if (c.mode != 2) {
+      EXPECT_THAT(writesTo(kFrontEnd + 4), ElementsAre(c.channelWord));
+    }
+    EXPECT_THAT(writes(kFrontEnd + 0x20, 0x10), ElementsAre(W32(0xC, 0x10 + c.mode), W32(0x8, 0x18 + c.mode)));
+  }
+}
+
+TEST_F(OpenFalun, ABadOutputRecordWritesNothingToTheFrontEnd) {
+  tFalunChannelConfigSettings settings = outputChannelFalun(module, 0);
+  for (const auto& [entry, code] : {std::pair<tFalunChannelEntry, i32>{{.channel = 2}, kBadOffset},
+                                    {{.mode = 3}, kBadSelector},
+                                    {{.switchA = 2}, kBadSelector}}) {
+    settings.data.entries[0] = entry;
+    EXPECT_EQ(commitAlone(settings).getCode(), code);
+    EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), IsEmpty());
+  }
+}
+
+TEST_F(OpenFalun, TasksShareTheOutputsByChannel) {
+  tTask first, same, other;
+  for (const auto& [task, output] : {std::pair{&first, 0}, {&same, 0}, {&other, 1}}) {
+    addOutputTiming(module, *task, output, status);
+    addSupervisor(*task, outputChannelFalun(module, output), status);
+  }
+  EXPECT_EQ(goTo(first, kStarted).getCode(), kSuccess);
+  EXPECT_TRUE(goTo(same, kReserved).isFatal());
+  EXPECT_EQ(goTo(other, kStarted).getCode(), kSuccess);
+}
+
+TEST_F(OpenFalun, TheCalibrationInputGoesUpAndDown) {
+  tFalunCalAITimingEngineSettings settings = calInputFalun(module);
+  settings.data.wordA = 0x123;
+  settings.data.channelConfiguration = 19;
+  settings.data.wordC = 17;
+  settings.data.wordD = 1;
+  tTask task;
+  iPrimitiveSupervisor* const supervisor = addSupervisor(task, settings, status);
+  EXPECT_EQ(ask(supervisor, 3233, packed(i32{17})), kBadPointer);
+  ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+  EXPECT_THAT(writes(kFrontEnd, kFrontEndSize),
+              ElementsAre(W32(0x10, 0x100), W32(0x08, 0x01230001), W32(0x08, 0x41230001), W32(0x08, 0x41230007),
+                          W32(0x10, 0x101), W32(0x08, 0x41230027), W32(0x10, 0x300)));
+
+  board.clearRecord();
+  EXPECT_EQ(ask(supervisor, 3233, packed(i32{3})), kBadState);
+  EXPECT_EQ(ask(supervisor, 3234, packed(i32{2})), kBadState);
+  EXPECT_EQ(ask(supervisor, 3233), kBadPointer);
+  EXPECT_EQ(ask(supervisor, 3234, packed(u8{18})), kBadState);
+  EXPECT_EQ(ask(supervisor, 999), kSuccess);
+  EXPECT_EQ(ask(supervisor, 3233, packed(i32{17})), kSuccess);
+  EXPECT_EQ(ask(supervisor, 3234, packed(i32{18})), kSuccess);
+  EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+  EXPECT_THAT(writes(kFrontEnd, kFrontEndSize),
+              ElementsAre(W32(0x08, 0x41230025), W32(0x10, 0x101), W32(0x08, 0x81230025), W32(0x10, 0x500),
+                          W32(0x10, 0), W32(0x08, 0x81230024), W32(0x10, 1)));
+}
+
+TEST_F(OpenFalun, TheCalibrationInputTimesOutAndKeepsOutputsOffItsEngine) {
+  tTask input, output;
+  addSupervisor(input, calInputFalun(module), status);
+  addOutputTiming(module, output, 0, status, 1);
+  board.stickHigh(kModule + 0x4C, model::bit(0));
+  EXPECT_EQ(goTo(input, kCommitted).getCode(), kHandshakeTimeout);
+  EXPECT_TRUE(goTo(output, kReserved).isFatal());
+
+  board.unstick(kModule + 0x4C);
+  ASSERT_EQ(goTo(input, kStarted).getCode(), kSuccess);
+  board.stickHigh(kModule + 0x4C, model::bit(17));
+  EXPECT_EQ(goTo(input, kInitialized).getCode(), kHandshakeTimeout);
+  EXPECT_EQ(goTo(output, kReserved).getCode(), kSuccess);
+}
+
+}  // namespace
+}  // namespace host
