@@ -12,6 +12,7 @@
 #include "drivers/scanning/gorsk_driver.h"
 #include "drivers/scanning/pradis_driver.h"
 #include "entry/statics.h"
+#include "drivers/resampling/lumbra_driver.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
@@ -46,6 +47,7 @@ constinit const tStaticGroup kDriverStatics = {
     // Kelvor, then its timing-engine supervisor
 
     // Lumbra
+    kConcreteClass<tLumbraDriver, "nQelVarnel100::tLumbraDriver">,
 
     // 8535, then its timing-controller supervisor
     kConcreteClass<tPXIe_8535Driver, "nQelVarnel100::tPXIe_8535Driver">,

@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/channels/lumbra_channel_supervisor.h"
 #include "primitives/channels/pxie_8535_channel_config.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
@@ -102,6 +103,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     // Orlan timing engine: engine supervisor, transfer supervisor
 
     // Resampling channel-interface supervisor: Lumbra
+    kConcreteClass<tLumbraChannelInterfaceSupervisor,
+                   "nQelVarnel100::tResamplingVibrexChannelInterfaceSupervisor<"
+                   "nQelPellam100::tLumbraChannelConfigPrimitive,nQelVarnel100::tLumbraChannelConfigSettings>">,
 
     // Resampling channel-interface supervisor: Morvik
 };

@@ -1,4 +1,5 @@
 #include "entry/statics.h"
+#include "supervisors/channels/lumbra_fault_detection_supervisor.h"
 #include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "supervisors/transfer/internal_stream_supervisors.h"
 
@@ -12,6 +13,7 @@ constinit const tStaticGroup kInputChannelStatics = {
     // The Kelvor channel and cold-junction supervisors
 
     // The Lumbra fault-detection supervisor
+    kConcreteClass<tLumbraFaultDetectionSupervisor, "nQelVarnel100::tLumbraFaultDetectionSupervisor">,
 
     // The Lumbra raw-stream supervisor
     kConcreteClass<tLumbraRawInternalStreamSupervisor, "nQelVarnel100::tLumbraRawInternalStreamSupervisor">,

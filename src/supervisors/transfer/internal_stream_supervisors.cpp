@@ -5,16 +5,9 @@
 namespace nQelVarnel100 {
 
 void tLumbraRawInternalStreamSupervisor::onInitialize(tStatus2& status) {
-  const auto prepare = [&](tSharedResource& resource, tResourceName name) {
-    resource.claim.setSets({0}, status);
-    reportFailure(resourceName(name), status);
-    resource.identifier.setName(resourceName(name).view(), status);
-    resource.identifier.setNextIdentifier(&resource.claim, status);
-    resource.reserver.aim(resource.identifier, runtimeFacade());
-  };
   companions_.checkContainers(status);
-  prepare(generalPurposeC_, tResourceName::kGenPurpose_C);
-  prepare(generalPurposeB_, tResourceName::kGenPurpose_B);
+  generalPurposeC_.prepare(tResourceName::kGenPurpose_C, runtimeFacade(), status);
+  generalPurposeB_.prepare(tResourceName::kGenPurpose_B, runtimeFacade(), status);
 }
 
 void tLumbraRawInternalStreamSupervisor::onConfigure(tStatus2& status) {
@@ -37,14 +30,13 @@ void tLumbraRawInternalStreamSupervisor::chooseResources(tStatus2& status) {
     usesBoardSource = true;
     usesSwitch = usesSwitch || source.value >= tStream::kSecondGroup;
   }
-  addCompanion(generalPurposeB_, usesSwitch ? 1 : 0, status);
-  if (usesBoardSource) addCompanion(generalPurposeC_, 0, status);
+  addCompanion(generalPurposeB_, usesSwitch ? tLumbraBoardClaim::kDetection : tLumbraBoardClaim::kOthers, status);
+  if (usesBoardSource) addCompanion(generalPurposeC_, tLumbraBoardClaim::kOthers, status);
 }
 
-void tLumbraRawInternalStreamSupervisor::addCompanion(tSharedResource& resource, i32 owner, tStatus2& status) {
-  resource.identifier.setGUID(streamIdentifier_.getGUID());
-  resource.claim.setOwner(owner);
-  companions_.append(resource.reserver, status);
+void tLumbraRawInternalStreamSupervisor::addCompanion(tLumbraBoardClaim& resource, i32 owner, tStatus2& status) {
+  resource.aim(streamIdentifier_.getGUID(), owner);
+  companions_.append(resource, status);
 }
 
 }  // namespace nQelVarnel100

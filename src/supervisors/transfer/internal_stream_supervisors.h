@@ -5,7 +5,7 @@
 #include "settings/input_transfer_settings.h"
 #include "supervisors/base/auto_controller.h"
 #include "supervisors/base/reserving_supervisor.h"
-#include "supervisors/identifiers/set_exclusive_identifier.h"
+#include "supervisors/reservation/lumbra_board_claim.h"
 #include "supervisors/reservation/multi_reserver.h"
 
 namespace nQelVarnel100 {
@@ -41,13 +41,6 @@ class tLumbraRawInternalStreamSupervisor final
     : public tImplements<
           tLumbraRawInternalStreamSupervisor,
           tInternalStreamSupervisor<tLumbraRawInternalStreamSettings, tLumbraRawInternalStreamPrimitive>> {
-  /// A resource that the tasks of one owner share.
-  struct tSharedResource {
-    tGeneralIdentifier identifier;
-    tSetExclusiveIdentifier claim;
-    tSingularReserver<tLumbraRawInternalStreamPrimitive> reserver;
-  };
-
   void onInitialize(tStatus2& status) override;
   void onConfigure(tStatus2& status) override;
   const iResourceIdentifier& resourceIdentifier() const override { return streamIdentifier_; }
@@ -55,11 +48,11 @@ class tLumbraRawInternalStreamSupervisor final
   void releaseCompanions(tStatus2& status) override { companions_.unreserve(status); }
 
   void chooseResources(tStatus2& status);
-  void addCompanion(tSharedResource& resource, i32 owner, tStatus2& status);
+  void addCompanion(tLumbraBoardClaim& resource, i32 owner, tStatus2& status);
 
   tGeneralIdentifier streamIdentifier_;
-  tSharedResource generalPurposeC_;
-  tSharedResource generalPurposeB_;
+  tLumbraBoardClaim generalPurposeC_;
+  tLumbraBoardClaim generalPurposeB_;
   tMultiReserver companions_;
 };
 
