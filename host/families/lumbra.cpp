@@ -50,7 +50,7 @@ const tFamilyRegistration kLumbra({
     .driverClass = "tLumbraDriver",
     .buildBoard = [](model::tBoard& board, const tDeviceCaps&) { model::buildLumbra(board); },
     .tasks = {{"on demand", run<tMode::kOnDemand>},
-              {"clocked, with fault detection", run<tMode::kClocked>},
+              {"clocked", run<tMode::kClocked>},
               {"single point", run<tMode::kSinglePoint>},
               {"raw stream", runRawStream}},
 });

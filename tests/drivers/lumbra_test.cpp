@@ -1,4 +1,5 @@
 #include <qel/krx9/resource_names.h>
+#include <qel/status/description.h>
 
 #include "drivers/resampling/lumbra_driver.h"
 #include "host/lumbra_task.h"
@@ -329,7 +330,9 @@ TEST_F(Lumbra, TheStreamAndTheDetectionShareTheBoardOnlyWhereTheyAgree) {
     bool enabled;
     i32 code;
   };
-  for (const tCase row : {tCase{0, 0, false, kSuccess}, {0, 0, true, kPropertyConflict}, {8, 3, false, kResourceReserved},
+  for (const tCase row : {tCase{0, 0, false, kSuccess},
+                          {0, 0, true, kPropertyConflict},
+                          {8, 3, false, kResourceReserved},
                           {8, 103, true, kResourceReserved}}) {
     tDetection detection(module, row.enabled);
     tStream stream(module, row.kind, row.value);
@@ -380,8 +383,11 @@ TEST_F(Lumbra, TheSelfTestHoldsEachResultToItsWindow) {
     i32 code;
   };
   const auto healthy = analogBoard.measurements;
-  for (const tCase row : {tCase{4, 0x0000AD33, kSuccess}, {4, 0x041CBCAD, kSuccess}, {4, 0x0000BCAE, kSelfTestOutOfRange},
-                          {4, 0x041DB000, kSelfTestOutOfRange}, {0, 0x2A00C372, kSelfTestOutOfRange},
+  for (const tCase row : {tCase{4, 0x0000AD33, kSuccess},
+                          {4, 0x041CBCAD, kSuccess},
+                          {4, 0x0000BCAE, kSelfTestOutOfRange},
+                          {4, 0x041DB000, kSelfTestOutOfRange},
+                          {0, 0x2A00C372, kSelfTestOutOfRange},
                           {7, 0x42245100, kSelfTestOutOfRange}}) {
     analogBoard.measurements = healthy;
     analogBoard.measurements[row.index] = row.measurement;
@@ -390,8 +396,9 @@ TEST_F(Lumbra, TheSelfTestHoldsEachResultToItsWindow) {
 }
 
 TEST_F(Lumbra, TheSelfTestFindsEachFaultAndLeavesTheBoardToItsTasks) {
-  const std::tuple<u32, u32, i32> cases[] = {
-      {kBoardControl, 1 << 12, kBadState}, {kBoardControl, 1 << 13, kHardwareTimeout}, {kModule, 1 << 3, kSelfTestFailed}};
+  const std::tuple<u32, u32, i32> cases[] = {{kBoardControl, 1 << 12, kBadState},
+                                             {kBoardControl, 1 << 13, kHardwareTimeout},
+                                             {kModule, 1 << 3, kSelfTestFailed}};
   for (const auto& [offset, bit, code] : cases) {
     board.stickHigh(offset, bit);
     EXPECT_EQ(codeOf(kSelfTest), code);

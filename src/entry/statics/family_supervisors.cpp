@@ -1,11 +1,11 @@
 #include "entry/statics.h"
-#include "supervisors/channels/lumbra_channel_supervisor.h"
 #include "primitives/channels/pxie_8535_channel_config.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/resampling_engine.h"
 #include "supervisors/channels/dynamic_signal_supervisors.h"
 #include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
+#include "supervisors/channels/lumbra_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"
 

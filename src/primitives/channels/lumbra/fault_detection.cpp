@@ -77,8 +77,12 @@ void tDetection::switchCircuit(bool on, tStatus2& status) {
   waitWhileBoardBusy(board_, status);
 }
 
-void tDetection::writeChannelCommandA(u8 channelMask, tStatus2& status) { writeCommand(kCommandA, channelMask, status); }
-void tDetection::writeChannelCommandB(u8 channelMask, tStatus2& status) { writeCommand(kCommandB, channelMask, status); }
+void tDetection::writeChannelCommandA(u8 channelMask, tStatus2& status) {
+  writeCommand(kCommandA, channelMask, status);
+}
+void tDetection::writeChannelCommandB(u8 channelMask, tStatus2& status) {
+  writeCommand(kCommandB, channelMask, status);
+}
 
 void tDetection::writeCommand(u32 command, u8 channelMask, tStatus2& status) {
   if (status.isFatal()) return;
