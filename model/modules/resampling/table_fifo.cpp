@@ -41,7 +41,7 @@ std::vector<u32> tTableFifo::channels() const {
 
 bool tTableFifo::convertPoint(u32 point) {
   const std::vector<u32> listed = channels();
-  for (const u32 channel : listed) push(sampleValue(channel, point));
+  for (const u32 entry : listed) push(sampleValue(channelOf(entry), point));
   return !listed.empty();
 }
 

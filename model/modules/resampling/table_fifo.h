@@ -39,6 +39,8 @@ class tTableFifo : public tDevice {
   u32 configuration() const { return configuration_; }
 
   std::function<void()> onOverflow;
+  // For a module whose table entries reach their channels through a switch.
+  std::function<u32(u32 entry)> channelOf = std::identity();
   size_t depth = 1023;
   bool stuckFlushing = false;
 

@@ -8,6 +8,7 @@
 #include "drivers/resampling/lumbra_driver.h"
 #include "drivers/resampling/next_gen_driver.h"
 #include "drivers/resampling/pxie_8676_driver.h"
+#include "drivers/resampling/kelvor_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -19,6 +20,7 @@
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
 #include "supervisors/timing/pxie_8535_timing_supervisor.h"
+#include "supervisors/timing/kelvor_engine_supervisor.h"
 #include "supervisors/timing/resampling_engine_supervisors.h"
 
 namespace nQelVarnel100 {
@@ -45,6 +47,8 @@ constinit const tStaticGroup kDriverStatics = {
     kConcreteClass<tJastroDriver, "nQelVarnel100::tJastroDriver">,
 
     // Kelvor, then its timing-engine supervisor
+    kConcreteClass<tKelvorDriver, "nQelVarnel100::tKelvorDriver">,
+    kConcreteClass<tKelvorVibrexTimingEngineSupervisor, "nQelVarnel100::tKelvorVibrexTimingEngineSupervisor">,
 
     // Lumbra
     kConcreteClass<tLumbraDriver, "nQelVarnel100::tLumbraDriver">,

@@ -6,6 +6,7 @@
 #include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
 #include "supervisors/channels/lumbra_channel_supervisor.h"
+#include "supervisors/channels/kelvor_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"
 
@@ -60,6 +61,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tJastroChannelConfigSettings>">,
 
     // Channel-interface supervisor: Kelvor
+    kConcreteClass<tKelvorPlainChannelSupervisor,
+                   "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tKelvorChannelConfigPrimitive,"
+                   "nQelVarnel100::tKelvorChannelConfigSettings>">,
 
     // Channel-interface supervisor: 8676 input
     kConcreteClass<tPXIe_8676AIChannelInterfaceSupervisor,

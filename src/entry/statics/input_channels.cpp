@@ -2,6 +2,8 @@
 #include "supervisors/channels/lumbra_fault_detection_supervisor.h"
 #include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "supervisors/transfer/internal_stream_supervisors.h"
+#include "supervisors/channels/kelvor_channel_supervisor.h"
+#include "supervisors/transfer/kelvor_cjc_supervisor.h"
 
 namespace nQelVarnel100 {
 
@@ -11,6 +13,8 @@ constinit const tStaticGroup kInputChannelStatics = {
     kConcreteClass<tFalunCalAITimingEngineSupervisor, "nQelVarnel100::tFalunCalAITimingEngineSupervisor">,
 
     // The Kelvor channel and cold-junction supervisors
+    kConcreteClass<tKelvorChannelInterfaceSupervisor, "nQelVarnel100::tKelvorChannelInterfaceSupervisor">,
+    kConcreteClass<tKelvorCJCImmediateTransferSupervisor, "nQelVarnel100::tKelvorCJCImmediateTransferSupervisor">,
 
     // The Lumbra fault-detection supervisor
     kConcreteClass<tLumbraFaultDetectionSupervisor, "nQelVarnel100::tLumbraFaultDetectionSupervisor">,

@@ -2,12 +2,14 @@
 #include "primitives/output/output_hwtsp_controller.h"
 #include "primitives/transfer/input_hwtsp_controller.h"
 #include "primitives/transfer/input_immediate_transfer.h"
+#include "primitives/transfer/kelvor_cjc_transfer.h"
 
 namespace nQelVarnel100 {
 
 // clang-format off
 constinit const tStaticGroup kTransferPrimitiveStatics = {
     // The Kelvor cold-junction transfer primitive
+    kConcreteClass<tKelvorCJCImmediateTransferPrimitive, "nQelPellam100::tKelvorCJCImmediateTransferPrimitive">,
 
     // The output single-point controller primitive
     kConcreteClass<tKRX9AO_HWTSPControllerPrimitive, "nQelPellam100::tKRX9AO_HWTSPControllerPrimitive">,

@@ -1,0 +1,39 @@
+#include "primitives/channels/kelvor/analog_interface_module.h"
+
+#include <utility>
+
+#include "primitives/channels/settings_copy.h"
+#include "regmaps/modules/kelvor/ai_config.h"
+#include "regmaps/modules/kelvor/calibration.h"
+
+namespace nQelPellam100 {
+
+void tKelvorAnalogInterfaceChanConfigModule::setRecords(const tSequence<tKelvorChannelEntry>& records,
+                                                        tStatus2& status) {
+  if (status.isNotFatal()) copySettingsList(records_, records, status);
+}
+
+void tKelvorAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
+  reportFailure(records_, status);
+  u32 channels = 0;
+  u32 bits = 0;
+  for (const tKelvorChannelEntry& record : records_) {
+    channels |= 1u << record.channel % 32;
+    bits |= static_cast<u32>(record.channelBit) << record.channel % 32;
+    if (record.slot == kNoSlot) continue;
+    if (record.slot >= calibration_.firstWords.size()) status.set(kBadState);
+    if (status.isFatal()) return;
+    calibration_.firstWords.at(record.slot, status).writeValue(record.calibrationA, status);
+    calibration_.secondWords.at(record.slot, status).writeValue(record.calibrationB, status);
+  }
+  if (status.isFatal()) return;
+
+  // Only the channels that the strobe names take their bit.
+  const u32 oldBits = configuration_.channelBits.getRegister();
+  configuration_.channelBits.writeRegister(bits, status);
+  configuration_.channelUpdate.writeRegister(channels, status, true);
+  configuration_.readStatusRegister(status);
+  changedChannels_ = std::exchange(firstCommit_, false) ? channels : (oldBits ^ bits) & channels;
+}
+
+}  // namespace nQelPellam100
