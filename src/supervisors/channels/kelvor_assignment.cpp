@@ -63,7 +63,10 @@ void assignDspSynchronizers(tKelvorChannelConfigData& data, std::span<const u32>
     u32 position = kLanes * granted[i];
     for (const u32 channel : data.wordLists[i].words) {
       auto* const entry = std::ranges::find(data.entries, channel, &tKelvorChannelEntry::channel);
-      if (entry == data.entries.end()) return status.set(kBadState, {kKelvorChannelSupervisorSource, 702});
+      if (entry == data.entries.end()) {
+        status.set(kBadState, {kKelvorChannelSupervisorSource, 702});
+        return;
+      }
       entry->slot = position;
       lanes |= 1u << position++ % 32;
     }

@@ -91,7 +91,10 @@ void tSelf::applySettings(tKelvorChannelConfigPrimitive& primitive, tStatus2& st
 
 void tSelf::onLink(iSupervisorLookup& peers, tStatus2& status) {
   const u32 id = settings().common.timingEngineID;
-  if (id == kNoRuntimePrimitiveID) return status.set(kBadState, at(116));
+  if (id == kNoRuntimePrimitiveID) {
+    status.set(kBadState, at(116));
+    return;
+  }
   timingEngineSupervisor_ = peers.lookupSupervisor(id, status);
   if (status.isNotFatal()) tChannelSupervisor::onLink(peers, status);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/resource_names.h"
 #include "primitives/channels/kelvor/adc_bank.h"
 #include "primitives/channels/kelvor/channel_config.h"
 #include "primitives/channels/kelvor/dsp_synchronizer.h"

@@ -11,7 +11,10 @@ tKelvorVibrexTimingEngineSupervisor::tKelvorVibrexTimingEngineSupervisor() : tIm
 
 // The stored settings keep the channels, for the next connection.
 void tKelvorVibrexTimingEngineSupervisor::exchangeChannelData(tStatus2& status) {
-  if (peer() == nullptr) return status.set(kBadState, {kSource, 269});
+  if (peer() == nullptr) {
+    status.set(kBadState, {kSource, 269});
+    return;
+  }
   tVibrexTimingEngineData data = settings().data;
   reportFailure(data, status);
   askPeer(data.timingPart, status);

@@ -31,7 +31,10 @@ void tSelf::onConfigure(tStatus2& status) {
 }
 
 void tSelf::onConnect(tStatus2& status) {
-  if (transfer() == nullptr) return status.set(kBadPointer);
+  if (transfer() == nullptr) {
+    status.set(kBadPointer);
+    return;
+  }
   transfer()->setModule(primitive());
 }
 
