@@ -11,7 +11,8 @@
 namespace model {
 
 void buildKelvor(tBoard& board, u16 productID) {
-  static const std::map<u16, u32> kModelCodes = {{0x3A14, 0x8514}, {0x3A15, 0x8517}, {0x3A19, 0x8521}, {0x3A1C, 0x8526}};
+  static const std::map<u16, u32> kModelCodes = {
+      {0x3A14, 0x8514}, {0x3A15, 0x8517}, {0x3A19, 0x8521}, {0x3A1C, 0x8526}};
   static constexpr tEngineBases kEngines[] = {{0x900, 0xC00}, {0x980, 0xC80}, {0xA00, 0xD00}, {0xA80, 0xD80}};
   addResamplingModule(board, {.identity = {u32{productID} << 16 | kModelCodes.at(productID), 0x16081514},
                               .engines = kEngines,

@@ -34,14 +34,12 @@ constexpr u32 kNoLanes = 0x80808080;
 /// The register with the channels of a synchronizer block.
 constexpr u32 channelsOfBlock(u32 block) { return kModule + 0x100 * (block + 1) + 0x10; }
 
-struct tSupervisorCalls : tSupervisorFixture {
-  using tSupervisorFixture::control;
-};
-
 /// A task whose settings a test may change before it first moves.
 struct tRun {
   tRun(host::tPluggedModule& module, std::vector<u32> given, u32 assignment = kKelvorLowerHalf)
-      : module(module), channelList(std::move(given)), settings(host::kelvorChannels(module, channelList, assignment)) {}
+      : module(module),
+        channelList(std::move(given)),
+        settings(host::kelvorChannels(module, channelList, assignment)) {}
 
   tStatus2 goTo(hosted::tTaskState state) {
     tStatus2 status;
@@ -69,7 +67,7 @@ struct tRun {
   }
 
   auto positions(std::vector<u8> question, u32 answerSize) {
-    return tSupervisorCalls::control(*channels, kControlGetChannelPositions, std::move(question), answerSize);
+    return sendControl(*channels, kControlGetChannelPositions, std::move(question), answerSize);
   }
 
   /// A filter for a slot of the first synchronizer.
@@ -149,16 +147,31 @@ TEST_F(Kelvor, ACommitProgramsBankSynchronizerFiltersCalibrationAndLanesInThatOr
 
   model::tAccesses writes = board.writes({kModule, 0x1000});
   std::erase_if(writes, [](const model::tAccess& write) {
-    const bool ofFrontEnd = (write.offset >= 0x40 && write.offset < 0x50) || kLaneTable.contains(kModule + write.offset);
+    const bool ofFrontEnd =
+        (write.offset >= 0x40 && write.offset < 0x50) || kLaneTable.contains(kModule + write.offset);
     return write.offset < 0xE00 && !ofFrontEnd && kModule + write.offset != channelsOfBlock(5);
   });
   // The pool has given it the second group of lanes, 8 to 15, which block 5 serves in the upper half.
-  std::vector<std::pair<u32, u32>> expected = {
-      {0x48, 4},         {0x610, 3},         {0xFBC, 2},        {0xFB8, 1},                                 //
-      {0xFA0, 0x10001},  {0xFA4, 7},         {0xFA4, 7},        {0xFA0, 0x10002},   {0xFA4, 9},             //
-      {0xFAC, 0x10001},  {0xFB0, 7},         {0xFB0, 7},        {0xFAC, 0x10002},   {0xFB0, 9},             //
-      {0xE40, 0x800000}, {0xE60, 0},         {0xE44, 0x123456}, {0xE64, 0x1FFFFFF}, {0x40, 1 << 17},        //
-      {0x44, 1 << 17 | 1 << 20}};
+  std::vector<std::pair<u32, u32>> expected = {{0x48, 4},
+                                               {0x610, 3},
+                                               {0xFBC, 2},
+                                               {0xFB8, 1},  //
+                                               {0xFA0, 0x10001},
+                                               {0xFA4, 7},
+                                               {0xFA4, 7},
+                                               {0xFA0, 0x10002},
+                                               {0xFA4, 9},  //
+                                               {0xFAC, 0x10001},
+                                               {0xFB0, 7},
+                                               {0xFB0, 7},
+                                               {0xFAC, 0x10002},
+                                               {0xFB0, 9},  //
+                                               {0xE40, 0x800000},
+                                               {0xE60, 0},
+                                               {0xE44, 0x123456},
+                                               {0xE64, 0x1FFFFFF},
+                                               {0x40, 1 << 17},  //
+                                               {0x44, 1 << 17 | 1 << 20}};
   for (const auto& [first, second] : {std::pair{0x14141114u, 0x14141414u}, {0x80801114u, kNoLanes}}) {
     for (u32 word = 0; word < 8; ++word) {
       expected.emplace_back(0xE0 + 4 * word, word == 2 ? first : word == 3 ? second : kNoLanes);
@@ -178,7 +191,7 @@ TEST_F(Kelvor, ConcurrentTasksGetEnginesAndLanesOfTheirOwn) {
   u16 engine = 0;
   for (tRun* run : {&first, &wide, &third}) {
     ASSERT_EQ(run->start(), kSuccess);
-    EXPECT_EQ(tSupervisorCalls::control(*run->engine, kControlGetEngineIndex, {}, 2).out, packed(engine++));
+    EXPECT_EQ(sendControl(*run->engine, kControlGetEngineIndex, {}, 2).out, packed(engine++));
   }
   for (tRun* run : {&first, &wide, &third}) EXPECT_EQ(run->read(), kSuccess);
   EXPECT_EQ(wide.positions(packed(2u, 25u, 16u), 16).out, packed(2u, 17u, 8u, 0x60u));
@@ -277,8 +290,8 @@ TEST_F(Kelvor, TheControlCodesCheckTheirBlocks) {
   EXPECT_THAT(run.positions(packed(1u, 6u), 12).status, FailsAt(kBadState, kChannelSource, 804));
 
   board.get<model::tChannelErrors>().flags[1] = 3;
-  EXPECT_EQ(tSupervisorCalls::control(*run.channels, kControlGetChannelErrors, packed(0x2174u), 4).out, packed(1u));
-  EXPECT_THAT(tSupervisorCalls::control(*run.channels, kControlGetChannelErrors, packed(1u), 4).status,
+  EXPECT_EQ(sendControl(*run.channels, kControlGetChannelErrors, packed(0x2174u), 4).out, packed(1u));
+  EXPECT_THAT(sendControl(*run.channels, kControlGetChannelErrors, packed(1u), 4).status,
               FailsAt(kNotSupported, kChannelSource, 397));
 }
 
@@ -450,7 +463,7 @@ TEST_F(KelvorColdJunction, RefusesActionsOutOfTurn) {
       {kActionUncommit, kBadState, kTransferSource, 104},
       {805, kNotSupported, "tKelvorCJCImmediateTransferSupervisor", 177}};
   for (const auto& [code, error, file, line] : cases) {
-    EXPECT_THAT(tSupervisorCalls::control(*supervisor, code).status, FailsAt(error, file, line));
+    EXPECT_THAT(sendControl(*supervisor, code).status, FailsAt(error, file, line));
   }
 }
 

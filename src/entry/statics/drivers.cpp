@@ -6,9 +6,9 @@
 #include "drivers/resampling/falun_driver.h"
 #include "drivers/resampling/jastro_driver.h"
 #include "drivers/resampling/lumbra_driver.h"
+#include "drivers/resampling/kelvor_driver.h"
 #include "drivers/resampling/next_gen_driver.h"
 #include "drivers/resampling/pxie_8676_driver.h"
-#include "drivers/resampling/kelvor_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
 #include "drivers/scanning/gorsk_driver.h"
@@ -19,8 +19,8 @@
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
-#include "supervisors/timing/pxie_8535_timing_supervisor.h"
 #include "supervisors/timing/kelvor_engine_supervisor.h"
+#include "supervisors/timing/pxie_8535_timing_supervisor.h"
 #include "supervisors/timing/resampling_engine_supervisors.h"
 
 namespace nQelVarnel100 {

@@ -1,8 +1,8 @@
 #include "entry/statics.h"
 #include "supervisors/channels/lumbra_fault_detection_supervisor.h"
+#include "supervisors/channels/kelvor_channel_supervisor.h"
 #include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "supervisors/transfer/internal_stream_supervisors.h"
-#include "supervisors/channels/kelvor_channel_supervisor.h"
 #include "supervisors/transfer/kelvor_cjc_supervisor.h"
 
 namespace nQelVarnel100 {

@@ -1,7 +1,6 @@
 #include "supervisors/channels/kelvor_assignment.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "primitives/channels/kelvor/adc_bank.h"
 #include "primitives/channels/kelvor/dsp_synchronizer.h"
@@ -33,7 +32,12 @@ std::optional<tKelvorDemand> tKelvorDemand::of(const tChannelHead& head) {
   return tKelvorDemand{head.channelMask, word, upper, true};
 }
 
-u32 tKelvorDemand::dspCount() const { return (std::popcount(channels) + kLanes - 1) / kLanes; }
+u32 tKelvorDemand::dspCount() const {
+  // Not std::popcount, which calls the compiler's runtime library.
+  u32 count = 0;
+  for (u32 rest = channels; rest != 0; rest >>= 1) count += rest & 1;
+  return (count + kLanes - 1) / kLanes;
+}
 
 u32 tKelvorDemand::bankCount() const {
   constexpr u32 kBankSize = tKelvorAdcBankConfigPrimitive::kChannels;

@@ -25,18 +25,14 @@ void tKelvorVibrexTimingEngineSupervisor::askPeer(tVibrexTimingPart& timing, tSt
   const auto count = static_cast<u32>(timing.firstChannels.size());
   tFixedSizeControlParameterBlock question((count + 1) * sizeof(u32), status);
   tFixedSizeControlParameterBlock answer((count + 2) * sizeof(u32), status);
-  // The caller writes what the peer reads.
-  const tControlRequest blocks{.code = kControlGetChannelPositions, .in = &answer, .out = &question};
-
-  blocks.write(status, count);
-  for (const u32 channel : timing.firstChannels) blocks.write(status, channel);
+  question.writeU32(count, status.word());
+  for (const u32 channel : timing.firstChannels) question.writeU32(channel, status.word());
   if (status.isFatal()) return;
-  peer()->control(blocks.code, &question, &answer, status);
+  peer()->control(kControlGetChannelPositions, &question, &answer, status);
 
-  u32 answered = 0;
-  if (blocks.read(status, answered) && answered != count) status.set(kBadState, {kSource, 295});
-  for (u32& lane : timing.firstChannels) blocks.read(status, lane);
-  blocks.read(status, timing.sharedErrorMask);
+  if (answer.readU32(status.word()) != count) status.set(kBadState, {kSource, 295});
+  for (u32& lane : timing.firstChannels) lane = answer.readU32(status.word());
+  timing.sharedErrorMask = answer.readU32(status.word());
 }
 
 }  // namespace nQelVarnel100
