@@ -73,6 +73,16 @@ TEST_F(GorskRead, SoftwareTimingDropsWhatATimeOutLeftOver) {
   EXPECT_EQ(read(1), points({4}));
 }
 
+TEST_F(GorskRead, SoftwareTimingDoesNotWaitForWhatAStoppedRunLeftOver) {
+  useSoftwareTiming(2);
+  goTo(kStarted);
+  EXPECT_THAT(read(1, 1), IsEmpty());
+  goTo(kCommitted);
+  goTo(kStarted);
+  EXPECT_THAT(read(1), testing::SizeIs(2));
+  EXPECT_EQ(result.getCode(), kSuccess);
+}
+
 TEST_F(GorskRead, AFiniteRunEndsUntilTheNextStart) {
   transfer.data.finiteAcquisition = 1;
   transfer.data.totalSamples = 5;

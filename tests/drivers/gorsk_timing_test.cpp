@@ -175,6 +175,16 @@ TEST_F(GorskTiming, AnInterruptEndsTheWaitUntilTheNextArm) {
   EXPECT_EQ(waitForTrigger().status.getCode(), kSuccess);
 }
 
+TEST_F(GorskTiming, AnOverflowEndsTheWaitAsIfTheTriggerHadCome) {
+  useReferenceTrigger();
+  goTo(kStarted);
+  fifo.interrupts.raise(model::tScanFifo::kOverflow);
+  hosted::settle();
+  const tReply answer = waitForTrigger();
+  EXPECT_EQ(answer.status.getCode(), kSuccess);
+  EXPECT_EQ(answer.out, packed(u32{0}, u64{3}));
+}
+
 TEST_F(GorskTiming, ServesItsOwnCodesOnlyWithAnEngine) {
   goTo(kLinked);
   for (const u32 code :

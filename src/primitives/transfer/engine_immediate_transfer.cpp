@@ -51,7 +51,7 @@ void tTransfer::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 131}
 void tTransfer::start(tStatus2& status) {
   if (status.isFatal()) return;
   position_.restart();
-  if (settings_.hardwareTimed != 0) pendingWords_ = 0;
+  pendingWords_ = 0;  // a stopped engine never delivers the rest of its sample
 }
 
 void tTransfer::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 166}); }
