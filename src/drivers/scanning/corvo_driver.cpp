@@ -9,6 +9,7 @@ constexpr tScanningFamily kCorvo{
     .routing = tRoutingFamily::kCorvo,
     .accessoryOnModule = true,
     .storageRelease = tScanningFamily::kLast,
+    .teardownReports = tScanningFamily::kAllButTheLibrarys,
 };
 
 }  // namespace

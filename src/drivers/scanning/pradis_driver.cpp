@@ -14,6 +14,7 @@ constexpr tScanningFamily kPradis{
     .routing = tRoutingFamily::kPradis,
     .storageRelease = tScanningFamily::kFirst,
     .releasesSinglePointFirst = true,
+    .teardownReports = tScanningFamily::kNoFailure,
 };
 
 }  // namespace

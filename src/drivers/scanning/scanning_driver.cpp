@@ -108,11 +108,13 @@ void tScanningDriver::createRoutables(tStatus2& status) {
                     lines, status);
 }
 
-void tScanningDriver::destroyResources(tStatus2& status) {
+void tScanningDriver::destroyResources(tStatus2& callersStatus) {
+  tStatus2 dropped;
+  tStatus2& status = family_.teardownReports == tScanningFamily::kNoFailure ? dropped : callersStatus;
   releaseStorageAt(tScanningFamily::kFirst);
   accessory_.shutDown(status);
   if (family_.releasesSinglePointFirst) input_.destroySinglePoint();
-  stream_.destroy(status);
+  stream_.destroy(family_.teardownReports == tScanningFamily::kEveryFailure ? status : dropped);
   releaseStorageAt(tScanningFamily::kBeforeChannels);
 
   chipset_.removeInterruptHandler(channels_.get(), status);

@@ -36,6 +36,9 @@ struct tScanningFamily {
   /// Among the teardown steps that the hardware sees.
   enum tStorageRelease { kFirst, kBeforeChannels, kAfterChannels, kLast };
 
+  /// Which failures of `destroyResources` fail the close.
+  enum tTeardownReports { kEveryFailure, kAllButTheLibrarys, kNoFailure };
+
   /// The low half of the identification register.
   u16 modelCode;
   tMemoryLayout storage;
@@ -48,6 +51,7 @@ struct tScanningFamily {
   tStorageRelease storageRelease;
   /// Before the library's resources; otherwise after the channels.
   bool releasesSinglePointFirst = false;
+  tTeardownReports teardownReports = kEveryFailure;
 };
 
 /// The driver of the modules whose one converter scans the channels on the timing controller's clock. A family derives
