@@ -1,6 +1,7 @@
 #include <qel/krx9/resource_names.h>
 
 #include "drivers/base/driver.h"
+#include "drivers/parts/controller_input.h"
 #include "frame/device_codes.h"
 #include "model/accessories/port.h"
 #include "model/bridge/boot_control.h"
@@ -197,6 +198,16 @@ TEST_F(DriverBase, OnlyTheUnspecificFailureCanBeReplacedAndOnlyARebootClearsIt) 
   EXPECT_EQ(reservation(kChannels), kSuccess);
 }
 
+TEST_F(DriverBase, AFailureReplacedByZeroRefusesTasksWithoutACode) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  control(kSetLoadFailure, packed(kSuccess));
+  tStatus2 status;
+  EXPECT_EQ(find(kChannels, 0, status), nullptr);
+  EXPECT_EQ(codeOf(kGetLoadFailure), kSuccess);
+  EXPECT_EQ(codeOf(kSelfTest), kSelfTestFailed);
+}
+
 TEST_F(DriverBase, AFailedRebootLeavesTheDeviceClosedAndOpenable) {
   ASSERT_EQ(open(), kSuccess);
   auto& boot = board.get<model::tBootControl>();
@@ -232,6 +243,24 @@ TEST_F(DriverBase, ARebootFirstTearsDownWhatAFailedOpenLeft) {
   board.observe({});
   EXPECT_EQ(loadsAtShutdown, 0u);
   EXPECT_EQ(reservation(kChannels), kSuccess);
+}
+
+TEST_F(DriverBase, AnOpenFirstTearsDownWhatAFailedOneLeft) {
+  board.stickHigh(0x38210, ~0u);
+  ASSERT_LT(open(), 0);
+  board.unstick(0x38210);
+  EXPECT_EQ(loadOutcome(), kSuccess);
+  EXPECT_THAT(board.writesTo(0x20078), ElementsAre(0x7FF, 0x7FF0000, 0x7FF));
+}
+
+TEST_F(DriverBase, WithoutADeviceTreeAttachSucceedsButNothingOpens) {
+  tStatus2 status;
+  hosted::setDeviceTreeAvailable(false);
+  module.attach(status);
+  hosted::setDeviceTreeAvailable(true);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(open(), kBadPointer);
+  EXPECT_THAT(control(kGetLocation, {}, 4), FailsAt(kBadState, kDriver, 1499));
 }
 
 TEST_F(DriverBase, WithoutACapabilityRecordNothingIsTouched) {
@@ -291,26 +320,47 @@ TEST_F(DriverBase, ReachesTheAccessorysRegistersAndEEPROM) {
   EXPECT_EQ(read(kReadAccessoryEEPROM), 0x55);
 }
 
-/// No more of a driver than writing the FPGA's flash takes.
-class tFlashingDriver final : public tPXIe_VXDriver {
+/// A family that builds nothing, and whose storage reports what a test wants.
+class tBareDriver final : public tPXIe_VXDriver {
  public:
-  ~tFlashingDriver() override { closeForDestruction(); }
+  ~tBareDriver() override { closeForDestruction(); }
   using tPXIe_VXDriver::programFPGAFlash;
 
+  i32 storageOutcome = kSuccess;
+  u32 minimumVersion = 0;
+
  private:
-  static constexpr tDeviceRegisterLayout kLayout{.triggers = nControllerBlocks::kTriggers};
-  void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(kLayout, status); }
-  void createEEPROM(tStatus2&) override {}
+  void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(kControllerInputLayout, status); }
+  u32 getFPGAVersion(tStatus2&) override { return kVersion; }
+  u32 getMinimumFPGAVersion(tStatus2&) override { return minimumVersion; }
+  void createEEPROM(tStatus2&) override { storageStatus_ = storageOutcome; }
   void createResources(tStatus2&) override {}
   void createResourcePools(tStatus2&) override {}
   void createRoutables(tStatus2&) override {}
   void destroyResources(tStatus2&) override {}
 };
 
+TEST_F(DriverBase, TheStorageMayWarnOrAskForANewerFPGA) {
+  tBareDriver driver;
+  tStatus2 status;
+  driver.attach(module.guid, module.node().handle(), status);
+  driver.storageOutcome = kHardwareTimeoutWarning;
+  driver.minimumVersion = kVersion;
+  u32 openValue = 1;
+  tDelegatingControlParameterBlock in(&openValue, sizeof openValue);
+  driver.control(kOpenWithValue, &in, nullptr, status);
+  EXPECT_THAT(status, FailsAt(kHardwareTimeoutWarning, kDriver, 749));
+  EXPECT_EQ(reservation(kPLLResource), kSuccess);
+
+  driver.minimumVersion = kVersion + 1;
+  driver.control(kSoftReset, nullptr, nullptr, status);
+  EXPECT_EQ(status.getCode(), kFPGATooOld);
+}
+
 TEST_F(DriverBase, AnFPGAImageIsFramedByItsCommandsEvenAfterAWriteThatFailed) {
   auto& engine = board.get<model::tFPGAConfigurationEngine>();
   const tBytes image = {1, 2, 3, 4};
-  tFlashingDriver driver;
+  tBareDriver driver;
   tStatus2 status;
   driver.attach(module.guid, module.node().handle(), status);
   engine.neverReady = true;
