@@ -19,7 +19,11 @@ std::optional<tStepResult> runDevice(tPluggedModule& module, const std::function
     });
   }
   for (const tTaskKind& task : module.family.tasks) {
-    if (!failure) run(task.name, [&](tStepResult& result) { result.samples = task.run(module, result.status); });
+    if (failure) break;
+    run(task.name, [&](tStepResult& result) {
+      result.samples = task.run(module, result.status);
+      if (module.simulated) result.remark = "ok, no samples when simulated";
+    });
   }
   run("close", [&](tStepResult& result) { module.close(result.status); });
   module.deleteDriver();

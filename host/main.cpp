@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kStepFailed = 1;
 constexpr int kBadUsage = 2;
+constexpr char kDefaultModel[] = "8562";
 
 constexpr char kHelp[] = R"(usage: ./run [MODEL | all | list] [--simulated] [--trace]
 
@@ -21,14 +22,14 @@ Loads the driver library, plugs in a modelled module, and opens, tests, uses and
   all          every model that has a driver, one line each
   list         the models with their product identifiers and families
   --simulated  use the driver's own simulated mode instead of the model; no samples are moved
-  --trace      print every register access
+  --trace      print every register access that reaches the model
   --help       print this text
 
 Exit status: 0 when all went well, 1 when a step failed or something leaked, 2 for a bad argument.
 )";
 
 struct tOptions {
-  std::string target;
+  std::optional<std::string> target;
   bool simulated = false;
   bool trace = false;
 };
@@ -116,7 +117,7 @@ int run(const std::vector<std::string>& arguments) {
       options.trace = true;
     } else if (argument.starts_with('-')) {
       return refuse("unknown option '" + argument + "'; see ./run --help");
-    } else if (!options.target.empty()) {
+    } else if (options.target) {
       return refuse("unexpected argument '" + argument + "'; give one model, or 'all'");
     } else {
       options.target = argument;
@@ -125,8 +126,9 @@ int run(const std::vector<std::string>& arguments) {
   if (options.target == "list") return list();
   if (options.target == "all") return runAll(options);
 
-  const tDeviceCaps* caps = findModel(options.target.empty() ? "8562" : options.target);
-  if (caps == nullptr) return refuse("unknown model '" + options.target + "'; see ./run list");
+  const std::string model = options.target.value_or(kDefaultModel);
+  const tDeviceCaps* caps = findModel(model);
+  if (caps == nullptr) return refuse("unknown model '" + model + "'; see ./run list");
   if (findFamily(*caps) == nullptr) return refuse(std::string("there is no driver for the ") + caps->modelName);
   std::cout << caps->modelName << " (" << familyNameOf(*caps) << (options.simulated ? ", simulated)\n" : ")\n");
   return runModel(*caps, options, true).empty() ? EXIT_SUCCESS : kStepFailed;

@@ -12,13 +12,14 @@ need() {
   "${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends "${missing[@]}" >&2
 }
 
-# build PRESET [TARGET...]: silent unless it fails.
+# build PRESET [TARGET...]: silent unless it is the first or fails.
 build() {
   local preset=$1
   shift
   need g++ cmake ninja-build python3
   mkdir -p build
-  echo "Building ($preset)" >&2
+  # Only a first build takes long enough to need a word; otherwise the command's own output is all there is.
+  [[ -f build/$preset/build.ninja ]] || echo "Building ($preset)" >&2
   if ! { cmake --preset "$preset" --log-level=WARNING && cmake --build "build/$preset" --target "${@:-all}"; } >"build/$preset.log" 2>&1; then
     grep -vE '^\[[0-9]+/[0-9]+\] ' "build/$preset.log" >&2
     return 1

@@ -56,6 +56,8 @@ TEST_P(AllocationSweep, SurvivesEachAllocationFailingOnce) { sweep(hosted::kOnce
 TEST_P(AllocationSweep, SurvivesMemoryRunningOutAtEachPoint) { sweep(hosted::kFromThenOn); }
 
 INSTANTIATE_TEST_SUITE_P(, AllocationSweep, testing::ValuesIn(families()), nameOf);
+// It runs another model's FPGA image.
+INSTANTIATE_TEST_SUITE_P(SharedImage, AllocationSweep, testing::Values(findModel("8548")), nameOf);
 
 }  // namespace
 }  // namespace host
