@@ -103,6 +103,17 @@ TEST_F(SerialEEPROM, CRCsThatWereNeverWrittenAreWrittenAtStartUp) {
   EXPECT_EQ(open(), kSuccess);
 }
 
+TEST_F(SerialEEPROM, SectionsThatWereNotFoundGetNoCRC) {
+  model::place(chip().bytes, 0, {0x12, 0x34});
+  chip().bytes[model::kDeviceNodeAddress + 13] ^= 1;
+  EXPECT_EQ(open(), kStorageCorrupt);
+  eeprom().setWriteMode(status);
+  eeprom().writeValue(0x300, tImage{7}, status);
+  eeprom().commit(status);
+  EXPECT_EQ(takeCode(), kSuccess);
+  EXPECT_THAT(chip().writtenAddresses, ElementsAre(0x300));
+}
+
 TEST_F(SerialEEPROM, APartThatStaysBusyTimesOutAndTheChangeStaysPending) {
   eeprom().setWriteMode(status);
   chip().stuckBusy = true;

@@ -48,6 +48,7 @@ void tBaseKRX9EEPROM::readSections(tStatus2& status) {
     sections_[index] = {address + u32{sizeof size}, size};
     if (index == kCalibration) protectedStart_ = address;
   }
+  sectionsFound_ = true;
 }
 
 void tBaseKRX9EEPROM::readValue(u32 address, tBytes bytes, u32 byteOrder, tStatus2& status) {
@@ -76,8 +77,9 @@ bool tBaseKRX9EEPROM::hasSection(u32 index, tStatus2& status) const {
   return status.isNotFatal();
 }
 
+// The CRC of a section that was not found would land at address 0. A simulated part has no sections.
 bool tBaseKRX9EEPROM::keepsCRCs(const tStatus2& status) const {
-  return status.isNotFatal() && caps_.hasCRCSections && !simulated_ && sections_[kCalibration].size != kBlank;
+  return status.isNotFatal() && sectionsFound_ && sections_[kCalibration].size != kBlank;
 }
 
 u32 tBaseKRX9EEPROM::getSectionCRCAddress(u32 index, tStatus2& status) const {

@@ -60,6 +60,7 @@ class tBaseKRX9EEPROM : public iEEPROMDevice {
   void readSections(tStatus2& status);
 
   const tDeviceCaps& caps_;
+  bool sectionsFound_ = false;
   u32 protectedStart_ = 0;
   std::array<tSection, 3> sections_{};
 };
