@@ -167,11 +167,16 @@ u32 tBaseKRX9FlashEEPROM::selectCurrentCopy(const tCachedRegion& region, tStatus
   return compareCopies(region, status).current;
 }
 
+tBaseKRX9FlashEEPROM::tTarget tBaseKRX9FlashEEPROM::selectTargetCopy(const tCachedRegion& region, tStatus2& status) {
+  const tCopies copies = compareCopies(region, status);
+  return {copies.target, readCounter(copies.current, region.size, status)};
+}
+
 void tBaseKRX9FlashEEPROM::commitRegion(const tCachedRegion& region, tStatus2& status) {
   if (status.isFatal() || !changed_.anyDirty(region.dataStart(), region.dataEnd())) return;
 
-  const tCopies copies = compareCopies(region, status);
-  u32 counter = readCounter(copies.current, region.size, status) + 1;
+  const tTarget target = selectTargetCopy(region, status);
+  u32 counter = target.newestCounter + 1;
   // Only a single copy may start counting afresh; one of two would lose against its older twin.
   const bool warned = status.getCode() == kOnlyCopyInvalidWarning || status.getCode() == kNoValidCopyWarning;
   if (warned && !region.hasTwoCopies) counter = 0;
@@ -180,9 +185,9 @@ void tBaseKRX9FlashEEPROM::commitRegion(const tCachedRegion& region, tStatus2& s
   // The CRC goes last: until it is there, readers keep to the other copy.
   const tConstBytes bytes = imageBytes(region.imageStart, region.imageEnd());
   const u16 crc = tCRC::computeOverRange(bytes.subspan(tCachedRegion::kLengthSize), status);
-  eraseSector(copies.target, status);
-  programBytes(copies.target, bytes, status);
-  writeU16(copies.target + static_cast<u32>(bytes.size()), crc, status);
+  eraseSector(target.copy, status);
+  programBytes(target.copy, bytes, status);
+  writeU16(target.copy + static_cast<u32>(bytes.size()), crc, status);
   if (status.isNotFatal()) changed_.markClean(region.imageStart, region.imageEnd());
 }
 

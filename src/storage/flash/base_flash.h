@@ -65,6 +65,10 @@ class tBaseKRX9FlashEEPROM : public iEEPROMDevice {
     u32 current;
     u32 target;
   };
+  struct tTarget {
+    u32 copy;
+    u32 newestCounter;
+  };
 
   bool isInFlash(u64 address, u64 length, tStatus2& status) const;
   bool isInImage(u32 offset, u64 length, tStatus2& status) const;
@@ -78,6 +82,7 @@ class tBaseKRX9FlashEEPROM : public iEEPROMDevice {
 
   tCopies compareCopies(const tCachedRegion& region, tStatus2& status);
   u32 selectCurrentCopy(const tCachedRegion& region, tStatus2& status);
+  tTarget selectTargetCopy(const tCachedRegion& region, tStatus2& status);
   void commitRegion(const tCachedRegion& region, tStatus2& status);
   void loadRegion(const tCachedRegion& region, bool separatelyReported, const char* source, tStatus2& status);
 
