@@ -234,6 +234,26 @@ TEST_F(ThreadedAccessories, ARefusedRegistrationLeavesNoThreadBehind) {
             0u);
 }
 
+TEST_F(ThreadedAccessories, AFailedUnregistrationLeavesNoStaleManager) {
+  tAccessoryRig other({9, 2, 3, 4});
+  join();
+  other.join();
+  hosted::advance(1ms);                      // the thread is idle, and takes no lock
+  hosted::failAcquisition(2, kSystemFault);  // the device map's
+  tAccScalingCheckingThread::unregisterDevice(guid, status);
+  EXPECT_EQ(takenCode(), kSystemFault);
+  other.leave();
+
+  // Both slots are filled again, each with a manager other than its last one.
+  tAccScalingCheckingThread::registerDevice(guid, other.manager.get(), status);
+  tAccScalingCheckingThread::registerDevice(other.guid, manager.get(), status);
+  for (const auto& [device, owner] : {std::pair{guid, other.manager.get()}, {other.guid, manager.get()}}) {
+    tAccScalingCheckingThread::postEvent({tAccessoryEvent::kLineInactive, device}, status);
+    EXPECT_THAT(awaitEvents(), testing::SizeIs(1));
+    EXPECT_EQ(owner->getChangeCount(status), 1);
+  }
+}
+
 TEST_F(ThreadedAccessories, DevicesComeAndGoWhileAccessoriesChangeAndTheSocketIsRead) {
   constexpr int kRounds = 8;
   tAccessoryRig other({9, 2, 3, 4});

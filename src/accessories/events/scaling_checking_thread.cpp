@@ -49,10 +49,12 @@ void tAccScalingCheckingThread::registerDevice(const tGUID& deviceGUID, tAccesso
 void tAccScalingCheckingThread::unregisterDevice(const tGUID& deviceGUID, tStatus2& status) {
   tAccScalingCheckingThread& self = state->thread;
   const tLockGuard guard(self.lock_, status);
-  if (!guard || !self.controller_) return;
+  if (!guard) return;
   self.deviceMap_.remove(deviceGUID, status);
   // After a failure the manager may still be listed, so the thread must not go on either.
   if (self.deviceMap_.size(status) == 0 || status.isFatal()) self.stopIfRunning();
+  // Nor may the next thread find it there.
+  if (status.isFatal()) runDiscarded([&](tStatus2& step) { self.deviceMap_.remove(deviceGUID, step); });
 }
 
 void tAccScalingCheckingThread::postEvent(const tAccessoryEvent& event, tStatus2& status) {
