@@ -13,6 +13,7 @@
 #include "model/recipes/pxie_8535.h"
 #include "model/serial/spi_flash.h"
 #include "primitives/fifo/table_fifo_adapter.h"
+#include "primitives/timing/pxie_8535_timing_controller.h"
 #include "settings/channel_settings.h"
 #include "settings/timing_settings.h"
 #include "tests/support/access_matchers.h"
@@ -128,6 +129,40 @@ TEST_F(Pxie8535Image, IsRefusedWhenAbsentShortOrForeign) {
   EXPECT_TRUE(wasStreamed(foreign));
 }
 
+TEST_F(Pxie8535Image, ALostAllocationIsNotBlamedOnTheImageAndCanBeRetried) {
+  const tBytes image = wire(u64{1}, model::k8535ImageSignature);
+  module.deleteDriver();
+  failEachAllocation([&] {
+    tStatus2 status;
+    module.attach(status);
+    if (status.isNotFatal()) {
+      status = control(kCode, image);
+      EXPECT_THAT(status.getCode(), testing::AnyOf(kSuccess, kMemoryFull, kOutOfMemory));
+      if (status.isFatal()) {
+        EXPECT_EQ(codeOf(kCode, image), kSuccess);
+      }
+    }
+    module.deleteDriver();
+    return status.isNotFatal();
+  });
+}
+
+class Pxie8535Simulated : public tDeviceFixture {
+ protected:
+  Pxie8535Simulated() : tDeviceFixture("8535", true) {}
+};
+
+TEST_F(Pxie8535Simulated, ServesToolsAndSurvivesAnImage) {
+  using namespace nRegisterAccess;
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(codeOf(kReadMemory, wire("PXIe8535FLASHEEPROM", 0x8000u, 4u, 0u), 4), kSuccess);
+  EXPECT_EQ(reply, wire(0u));
+  EXPECT_EQ(codeOf(kWriteMemory, wire("PXIe8535FLASHEEPROM", 0x8000u, 4u, 7u, 0u)), kSuccess);
+  ASSERT_EQ(codeOf(kSkipVersionCheck, packed(u32{1})), kSuccess);
+  EXPECT_EQ(codeOf(tPXIe_8535Driver::kWriteFPGAImage, wire(u64{1})), kHardwareTimeout) << "no port answers";
+  EXPECT_EQ(codeOf(kSelfTest), kSuccess);
+}
+
 // ---- Tools
 
 class Pxie8535Tools : public Pxie8535 {
@@ -211,6 +246,9 @@ TEST_F(Pxie8535Tools, EveryRequestReachesTheHardware) {
   ask(kGetElementSize, wire(kExtCal, kGainKey), wire(4u));
   ask(kSetElements, wire(kExtCal, kGainKey, 2u, 4u, 5u, 6u, kSetOnly));
   ask(kGetElements, wire(kExtCal, kGainKey, 2u, 4u, kGetOnly), wire(5u, 6u));
+  // The byte counts of these wrap round to 4.
+  EXPECT_EQ(codeOf(kSetElements, wire(kExtCal, kGainKey, 0x40000001u, 4u, 9u, kSetOnly)), kElementOutOfRange);
+  EXPECT_EQ(codeOf(kGetElements, wire(kExtCal, kGainKey, 4u, 0x40000001u, kGetOnly), 4), kElementSizeMismatch);
   ask(kFlushStorageMap, wire("*", 0u));
   EXPECT_EQ(flash.contents(0xB000 + kGainKey, 8), wire(5u, 6u));
 
@@ -333,6 +371,12 @@ TEST_F(Pxie8535Task, CommitChoosesTheClock) {
   EXPECT_THAT(board.writes({kFPGA + 0x500, 0x100}),
               ElementsAre(W32(0x08, 0x30), W32(0x0C, 0x1F), W32(0x10, 0x3F), W32(0x18, 1)));
   EXPECT_FALSE(clocking.usesBackplaneClock());
+
+  task.reset();
+  using tPool = tExclusiveResourcePool<tPXIe_8535InputTimingControllerPrimitive>;
+  get<tPool>("AITimingController").getPrimitive()->getTimingSignals().signalD.terminal = 1;
+  ASSERT_EQ(run(kCommitted), kSuccess);
+  EXPECT_EQ(engine.clockMode(), 2u);
 
   timing.data.startMode = 1;
   timing.data.inputTiming.externalReference = 1;

@@ -81,6 +81,20 @@ TEST_F(FlashWindow, FailedWriteCanBeRetried) {
   EXPECT_EQ(flash.bytes[0x11], 0x11);
 }
 
+TEST_F(FlashWindow, TakingAChangeBackAfterAFailedWriteRestoresTheSector) {
+  write(0x10, {1});
+  flash.failing = true;
+  window.commit(0x10, 1, false, status);
+  EXPECT_EQ(takeCode(), kHardwareTimeout);
+
+  flash.failing = false;
+  write(0x10, {0x11});
+  window.commit(0x10, 1, false, status);
+  EXPECT_THAT(flash.bytes, testing::Each(0x11));
+  window.commit(0x10, 1, false, status);
+  EXPECT_THAT(flash.writes, ElementsAre(0, 0));
+}
+
 TEST_F(FlashWindow, HalfAReadIsNeverServedOrWrittenBack) {
   write(0x10, {1});
   flash.failing = true;

@@ -178,7 +178,7 @@ void tDriver::createChannels(tStatus2& status) {
 
 void tDriver::createNotifier(tStatus2& status) {
   if (status.isFatal()) return;
-  notifier_ = make<tKRX9InputEventNotifierAdapter>(status, *timing_, *channels_);
+  notifier_ = make<tPXIe_8535EventNotifierAdapter>(status, *timing_, *channels_);
   reservers_ = make<tSimpleReserverList>(status);
   if (status.isFatal()) return;
   timing_->registerPLLObserver(notifier_.get(), status);
@@ -265,22 +265,32 @@ bool tDriver::selfTest(tStatus2& status) {
 
 void tDriver::writeFPGAImage(iControlParameterBlock* in, tStatus2& status) {
   if (!require(in != nullptr, {kSource, __LINE__}, status)) return;
-  if (!chipset_.hasBus()) createBus(status);
-  createEEPROM(status);
+  if (!storage_) reachFlashWhileClosed(status);
 
   // A copy, so that what is written is what was checked.
   tSequence<u8> image;
   image.assign(bytesOf(*in, 0, in->getBufferSize(status), status));
   reportFailure(image, status);
   if (status.isFatal()) return;
-  if (!skipsVersionCheck() && !isSignedForThisModule(image, status))
+  if (!skipsVersionCheck() && !isSignedForThisModule(image, status)) {
     status.set(kImageSignatureMismatch, {kSource, 1320});
+  }
   if (status.isFatal()) return;
 
   tConfigIOPort2Helper port(*chipset_.bus().getBridgeWindow(), status);
   port.prepare(status);
   programFPGAFlash(image, status);
   port.configure(status);
+}
+
+// What is built here also serves the next open, so it is not kept when it is incomplete for want of memory.
+void tDriver::reachFlashWhileClosed(tStatus2& status) {
+  if (!chipset_.hasBus()) createBus(status);
+  createEEPROM(status);
+  if (storageStatus_ == kMemoryFull || storageStatus_ == kOutOfMemory) {
+    status.set(std::exchange(storageStatus_, kSuccess));
+    storage_.reset();
+  }
 }
 
 bool tDriver::isSignedForThisModule(std::span<const u8> image, tStatus2& status) const {

@@ -20,6 +20,9 @@ namespace nQelVarnel100 {
 class tKRX9InputEventNotifierAdapter;
 class tModuleAccessoryBlocks;
 
+/// The module's own engine raises no events, so the notifier is that of any input timing controller.
+using tPXIe_8535EventNotifierAdapter = tKRX9InputEventNotifierAdapter;
+
 /// The driver of the 8535, a 32-channel input module with a PLL and a timing engine of its own. It shows its registers
 /// and its flash to tools through a register-access server, and can replace its FPGA's image.
 class tPXIe_8535Driver final : public tImplements<tPXIe_8535Driver, tPXIe_VXDriver> {
@@ -55,6 +58,7 @@ class tPXIe_8535Driver final : public tImplements<tPXIe_8535Driver, tPXIe_VXDriv
   void buildFlashStorage(tStatus2& status);
 
   void writeFPGAImage(iControlParameterBlock* in, tStatus2& status);
+  void reachFlashWhileClosed(tStatus2& status);
   bool isSignedForThisModule(std::span<const u8> image, tStatus2& status) const;
 
   /// Never empty, but replaced at close: a server that once lost an allocation would fail every later open.
@@ -67,7 +71,7 @@ class tPXIe_8535Driver final : public tImplements<tPXIe_8535Driver, tPXIe_VXDriv
   tOwned<tOnboardVCXO_PLLPrimitive> pll_;
   tOwned<tPXIe_8535InputTimingControllerPrimitive> timing_;
   tOwned<tPXIe_8535ChannelConfigPrimitive> channels_;
-  tOwned<tKRX9InputEventNotifierAdapter> notifier_;
+  tOwned<tPXIe_8535EventNotifierAdapter> notifier_;
   tOwned<tSimpleReserverList> reservers_;
   tInputStreamResources stream_;
   tOwned<tModuleAccessoryBlocks> accessoryBlocks_;

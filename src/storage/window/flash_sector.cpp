@@ -37,12 +37,13 @@ void tFlashSector::commit(u64 offset, u64 length, bool force, tStatus& status) {
   if (!admit(offset, length, status)) return;
   const std::span<u8> pending(working_.data() + offset, length);
   const std::span<u8> stored(image_.data() + offset, length);
-  if (!force && std::ranges::equal(pending, stored)) return;
+  if (!force && !damaged_ && std::ranges::equal(pending, stored)) return;
 
   // The working copy holds the old bytes meanwhile, so that a failed write can leave the range pending for a retry.
   std::ranges::swap_ranges(pending, stored);
   controller_.writeSector(sectorAddress_, image_.data(), status);
-  if (status.isFatal()) {
+  damaged_ = status.isFatal();
+  if (damaged_) {
     std::ranges::swap_ranges(pending, stored);
   } else {
     std::ranges::copy(stored, pending.begin());
@@ -56,7 +57,8 @@ void tFlashSector::reload(u64 offset, u64 length, tStatus& status) {
   if (status.isFatal()) return;
   controller_.readSector(sectorAddress_, fresh.data(), status);
   if (status.isFatal()) return;
-  image_.assign(fresh, status);
+  std::copy_n(fresh.data(), fresh.size(), image_.data());
+  damaged_ = false;
   std::copy_n(image_.data() + offset, length, working_.data() + offset);
 }
 
