@@ -19,7 +19,7 @@ struct tVersionRange {
 };
 
 /// The published objects of one kind, in the byte order of their names. `tPointer` decides whether it owns them. Once
-/// the table has failed to grow, every change and every listing reports kMemoryFull.
+/// the table has failed to grow, every change and every listing reports kMemoryFull until it is reset.
 template <class tPointer>
 class tNameTable {
  public:
@@ -62,6 +62,12 @@ class tNameTable {
   void clear(tStatus2& status) {
     entries_.clear();
     reportFailure(entries_, status, {kServerSource, __LINE__});
+  }
+
+  /// Also frees the storage and forgets a failure to grow.
+  void reset(tStatus2& status) {
+    clear(status);
+    tSequence<tEntry>().swap(entries_);
   }
 
   const tEntry* begin() const { return entries_.begin(); }

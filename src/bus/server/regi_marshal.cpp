@@ -68,6 +68,12 @@ void tRegiMarshal::clear(tStatus2& status) {
   storageMaps_.clear(status);
 }
 
+void tRegiMarshal::reset(tStatus2& status) {
+  registerMaps_.reset(status);
+  memories_.reset(status);
+  storageMaps_.reset(status);
+}
+
 iRegMap* tRegiMarshal::findRegMap(const tString& name, bool required, tStatus2& status) const {
   return lookUp<iRegMap>(registerMaps_, splitName(name, status), required ? kRegisterMapNotFound : kSuccess, status);
 }

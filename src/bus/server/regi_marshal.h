@@ -31,6 +31,8 @@ class tRegiMarshal {
 
   /// Withdraws everything, whatever the status holds.
   void clear(tStatus2& status);
+  /// The same for a driver that closes: a lost allocation is reported one last time, and does not fail the next open.
+  void reset(tStatus2& status);
 
   /// A code that is no request leaves `handled` false and reports nothing. Either block may be absent.
   void handleRequest(u32 code, bool& handled, iObjectReader* request, iDataWriter* reply, tStatus2& status);

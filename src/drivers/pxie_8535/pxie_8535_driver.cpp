@@ -87,7 +87,7 @@ void tDriver::control(u32 code, iControlParameterBlock* in, iControlParameterBlo
     writeFPGAImage(in, status);
   } else if (nRegisterAccess::isServerCode(code)) {
     bool handled = false;
-    server_->handleRequest(code, handled, in, out, status);
+    server_.handleRequest(code, handled, in, out, status);
   } else {
     tPXIe_VXDriver::control(code, in, out, status);
   }
@@ -146,9 +146,9 @@ void tDriver::createMaps(tStatus2& status) {
   streamCircuit_ = createStreamCircuit(chipset_, kStreamCircuitOffset, caps_->simulationWord, status);
   maps_ = make<tPublishedMaps>(status, chipset_.bus().getMappedBase(), status);
   if (status.isFatal()) return;
-  registerInstances(maps_->fpga.map, *server_, status);
-  registerWithMarshal(maps_->boardServices.map, *server_, status);
-  registerWithMarshal(maps_->triggers.map, *server_, status);
+  registerInstances(maps_->fpga.map, server_, status);
+  registerWithMarshal(maps_->boardServices.map, server_, status);
+  registerWithMarshal(maps_->triggers.map, server_, status);
 }
 
 void tDriver::createTiming(tStatus2& status) {
@@ -201,7 +201,7 @@ void tDriver::createAccessory(tStatus2& status) {
 void tDriver::buildFlashStorage(tStatus2& status) {
   // Without a device the storage status holds the reason, and becomes the load failure.
   if (iEEPROMDevice* const device = storage_->getDevice()) {
-    flash_.build(tFlashStorage::tLayout::k8535, *device, *server_, status);
+    flash_.build(tFlashStorage::tLayout::k8535, *device, server_, status);
   }
 }
 
@@ -242,8 +242,7 @@ void tDriver::destroyResources(tStatus2& status) {
   fifo_.reset();
   input_.destroyEngine();
 
-  runMerged(status, [&](tStatus2& step) { server_->clear(step); });
-  server_.emplace();
+  server_.reset(status);
   maps_.reset();
   accessoryBlocks_.reset();
   streamCircuit_.reset();

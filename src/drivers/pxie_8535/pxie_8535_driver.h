@@ -61,8 +61,7 @@ class tPXIe_8535Driver final : public tImplements<tPXIe_8535Driver, tPXIe_VXDriv
   void reachFlashWhileClosed(tStatus2& status);
   bool isSignedForThisModule(std::span<const u8> image, tStatus2& status) const;
 
-  /// Never empty, but replaced at close: a server that once lost an allocation would fail every later open.
-  std::optional<tRegiMarshal> server_{std::in_place};
+  tRegiMarshal server_;
   tOwned<tModuleEndpoint> endpoint_;
   tOwned<tStreamCircuitBlock> streamCircuit_;
   tOwned<tPublishedMaps> maps_;

@@ -47,7 +47,7 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
       this->answerFaults({code, in, out}, status, [&](bool clear) { return readSupplyFaults(clear, status); });
     } else if (nRegisterAccess::isServerCode(code)) {
       bool handled = false;
-      server_->handleRequest(code, handled, in, out, status);
+      server_.handleRequest(code, handled, in, out, status);
     } else {
       tEngineDriver::control(code, in, out, status);
     }
@@ -67,13 +67,10 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
                                                             *this->caps_, n8676::kInputErrorAliases, status);
   }
 
-  tRegiMarshal& server() { return *server_; }
+  tRegiMarshal& server() { return server_; }
 
-  /// At close, before anything goes that it publishes. A server remembers a lost allocation, so a new one takes over.
-  void emptyServer(tStatus2& status) {
-    server_->clear(status);
-    server_.emplace();
-  }
+  /// At close, before anything goes that it publishes.
+  void emptyServer(tStatus2& status) { server_.reset(status); }
 
  private:
   void getInitialPLLSource(u32& source, tStatus2& status) final {
@@ -87,7 +84,7 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
     return status.isNotFatal();
   }
 
-  std::optional<tRegiMarshal> server_{std::in_place};
+  tRegiMarshal server_;
 };
 
 }  // namespace nQelVarnel100

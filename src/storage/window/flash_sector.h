@@ -26,9 +26,9 @@ class tFlashSector final : public iDeviceWindow {
 
   tFlashController& controller_;
   u64 sectorAddress_;
-  tByteVector working_;  // what reads return and writes change
-  tByteVector image_;    // what was last read from the flash, or written to it
-  bool damaged_ = false; // the last write failed, so the flash may not hold the image: even no change needs a write
+  tByteVector working_;   // what reads return and writes change
+  tByteVector image_;     // what was last read from the flash, or written to it
+  bool damaged_ = false;  // the last write failed, so the flash may not hold the image: even no change needs a write
 };
 
 }  // namespace nQelPellam100

@@ -73,7 +73,7 @@ TEST_F(Publication, TheVersionAfterTheLastMarkDecides) {
   }
 }
 
-TEST_F(Publication, ATableThatFailedToGrowSaysSoForGood) {
+TEST_F(Publication, ATableThatFailedToGrowSaysSoUntilItIsReset) {
   hosted::failAllocation(2);
   server.registerMemory(memory, "a", status);
   EXPECT_EQ(takeCode(), kMemoryFull);
@@ -82,6 +82,11 @@ TEST_F(Publication, ATableThatFailedToGrowSaysSoForGood) {
   server.clear(status);
   server.clear(status = {});
   EXPECT_EQ(takeCode(), kMemoryFull);
+
+  server.reset(status);
+  EXPECT_EQ(takeCode(), kMemoryFull);
+  server.registerMemory(memory, "a", status);
+  EXPECT_EQ(names(tTable::kMemories), "a");
 }
 
 TEST_F(Publication, The8676HasFiftyThreeBlocks) {
