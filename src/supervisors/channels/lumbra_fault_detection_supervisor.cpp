@@ -22,8 +22,7 @@ void tSelf::onInitialize(tStatus2& status) {
   reservers_.append(generalPurposeC_, status);
   generalPurposeB_.prepare(tResourceName::kGenPurpose_B, runtimeFacade(), status);
 
-  reportFailure(resourceName(tResourceName::kGenPurpose_A), status);
-  detectionIdentifier_.setName(resourceName(tResourceName::kGenPurpose_A).view(), status);
+  nameResource(detectionIdentifier_, {}, tResourceName::kGenPurpose_A, 0, status);
   detection_.aim(detectionIdentifier_, runtimeFacade());
   reservers_.append(detection_, status);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/resource_names.h"
 #include "primitives/streams/lumbra_raw_stream.h"
+#include "supervisors/identifiers/resource_name.h"
 #include "supervisors/identifiers/set_exclusive_identifier.h"
 #include "supervisors/reservation/singular_reserver.h"
 
@@ -17,8 +17,7 @@ class tLumbraBoardClaim final : public iReserver {
 
   void prepare(tResourceName name, iRuntimeFacade* task, tStatus2& status) {
     claim_.setSets({0}, status);
-    reportFailure(resourceName(name), status);
-    identifier_.setName(resourceName(name).view(), status);
+    nameResource(identifier_, {}, name, 0, status);
     identifier_.setNextIdentifier(&claim_, status);
     reserver_.aim(identifier_, task);
   }
