@@ -69,11 +69,17 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
   }
 
   void onConfigure(tStatus2& status) override {
-    if (!isReserved()) renewIdentifiers(status);
+    if (!isReserved()) {
+      renewIdentifiers(status);
+      identifiersValid_ = status.isNotFatal();
+    }
     tBase::onConfigure(status);
   }
 
   void reserveCompanions(tStatus2& status) override {
+    // A configure that ran out of memory has left identifiers that do not go with the records.
+    if (!identifiersValid_) status.setCode(kMemoryFull);
+    if (status.isFatal()) return;
     tSequence<tReserver>().swap(reservers_);
     reservers_.resize(synchronizerIdentifiers_.size());
     reportFailure(reservers_, status);
@@ -87,9 +93,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
 
   void applySettings(tPrimitive& primitive, tStatus2& status) override {
     tBase::applySettings(primitive, status);
-    for (size_t i = 0; i < reservers_.size() && status.isNotFatal(); ++i) {
-      tPolicy::applyRecord(*reservers_[i].getPrimitive(), this->settings(), i, status);
-    }
+    applySynchronizerRecords(status);
   }
 
   void applyActionToAll(u32 code, tStatus2& status) override {
@@ -104,6 +108,12 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
 
  private:
   bool isReserved() const { return this->getState() >= tSupervisorState::kReserved; }
+
+  void applySynchronizerRecords(tStatus2& status) {
+    for (size_t i = 0; i < reservers_.size() && status.isNotFatal(); ++i) {
+      tPolicy::applyRecord(*reservers_[i].getPrimitive(), this->settings(), i, status);
+    }
+  }
 
   /// The synchronizers are looked up on the channels' device, whatever their identifiers say.
   void renewIdentifiers(tStatus2& status) {
@@ -122,6 +132,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
   tGeneralIdentifier identifier_;
   tMaskedIdentifier channelMask_;
   tIdentifierList synchronizerIdentifiers_;  // one for each record
+  bool identifiersValid_ = false;
   tSequence<tReserver> reservers_;
 };
 

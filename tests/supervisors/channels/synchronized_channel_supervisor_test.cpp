@@ -138,6 +138,23 @@ TEST_F(SynchronizedChannels, EveryRecordNeedsAnIdentifierUntilTheReservation) {
   EXPECT_THAT(configure(), FailsAt(kBadDataSize, kSource, 72));
 }
 
+TEST_F(SynchronizedChannels, AConfigureThatRanOutOfMemoryCannotBeReservedInPart) {
+  failEachAllocation([&] {
+    tStatus2 setUp;
+    tSupervisorFor<tActionOrder::kChannelsFirst> own;
+    own.initialize(settings, nullptr, setUp);
+    tStatus2 outcome;
+    own.reserve(outcome);
+    if (outcome.isNotFatal()) {
+      EXPECT_EQ(std::exchange(first.word1, 0), 10u);
+      EXPECT_EQ(std::exchange(second.word1, 0), 11u);
+      own.unreserve(outcome);
+    }
+    EXPECT_FALSE(anyReserved());
+    return setUp.isNotFatal() && outcome.isNotFatal();
+  });
+}
+
 TEST_F(SynchronizedChannels, AReservedTaskKeepsItsChannelList) {
   task.add(supervisor, settings, status);
   ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
