@@ -1,13 +1,16 @@
 #include "drivers/resampling/eskarel_driver.h"
+#include "drivers/routing/device_node.h"
 #include "frame/device_codes.h"
 #include "host/eskarel_task.h"
 #include "model/accessories/port.h"
+#include "model/controller/endpoint.h"
 #include "model/modules/common_block.h"
 #include "model/modules/eskarel/acquisition_engine.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/recipes/chips.h"
 #include "model/recipes/eskarel_board.h"
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "primitives/timing/eskarel_timing_controller.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -97,7 +100,10 @@ TEST_F(Eskarel, EveryChannelNeedsAListOfAtMostEightEntries) {
   lists[0].resize(9);
   EXPECT_EQ(run(kCommitted).getCode(), kBadState);
   lists[0].clear();
-  lists.removeLast();
+  lists.resize(9);
+  lists[8].resize(9);
+  EXPECT_EQ(run(kCommitted).getCode(), kSuccess) << "a surplus list is not looked at";
+  lists.resize(7);
   EXPECT_EQ(run(kCommitted).getCode(), kBadState);
   EXPECT_THAT(board.writes({kEngineCommand, 0x100}), IsEmpty());
 }
@@ -213,6 +219,40 @@ TEST_F(Eskarel, PublishesTheCalibrationAccessoryOnlyWhenOneIsThere) {
   EXPECT_EQ(codeOf(kPublishAccessory), kBadPointer);
   EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
   EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+}
+
+// A push into pages that have been freed is a violation.
+TEST_F(Eskarel, TheAccessoryMayPushAtAnyMomentOfTheClose) {
+  model::tEndpoint& endpoint = board.get<model::tEndpoint>(1);
+  ASSERT_EQ(endpoint.base(), kModule);
+  ASSERT_TRUE(endpoint.isPushing(0));
+  board.observe([&](const model::tAccess&) { endpoint.push(0); });
+  EXPECT_EQ(close(), kSuccess);
+  EXPECT_FALSE(endpoint.isPushing(0));
+  board.observe(nullptr);
+}
+
+TEST_F(Eskarel, CloseWarnsOfARoutingNodeThatHasGone) {
+  removeRoutingDeviceNode(tRoutingFamily::kEskarel, module.guid, status);
+  EXPECT_EQ(close(), kDeviceNotRoutedWarning);
+}
+
+class SimulatedEskarel : public tDeviceFixture {
+ protected:
+  SimulatedEskarel() : tDeviceFixture("8529", true) { EXPECT_EQ(open(), kSuccess); }
+};
+
+// Nothing answers in simulated registers: a PLL would never lock, and the engine would stay busy.
+TEST_F(SimulatedEskarel, ItsTimingWaitsForNeitherThePLLNorTheEngine) {
+  tStatus2 status;
+  tEskarelInput input{module, tInputMode::kSinglePoint, {2, 5}, status};
+  input.timing.data.externalReference = 1;
+  auto& timing =
+      *get<nQelBaskel100::tPrimitivePool<tEskarelInputTimingControllerPrimitive>>("AITimingController").getPrimitive();
+  timing.setTimingSettings(input.timing.data, status);
+  timing.prepareArm(status);
+  timing.commit(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 }  // namespace

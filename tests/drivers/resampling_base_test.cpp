@@ -77,6 +77,18 @@ TEST_F(ResamplingBase, ThePLLIsProgrammedOnlyWithASettingThatWasSent) {
   EXPECT_FALSE(pll().usesBackplaneClock());
 }
 
+TEST_F(ResamplingBase, AfterALoadFailureThePLLIsLeftAlone) {
+  close();
+  EXPECT_EQ(codeOf(kConfigurePLL, packed(u32{0x800})), kBadPointer);
+
+  board.stickHigh(0x20008, 1u << 31);  // the oldest version that the FPGA is compatible with
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(reservation("ChannelInterface"), kFPGATooNew);
+  board.clearRecord();
+  EXPECT_EQ(codeOf(kConfigurePLL, packed(u32{0x800})), kSuccess);
+  EXPECT_THAT(board.writes(), IsEmpty());
+}
+
 TEST_F(ResamplingBase, ASoftResetKeepsTheSettingAndAsksTheRegistryForTheSource) {
   EXPECT_THAT(control(kSoftReset), FailsAt(kBadState, "tResamplingVibrex_PLLPrimitive", 289));
   EXPECT_THAT(board.writes(), IsEmpty());
@@ -123,13 +135,15 @@ TEST_F(ResamplingBase, TheTCXOIsMeasuredOnlyWhileItIsReserved) {
   EXPECT_EQ(ask(tcxo, kControlMeasureTCXO, {}, 4), kSuccess);
   EXPECT_EQ(reply, packed(u32{0xABCDEF}));
 
+  EXPECT_EQ(ask(tcxo, kControlMeasureTCXO, {}, 3), kEndOfBufferWarning);
+
   measurer.valid = false;
   EXPECT_EQ(ask(tcxo, kControlMeasureTCXO, {}, 4), kMeasurementInvalid);
   EXPECT_EQ(reply, packed(u32{0}));
 
   measurer.stuckBusy = true;
   EXPECT_EQ(ask(tcxo, kControlMeasureTCXO, {}, 4), kHardwareTimeout);
-  EXPECT_THAT(measurer.writes(8), ElementsAre(W32(0, 1), W32(0, 1), W32(0, 2)));
+  EXPECT_THAT(measurer.writes(8), ElementsAre(W32(0, 1), W32(0, 1), W32(0, 1), W32(0, 2)));
 }
 
 TEST_F(ResamplingBase, TEDSCodesNeedTheCommunicator) {

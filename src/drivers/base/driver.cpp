@@ -211,7 +211,8 @@ void tPXIe_VXDriver::removeRoutables(tStatus2& status) {
   if (const auto family = std::exchange(routingFamily_, std::nullopt)) {
     tStatus2 removal;
     removeRoutingDeviceNode(*family, deviceGUID_, removal);
-    if (removal.getCode() != kDeviceNotRoutedWarning) status.merge(removal);
+    // Only Eskarel's callers are told that the node had gone already.
+    if (removal.getCode() != kDeviceNotRoutedWarning || *family == tRoutingFamily::kEskarel) status.merge(removal);
   }
   routables_.clear();
 }

@@ -13,11 +13,11 @@ tResamplingVibrex_TCXOSupervisor::tResamplingVibrex_TCXOSupervisor()
 void tResamplingVibrex_TCXOSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
   if (request.code != kControlMeasureTCXO) return refuse(status);
   if (primitive() == nullptr) status.set(kBadPointer, {kSource, __LINE__});
-  if (!request.needsRoom(sizeof(u32), status)) return;
+  if (!request.needsOut(status)) return;
 
-  // A failed measurement still answers, with 0.
+  // A failed measurement still answers, with 0. A full block stays the warning that it is.
   const u32 count = primitive()->measure(status);
-  runMerged(status, [&](tStatus2& step) { request.write(step, count); });
+  runMerged(status, [&](tStatus2& step) { request.out->writeU32(count, step.word()); });
 }
 
 }  // namespace nQelVarnel100
