@@ -200,7 +200,7 @@ TEST_F(RegisterMap, AccessByFieldNumberIsChecked) {
   EXPECT_EQ(map.state.readField(3, status), 0xFF);
   EXPECT_EQ(takeCode(), kBadSelector);
   EXPECT_EQ(map.inner.reg008R.getField(3, status), 0xFFFFFFFF);
-  EXPECT_STREQ(status.getFile(), "pxie_vx/rbm/tsamplemodule");
+  EXPECT_STREQ(status.getFile(), "pxie_vx/rbm/tSampleModule");
   EXPECT_THAT(bus.take(), IsEmpty());
 }
 

@@ -18,15 +18,16 @@ def parse(description):
     family = section.choice("family", SOURCE_FOLDERS)
     width = section.choice("width", WIDTHS, default=32)
     layouts = section.take("layouts", dict, default={})
-    folder = SOURCE_FOLDERS[family]
+    map_source = section.text("map_source", FILE_WORD, default=SOURCE_FOLDERS[family] + class_name)
+    register_source = class_name.lower() if family == "controller" else map_source
     result = Map(
         stem=description.stem,
         comment=description.comment,
         class_name=class_name,
         family=family,
         transport=section.choice("transport", ("window", "link"), default="window"),
-        register_source=section.text("register_source", FILE_WORD, default=folder + class_name.lower()),
-        map_source=section.text("map_source", FILE_WORD, default=folder + class_name),
+        register_source=section.text("register_source", FILE_WORD, default=register_source),
+        map_source=map_source,
         version=section.text("version", naming.VERSION, default=""),
         unknown_field=section.choice("unknown_field", ("width", "word"), default="width"),
         embedded=[_parse_embedded(values, section) for values in section.take("maps", list, default=[])],
