@@ -146,6 +146,21 @@ TEST_F(OpenFalun, TasksShareTheOutputsByChannel) {
   EXPECT_EQ(goTo(other, kStarted).getCode(), kSuccess);
 }
 
+TEST_F(OpenFalun, AReconfiguredTaskGivesBackTheOutputThatItWasGranted) {
+  tTask moved, next;
+  iPrimitiveSupervisor* const supervisor = addSupervisor(moved, outputChannelFalun(module, 0), status);
+  ASSERT_EQ(goTo(moved, kReserved).getCode(), kSuccess);
+  supervisor->configure(outputChannelFalun(module, 1), status);
+  moved.goTo(kInitialized, status);
+  moved.goTo(kReserved, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  iPrimitiveSupervisor* const other = addSupervisor(next, outputChannelFalun(module, 1), status);
+  EXPECT_TRUE(goTo(next, kReserved).isFatal());
+  other->configure(outputChannelFalun(module, 0), status);
+  EXPECT_EQ(goTo(next, kReserved).getCode(), kSuccess);
+}
+
 TEST_F(OpenFalun, TheCalibrationInputGoesUpAndDown) {
   tFalunCalAITimingEngineSettings settings = calInputFalun(module);
   settings.data.wordA = 0x123;

@@ -287,6 +287,9 @@ TEST_F(PXIe8676, AStreamCommitThatFailsUndoesItself) {
   EXPECT_EQ(commitAlone(internalStream8676(module, std::vector<tInternalStreamChannel>(128, {.kind = 0}))).getCode(),
             kSuccess);
   EXPECT_THAT(writesTo(0x4A4), ElementsAre(127));
+  ASSERT_EQ(commitAlone(internalStream8676(module, {{.kind = 0}})).getCode(), kSuccess);
+  EXPECT_EQ(commitAlone(internalStream8676(module, {})).getCode(), kSuccess);
+  EXPECT_THAT(writes(0x4A0, 8), ElementsAre(W32(4, 127)));
   board.stickHigh(kModule + 0x4B0, 1);
   expectUndone({}, kBadState);
 }
@@ -314,6 +317,29 @@ TEST_F(PXIe8676, TheStreamsTransferHearsOfDataOverflowsAndThePLL) {
 }
 
 // ---- The driver
+
+TEST_F(PXIe8676, CloseSilencesTheOutputsBeforeTheInputs) {
+  ASSERT_EQ(close(), kSuccess);
+  const u32 disableRegisters[] = {0x1030, 0x930, 0x10B0, 0x9B0, 0x830, 0x8B0};
+  std::vector<u32> order;
+  for (const auto& write : writes(0, 0x2000)) {
+    if (std::ranges::count(disableRegisters, write.offset) != 0 && write.value == 1) order.push_back(write.offset);
+  }
+  EXPECT_THAT(order, testing::ElementsAreArray(disableRegisters));
+}
+
+TEST_F(PXIe8676, AGeneratorThatStaysBusyFailsTheOpen) {
+  ASSERT_EQ(close(), kSuccess);
+  board.clearRecord();
+  board.stickHigh(kModule + 0x1088, model::bit(2));
+  EXPECT_EQ(open(), kHardwareTimeout);
+  EXPECT_THAT(writesTo(0x102C), ElementsAre(0x80000, 8, 0x10000, 1, 0x20000, 2, 0x40000, 4));
+  EXPECT_THAT(writesTo(0x10AC), IsEmpty());
+
+  board.unstick(kModule + 0x1088);
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(commitAlone(pureTone(1)).getCode(), kSuccess);
+}
 
 TEST_F(PXIe8676, PublishesTheTransfersOfBothDirectionsAndOfTheStream) {
   struct tCase {

@@ -346,7 +346,7 @@ void tEngineDriver::destroyResources(tStatus2& status) {
   parts_.reset();
 }
 
-// Kind by kind, as the hardware sees it. The engines' maps stay.
+// Kind by kind, and outputs before inputs, as the hardware sees it. The engines' maps stay.
 void tEngineDriver::destroyEngines(tStatus2& status) {
   for (const tOwned<tEngineUnit>& engine : engines_) {
     chipset_.removeInterruptHandler(engine->fifo.get(), status);
@@ -354,7 +354,11 @@ void tEngineDriver::destroyEngines(tStatus2& status) {
     chipset_.removeInterruptHandler(engine->channels.get(), status);
   }
   const auto destroyEach = [&](auto... members) {
-    for (const tOwned<tEngineUnit>& engine : engines_) (..., (*engine.*members).reset());
+    for (const auto direction : {tEngineGroup::kOutput, tEngineGroup::kInput}) {
+      for (const tOwned<tEngineUnit>& engine : engines_) {
+        if (engine->group.direction == direction) (..., (*engine.*members).reset());
+      }
+    }
   };
   destroyEach(&tEngineUnit::singlePointPool, &tEngineUnit::singlePoint);
   destroyEach(&tEngineUnit::mappedIO, &tEngineUnit::kernelTransfer, &tEngineUnit::notifier);
