@@ -5,6 +5,8 @@
 namespace nQelPellam100 {
 
 inline constexpr u16 kUnitVolts = 1;
+inline constexpr u16 kUnitAmperes = 2;
+inline constexpr u16 kUnitCoulombs = 6;
 
 /// value × 10^exponent of a unit: what the module has in place of floating point.
 struct tPhysicalValue {

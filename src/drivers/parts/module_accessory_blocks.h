@@ -18,6 +18,13 @@ class tModuleAccessoryBlocks {
     tBlockEntry digitalOutput;
   };
 
+  /// The blocks at their usual sizes.
+  static constexpr tLayout layoutAt(u32 boardServices, u32 digitalInput, u32 digitalOutput) {
+    return {.boardServices = {.base = boardServices, .size = 0x7D, .statusRegisterOffset = 0xC},
+            .digitalInput = {.base = digitalInput, .size = 0x2C, .statusRegisterOffset = 0x10},
+            .digitalOutput = {.base = digitalOutput, .size = 0x31, .statusRegisterOffset = 0x0}};
+  }
+
   /// The FPGA starts at `base` in the BAR.
   tModuleAccessoryBlocks(const tChipset& chipset, u32 base, const tLayout& layout, tStatus2& status)
       : detectionOffset_(layout.digitalInput.base),

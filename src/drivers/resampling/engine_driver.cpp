@@ -38,7 +38,6 @@ constexpr u32 kOutputResourceNumber = 6;
 /// The engines of an output group have equal shares of it in their transfer descriptors.
 constexpr u32 kOutputTransferShares = 16;
 
-constexpr u32 kModuleWideWord = 0;
 constexpr u32 statusOffsetOf(u32 engine) { return 2 + 2 * engine; }
 constexpr u32 statusPushChannelOf(u32 engine) { return engine + 1; }  // the accessory has channel 0
 constexpr u32 streamCircuitOf(u32 stream) { return 0x4000 + 0x2000 * stream; }

@@ -13,6 +13,8 @@ namespace nQelVarnel100 {
 
 /// Where the FPGA starts in the BAR.
 inline constexpr u32 kEngineModuleBase = 0x20000;
+/// Where the module-wide word is in the status block.
+inline constexpr u32 kModuleWideWord = 0;
 
 struct tEngineBases {
   u32 taskManager;

@@ -28,11 +28,7 @@ constexpr u32 kModuleBase = 0x38000;
 constexpr tBlockEntry kModuleWindow{.base = kModuleBase, .size = 0x3010};
 constexpr u32 kStreamCircuitOffset = kModuleBase + 0x4000;
 
-constexpr tModuleAccessoryBlocks::tLayout kAccessoryBlocks{
-    .boardServices = {.base = 0xC00, .size = 0x7D, .statusRegisterOffset = 0xC},
-    .digitalInput = {.base = 0xC20, .size = 0x2C, .statusRegisterOffset = 0x10},
-    .digitalOutput = {.base = 0xC50, .size = 0x31, .statusRegisterOffset = 0x0},
-};
+constexpr auto kAccessoryBlocks = tModuleAccessoryBlocks::layoutAt(0xC00, 0xC20, 0xC50);
 
 // Bit numbers in the module's status word.
 constexpr u32 kTemperatureInterrupt = 3;

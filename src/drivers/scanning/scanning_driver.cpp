@@ -14,11 +14,7 @@ namespace {
 
 constexpr u32 kModuleWindowSize = 0x3010;
 
-constexpr tModuleAccessoryBlocks::tLayout kAccessoryBlocks{
-    .boardServices = {.base = 0x400, .size = 0x7D, .statusRegisterOffset = 0xC},
-    .digitalInput = {.base = 0x500, .size = 0x2C, .statusRegisterOffset = 0x10},
-    .digitalOutput = {.base = 0x540, .size = 0x31, .statusRegisterOffset = 0x0},
-};
+constexpr auto kAccessoryBlocks = tModuleAccessoryBlocks::layoutAt(0x400, 0x500, 0x540);
 
 // The trigger block's line to the module, and the signal that it carries.
 constexpr u32 kModuleLine = 5;

@@ -5,9 +5,11 @@
 #include "drivers/resampling/eskarel_driver.h"
 #include "drivers/resampling/falun_driver.h"
 #include "drivers/resampling/jastro_driver.h"
-#include "drivers/resampling/lumbra_driver.h"
 #include "drivers/resampling/kelvor_driver.h"
+#include "drivers/resampling/lumbra_driver.h"
+#include "drivers/resampling/morvik_driver.h"
 #include "drivers/resampling/next_gen_driver.h"
+#include "drivers/resampling/orlan_driver.h"
 #include "drivers/resampling/pxie_8676_driver.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "drivers/scanning/dunmar_driver.h"
@@ -20,6 +22,7 @@
 #include "supervisors/channels/resampling_teds_supervisor.h"
 #include "supervisors/timing/eskarel_timing_supervisor.h"
 #include "supervisors/timing/kelvor_engine_supervisor.h"
+#include "supervisors/timing/orlan_engine_supervisor.h"
 #include "supervisors/timing/pxie_8535_timing_supervisor.h"
 #include "supervisors/timing/resampling_engine_supervisors.h"
 
@@ -74,9 +77,12 @@ constinit const tStaticGroup kDriverStatics = {
     kAbstractBase<tResamplingVibrexDriver, "nQelVarnel100::tResamplingVibrexDriver">,
 
     // Morvik, then its timing-engine supervisor
+    kConcreteClass<tMorvikDriver, "nQelVarnel100::tMorvikDriver">,
     kConcreteClass<tMorvikVibrexTimingEngineSupervisor, "nQelVarnel100::tMorvikVibrexTimingEngineSupervisor">,
 
     // Orlan, then its timing-engine supervisor
+    kConcreteClass<tOrlanDriver, "nQelVarnel100::tOrlanDriver">,
+    kConcreteClass<tOrlanVibrexTimingEngineSupervisor, "nQelVarnel100::tOrlanVibrexTimingEngineSupervisor">,
 
     // Pradis
     kConcreteClass<tPradisDriver, "nQelVarnel100::tPradisDriver">,

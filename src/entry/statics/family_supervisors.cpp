@@ -1,12 +1,14 @@
 #include "entry/statics.h"
 #include "primitives/channels/pxie_8535_channel_config.h"
 #include "primitives/engines/older_engine.h"
+#include "primitives/engines/orlan_engine.h"
 #include "primitives/engines/resampling_engine.h"
 #include "supervisors/channels/dynamic_signal_supervisors.h"
 #include "supervisors/channels/eskarel_channel_supervisor.h"
 #include "supervisors/channels/jastro_channel_supervisor.h"
-#include "supervisors/channels/lumbra_channel_supervisor.h"
 #include "supervisors/channels/kelvor_channel_supervisor.h"
+#include "supervisors/channels/lumbra_channel_supervisor.h"
+#include "supervisors/channels/morvik_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"
 
@@ -21,6 +23,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
     kConcreteClass<tVibrexTimingEngineImmediateTransferPrimitive<tResamplingVibrexTimingEnginePrimitive>,
                    "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
                    "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>", kObjectAllocation>,
+    kConcreteClass<tVibrexTimingEngineImmediateTransferPrimitive<tOrlanVibrexTimingEnginePrimitive>,
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tOrlanVibrexTimingEnginePrimitive>", kObjectAllocation>,
 
     // Channel-interface supervisor: Brisa
     kConcreteClass<tBrisaChannelInterfaceSupervisor,
@@ -105,6 +110,13 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelPellam100::tResamplingVibrexTimingEnginePrimitive>">,
 
     // Orlan timing engine: engine supervisor, transfer supervisor
+    kConcreteClass<tVibrexTimingEngineSupervisor<tOrlanVibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineSupervisor<nQelPellam100::tOrlanVibrexTimingEnginePrimitive>">,
+    kConcreteClass<tVibrexTimingEngineImmediateTransferSupervisor<tOrlanVibrexTimingEnginePrimitive>,
+                   "nQelVarnel100::tVibrexTimingEngineImmediateTransferSupervisor<"
+                   "nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<"
+                   "nQelPellam100::tOrlanVibrexTimingEnginePrimitive>,"
+                   "nQelPellam100::tOrlanVibrexTimingEnginePrimitive>">,
 
     // Resampling channel-interface supervisor: Lumbra
     kConcreteClass<tLumbraChannelInterfaceSupervisor,
@@ -112,6 +124,9 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelPellam100::tLumbraChannelConfigPrimitive,nQelVarnel100::tLumbraChannelConfigSettings>">,
 
     // Resampling channel-interface supervisor: Morvik
+    kConcreteClass<tMorvikChannelInterfaceSupervisor,
+                   "nQelVarnel100::tResamplingVibrexChannelInterfaceSupervisor<"
+                   "nQelPellam100::tMorvikChannelConfigPrimitive,nQelVarnel100::tMorvikChannelConfigSettings>">,
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "entry/statics.h"
-#include "supervisors/channels/lumbra_fault_detection_supervisor.h"
 #include "supervisors/channels/kelvor_channel_supervisor.h"
+#include "supervisors/channels/lumbra_fault_detection_supervisor.h"
+#include "supervisors/channels/orlan_channel_supervisor.h"
 #include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "supervisors/transfer/internal_stream_supervisors.h"
 #include "supervisors/transfer/kelvor_cjc_supervisor.h"
@@ -26,6 +27,7 @@ constinit const tStaticGroup kInputChannelStatics = {
     kConcreteClass<tPXIe_8676InternalStreamSupervisor, "nQelVarnel100::tPXIe_8676InternalStreamSupervisor">,
 
     // The Orlan channel supervisor
+    kConcreteClass<tOrlanChannelInterfaceSupervisor, "nQelVarnel100::tOrlanChannelInterfaceSupervisor">,
 };
 // clang-format on
 

@@ -7,6 +7,9 @@ namespace nQelPellam100 {
 
 /// A physical value tagged with its kind.
 struct tWordPairShorts {
+  static constexpr i32 kValue = 1;
+  static constexpr i32 kNone = 3;
+
   i32 kind = 0;
   tPhysicalValue value;
 
@@ -14,9 +17,11 @@ struct tWordPairShorts {
 };
 
 struct tOrlanChannelEntry {
+  static constexpr u32 kNoParameter = 0xFFFFFFFF;
+
   u32 channel = 0;
-  tWordPairShorts setting;
-  u32 parameter = 0;  // eight bits, or 0xFFFFFFFF for none
+  tWordPairShorts setting;  // the excitation
+  u32 parameter = 0;        // eight bits, or kNoParameter
   tValuePair range;
   i32 switchB = 0;
   i32 switchA = 0;

@@ -12,22 +12,43 @@ namespace nQelVarnel100 {
 
 enum class tActionOrder { kChannelsFirst, kSynchronizersFirst };
 
-/// Where the settings keep what `tSynchronizedChannelSupervisor` needs. A family derives and hides what differs.
+/// The policy of `tSynchronizedChannelSupervisor` for settings that list their synchronizers' identifiers.
 struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
   using tSynchronizer = tResamplingVibrexSingleDspSynchronizerModule;
 
   static constexpr tActionOrder kOrder = tActionOrder::kChannelsFirst;
+  /// Whether an action that fails on one synchronizer is taken back from those before it.
+  static constexpr bool kUndoesSynchronizers = false;
 
   static constexpr char kSource[] = "tResamplingVibrexChannelInterfaceSupervisor";
   static constexpr tOrigin kNoRecords = {kSource, 72};
   static constexpr tOrigin kChannelsChanged = {kSource, 104};
   static constexpr tOrigin kUnknownCode = {kSource, 263};
 
-  static const auto& recordsOf(const auto& settings) { return settings.data.channelRecords; }
-  static const tIdentifierList& synchronizersOf(const auto& settings) { return settings.synchronizerIdentifiers; }
+  static void checkBeforeReservation(const auto& offered, tStatus2& status) {
+    if (offered.data.channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    reportFailure(offered.synchronizerIdentifiers, status);
+    if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size()) status.set(kBadState);
+  }
+
+  static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {
+    if (offered.data.channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    reportFailure(stored.data.channelRecords, status);
+    const auto indexOf = &tDspSynchronizerRecord::index;
+    if (offered.data.head.channelMask != stored.data.head.channelMask ||
+        !std::ranges::equal(offered.data.channelRecords, stored.data.channelRecords, {}, indexOf, indexOf)) {
+      status.set(kBadState, kChannelsChanged);
+    }
+  }
+
+  /// Replaces the list by one with an identifier for each record.
+  static void listSynchronizers(tIdentifierList& list, const auto& settings, tStatus2& status) {
+    copySettingsList(list, settings.synchronizerIdentifiers, status);
+    if (status.isNotFatal()) list.resize(settings.data.channelRecords.size());
+  }
 
   static void applyRecord(tSynchronizer& synchronizer, const auto& settings, size_t index, tStatus2& status) {
-    synchronizer.setRecord(recordsOf(settings)[index], status);
+    synchronizer.setRecord(settings.data.channelRecords[index], status);
   }
 };
 
@@ -36,8 +57,8 @@ struct tSynchronizersFirstPolicy : tSynchronizedChannelPolicy {
 };
 
 /// Holds a task's channels, and a DSP synchronizer for each synchronizer record of its settings. What is to be reserved
-/// is fixed by the last `configure` before the reservation. An action that fails is not taken back from the primitives
-/// that have already had it.
+/// is fixed by the last `configure` before the reservation. An action that fails is never taken back from the
+/// channels.
 template <class tPrimitive, class tSettings, class tPolicy>
 class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSettings, tPolicy> {
   using tBase = tChannelSupervisor<tPrimitive, tSettings, tPolicy>;
@@ -51,20 +72,10 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
 
   void checkSettings(const tSettings& offered, tStatus2& status) override {
     checkContainers(offered.data, status);
-    const auto& records = tPolicy::recordsOf(offered);
-    if (records.empty()) status.set(kBadDataSize, tPolicy::kNoRecords);
-
-    if (!isReserved()) {
-      reportFailure(tPolicy::synchronizersOf(offered), status);
-      if (tPolicy::synchronizersOf(offered).size() < records.size()) status.set(kBadState);
-      return;
-    }
-    const tSettings& stored = this->settings();
-    reportFailure(tPolicy::recordsOf(stored), status);
-    const auto indexOf = &tDspSynchronizerRecord::index;
-    if (offered.data.head.channelMask != stored.data.head.channelMask ||
-        !std::ranges::equal(records, tPolicy::recordsOf(stored), {}, indexOf, indexOf)) {
-      status.set(kBadState, tPolicy::kChannelsChanged);
+    if (isReserved()) {
+      tPolicy::checkWhileReserved(offered, this->settings(), status);
+    } else {
+      tPolicy::checkBeforeReservation(offered, status);
     }
   }
 
@@ -98,9 +109,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
 
   void applyActionToAll(u32 code, tStatus2& status) override {
     if (tPolicy::kOrder == tActionOrder::kChannelsFirst) tBase::applyActionToAll(code, status);
-    for (const tReserver& reserver : reservers_) {
-      if (status.isNotFatal()) applyAction(code, reserver.getPrimitive(), status);
-    }
+    applyActionToSynchronizers(code, status);
     if (tPolicy::kOrder == tActionOrder::kSynchronizersFirst && status.isNotFatal()) {
       tBase::applyActionToAll(code, status);
     }
@@ -115,6 +124,14 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
     }
   }
 
+  void applyActionToSynchronizers(u32 code, tStatus2& status) {
+    for (size_t i = 0; i < reservers_.size() && status.isNotFatal(); ++i) {
+      applyAction(code, reservers_[i].getPrimitive(), status);
+      if (status.isNotFatal() || !tPolicy::kUndoesSynchronizers) continue;
+      for (size_t done = 0; done < i; ++done) undoAction(code, *reservers_[done].getPrimitive(), this->stateMachine());
+    }
+  }
+
   /// The synchronizers are looked up on the channels' device, whatever their identifiers say.
   void renewIdentifiers(tStatus2& status) {
     const tSettings& settings = this->settings();
@@ -124,8 +141,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
     channelMask_.setMask(settings.data.head.channelMask);
     identifier_.setNextIdentifier(&channelMask_, status);
 
-    copySettingsList(synchronizerIdentifiers_, tPolicy::synchronizersOf(settings), status);
-    if (status.isNotFatal()) synchronizerIdentifiers_.resize(tPolicy::recordsOf(settings).size());
+    tPolicy::listSynchronizers(synchronizerIdentifiers_, settings, status);
     for (tGeneralIdentifier& synchronizer : synchronizerIdentifiers_) synchronizer.setGUID(identifier_.getGUID());
   }
 

@@ -43,7 +43,7 @@ struct tPolicy : tSynchronizedChannelPolicy {
   using tSynchronizer = tFakeSynchronizer;
   static constexpr tActionOrder kOrder = kGivenOrder;
   static void applyRecord(tSynchronizer& synchronizer, const auto& settings, size_t index, tStatus2& status) {
-    synchronizer.word1 = recordsOf(settings)[index].word1;
+    synchronizer.word1 = settings.data.channelRecords[index].word1;
     status.set(synchronizer.recordFailure);
   }
 };

@@ -10,15 +10,13 @@ namespace nQelPellam100 {
 namespace {
 
 constexpr u32 bitOfSlot(u32 slot) { return 1u << slot % 32; }
-const tSequence<u32>& tableA(const tDualListRecord& record) { return record.secondList; }
-const tSequence<u32>& tableB(const tDualListRecord& record) { return record.firstList; }
 
 }  // namespace
 
 void loadCoefficientTables(tDspCoefficientPort& port, const tDualListRecord& record, tStatus2& status) {
-  port.control.setSlot(record.slot, status).writeLoadTableA(1, status, true);
+  port.control.writeLoadTableA(1, status, true);
   for (const u32 word : tableA(record)) port.data.writeRegister(word, status, true);
-  port.control.setSlot(record.slot, status).writeLoadTableB(1, status, true);
+  port.control.writeLoadTableB(1, status, true);
   for (const u32 word : tableB(record)) port.data.writeRegister(word, status, true);
   port.readStatusRegister(status);
 }
@@ -43,7 +41,10 @@ void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
   for (const tDualListRecord& record : records_) {
     if (record.slot >= loaded_.size()) status.set(kBadSelector);
     if (status.isFatal()) return;
-    for (tDspCoefficientPort* port : ports_) loadCoefficientTables(*port, record, status);
+    for (tDspCoefficientPort* port : ports_) {
+      port->control.setSlot(record.slot, status);
+      loadCoefficientTables(*port, record, status);
+    }
     remember(record, status);
   }
 }

@@ -10,7 +10,10 @@ namespace nQelPellam100 {
 class tDspCoefficientPort;
 struct tDeviceCaps;
 
-/// Loads table A and then table B of the record's slot. Every word is written, also one that repeats the last.
+inline const tSequence<u32>& tableA(const tDualListRecord& record) { return record.secondList; }
+inline const tSequence<u32>& tableB(const tDualListRecord& record) { return record.firstList; }
+
+/// Loads table A and then table B of the port's present slot. Every word is written, also one that repeats the last.
 void loadCoefficientTables(tDspCoefficientPort& port, const tDualListRecord& record, tStatus2& status);
 
 /// Loads the filter tables of one Kelvor DSP synchronizer, and remembers them to tell which channels have changed.

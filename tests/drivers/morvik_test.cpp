@@ -1,0 +1,169 @@
+#include "accessories/front_ends/morvik_primitive.h"
+#include "drivers/resampling/resampling_driver.h"
+#include "host/morvik_task.h"
+#include "model/accessories/port.h"
+#include "model/modules/resampling/task_manager.h"
+#include "settings/accessory_settings.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+namespace host {
+namespace {
+
+using namespace nDriverControl;
+using enum hosted::tTaskState;
+using enum tMorvikInput::tMode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr u32 kModule = 0x20000;
+constexpr u32 kTaskManager = kModule + 0x400;
+
+class Morvik : public tDeviceFixture {
+ protected:
+  Morvik() : tDeviceFixture("8553") { EXPECT_EQ(open(), kSuccess); }
+
+  /// Takes a new task with the present settings up to a state.
+  i32 run(hosted::tTaskState state) {
+    tStatus2 step;
+    input.addTo(task.emplace(), step);
+    board.clearRecord();
+    task->goTo(state, step);
+    return step.getCode();
+  }
+
+  tStatus2 status;
+  tMorvikInput input{module, kSinglePoint, {2, 7}, status};
+  tMorvikChannelConfigData& data = input.channels.data;
+  std::optional<tTask> task;
+};
+
+TEST_F(Morvik, CommitProgramsFrontEndsThenTheFilterThenTheSynchronizer) {
+  data.entries[0] = {2, 0, 1, 1, 2, 0, 1, 0x1A5, 0xFF123456, -1, 1};
+  data.dualLists.append(data.dualLists[0]);
+  data.dualLists[1].firstList.append(0xEE);
+  data.channelRecords[0].secondLongValue = 0x1111'1111'2222'2222;
+  ASSERT_EQ(run(kCommitted), kSuccess);
+
+  EXPECT_THAT(board.writes({kModule + 0x40, 0x20}), ElementsAre(W32(0x08, 0xD2D9), W32(0x1C, 0x6C)));
+  EXPECT_THAT(board.writes({kModule + 0x900, 0x100}),
+              ElementsAre(W32(0x08, 0x123456), W32(0x28, 0x1FFFFFF), W32(0x1C, 0x800000), W32(0x3C, 0),  //
+                          W32(0x50, 1), W32(0x54, 0xA0), W32(0x54, 0xA1), W32(0x54, 0xA2),               //
+                          W32(0x50, 2), W32(0x54, 0xB0), W32(0x54, 0xB1),                                //
+                          W32(0x5C, 1), W32(0x60, 0xA0), W32(0x60, 0xA1), W32(0x60, 0xA2),               //
+                          W32(0x5C, 2), W32(0x60, 0xB0), W32(0x60, 0xB1),                                //
+                          W32(0x6C, 0x11111111), W32(0x68, 0x22222222)));
+  EXPECT_THAT(board.writesTo(kModule + 0x310), ElementsAre(0x84));
+  EXPECT_THAT(board.writes({kModule + 0x200, 0x100}), IsEmpty());
+}
+
+TEST_F(Morvik, OneFilterTableOfTheRightSizeIsEnough) {
+  const struct {
+    u32 enable, sizeA, sizeB;
+    i32 code;
+    size_t words;
+  } cases[] = {{1, 3, 0, kSuccess, 3}, {1, 2, 2, kSuccess, 4}, {1, 2, 3, kBadCount, 0}, {0, 2, 3, kSuccess, 0}};
+  for (const auto& c : cases) {
+    data.dualLists[0].enable = c.enable;
+    data.dualLists[0].secondList.resize(c.sizeA);
+    data.dualLists[0].firstList.resize(c.sizeB);
+    EXPECT_EQ(run(kCommitted), c.code) << c.sizeA << c.sizeB;
+    EXPECT_EQ(board.writesTo(kModule + 0x954).size(), c.words) << c.sizeA << c.sizeB;
+  }
+}
+
+TEST_F(Morvik, AChannelAboveSevenWritesNothing) {
+  data.entries[0].channel = 8;
+  EXPECT_EQ(run(kCommitted), kBadSelector);
+  EXPECT_THAT(board.writes({kModule + 0x40, 0x40}), IsEmpty());
+  EXPECT_THAT(board.writes({kModule + 0x900, 0x100}), IsEmpty());
+}
+
+TEST_F(Morvik, CommitWaitsForTheFrontEndsToSettle) {
+  ASSERT_EQ(run(kConnected), kSuccess);
+  const auto before = hosted::now();
+  task->goTo(kCommitted, status);
+  EXPECT_GE(hosted::now() - before, std::chrono::milliseconds(5));
+}
+
+TEST_F(Morvik, TheSettingsCanAskForTheSampleInterrupt) {
+  for (const bool wanted : {false, true}) {
+    data.head.headWord3 = wanted;
+    ASSERT_EQ(run(kArmed), kSuccess);
+    // The engine's own enable of that source has the acknowledge bit with it.
+    EXPECT_EQ(std::ranges::count(board.writesTo(kTaskManager + 0x2C), 0x80), wanted);
+    task->goTo(kCommitted, status);
+    EXPECT_EQ(board.get<model::tTaskManager>().interrupts.enabled() & model::tTaskManager::kSampleClock, 0u);
+    EXPECT_EQ(std::ranges::count(board.writesTo(kTaskManager + 0x30), 0x800000), wanted);
+  }
+}
+
+TEST_F(Morvik, ABufferedAndASinglePointTaskRunSideBySide) {
+  const auto add = [&](tTask& to, tMorvikInput::tMode mode, std::vector<u32> channels) {
+    return tMorvikInput(module, mode, channels, status).addTo(to, status);
+  };
+  const auto reserve = [&](tMorvikInput::tMode mode, std::vector<u32> channels) {
+    tTask refused;
+    tStatus2 outcome;
+    add(refused, mode, std::move(channels));
+    refused.goTo(kReserved, outcome);
+    return outcome.getCode();
+  };
+
+  tTask buffered;
+  iPrimitiveSupervisor* const first = add(buffered, kClocked, {0, 1});
+  buffered.goTo(kStarted, status);
+  EXPECT_EQ(reserve(kSinglePoint, {1, 2}), kResourceReserved) << "a channel";
+  EXPECT_EQ(reserve(kClocked, {2, 3}), kResourceReserved) << "the synchronizer";
+
+  tTask singlePoint;
+  iPrimitiveSupervisor* const second = add(singlePoint, kSinglePoint, {2, 3});
+  singlePoint.goTo(kStarted, status);
+  checkAgainstModel(readPoints(second, {2, 3}, 3, status), status);
+  checkAgainstModel(readPoints(first, {0, 1}, 3, status), status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_THAT(board.writesTo(kModule + 0x480), ElementsAre(0xC));
+}
+
+TEST_F(Morvik, DebouncesItsPLLOnlyWhileOpen) {
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(codeOf(kConfigurePLL, packed(kDefaultPLLSetting)), kSuccess);
+  EXPECT_THAT(board.writesTo(kModule + 0x140), ElementsAre(0x01F4005A));
+  close();
+  EXPECT_EQ(codeOf(kConfigurePLL, packed(kDefaultPLLSetting)), kBadPointer);
+}
+
+TEST_F(Morvik, PublishesItsAccessoryUntilToldOtherwise) {
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+
+  auto& port = board.get<model::tAccessoryPort>();
+  port.plug<model::tMorvikAccessory>();
+  ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
+  auto& leds = *get<nQelBaskel100::tPrimitivePool<iAccessoryPrimitive>>("PXIe_VX_AccessoryLED").getPrimitive();
+  leds.setLedBit1(1, status);
+  EXPECT_EQ(leds.getLedBit1(status), 1);
+  {
+    tMorvikAccessoryConfigurationSettings settings;
+    settings.identifier = module.identifier("PXIe_VX_CalAccessory");
+    tTask users[2];
+    for (tTask& user : users) {
+      settings.data = {.mode = 1, .channel = settings.data.channel + 1};
+      addSupervisor(user, "tMorvikAccessorySupervisor", "tMorvikAccessoryConfigurationSettings", settings, status);
+      port.frames.clear();
+      user.goTo(kArmed, status);
+      EXPECT_THAT(port.frames, testing::Not(IsEmpty()));
+    }
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
+
+  close();
+  open();
+  EXPECT_EQ(codeOf(kPublishAccessory), kBadPointer) << "it outlives the close";
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
+}
+
+}  // namespace
+}  // namespace host
