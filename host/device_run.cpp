@@ -1,6 +1,21 @@
 #include "host/device_run.h"
 
+#include <set>
+
 namespace host {
+
+std::vector<const tDeviceCaps*> families() {
+  std::set<const tFamily*> seen;
+  std::vector<const tDeviceCaps*> models = supportedModels();
+  std::erase_if(models, [&](const tDeviceCaps* caps) { return !seen.insert(findFamily(*caps)).second; });
+  return models;
+}
+
+void runTasks(tPluggedModule& module, tStatus2& status) {
+  for (const tTaskKind& task : module.family.tasks) {
+    if (status.isNotFatal()) task.run(module, status);
+  }
+}
 
 std::optional<tStepResult> runDevice(tPluggedModule& module, const std::function<void(const tStepResult&)>& onStep) {
   std::optional<tStepResult> failure;

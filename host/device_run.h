@@ -6,6 +6,12 @@
 
 namespace host {
 
+/// The first model of each family.
+std::vector<const tDeviceCaps*> families();
+
+/// Runs the family's tasks on an open module, up to the first that fails.
+void runTasks(tPluggedModule& module, tStatus2& status);
+
 struct tStepResult {
   std::string name;
   tStatus2 status;

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/hosted/kernel/footprint.h"
+
 namespace hosted {
 namespace {
 
@@ -92,6 +94,15 @@ size_t liveResourceCount(const std::string& description) {
   return std::ranges::count_if(verifier().resources, [&](const auto& entry) {
     return !entry.second.forgotten && entry.second.description == description;
   });
+}
+
+size_t liveBlockBytes() {
+  std::lock_guard lock(verifier().mutex);
+  size_t bytes = 0;
+  for (const auto& [address, resource] : verifier().resources) {
+    if (!resource.forgotten && resource.description.find(" block") != std::string::npos) bytes += resource.bytes;
+  }
+  return bytes;
 }
 
 std::vector<std::string> liveResources() {
