@@ -1,6 +1,6 @@
 #include "supervisors/channels/orlan_channel_supervisor.h"
 
-#include "frame/resource_names.h"
+#include "supervisors/identifiers/resource_name.h"
 
 namespace nQelVarnel100 {
 
@@ -19,10 +19,12 @@ void tOrlanChannelPolicy::checkWhileReserved(const tSettings& offered, const tSe
 
 void tOrlanChannelPolicy::listSynchronizers(tIdentifierList& list, const tSettings& settings, tStatus2& status) {
   checkContainers(settings.data.lists, status);
-  const tString& name = resourceName(tResourceName::kResamplingVibrexDsp);
   tIdentifierList().swap(list);
   for (const tDspSynchronizerRecord& record : settings.data.lists.channelRecords) {
-    list.append(tGeneralIdentifier({}, name, static_cast<i32>(record.index), status), status);
+    tGeneralIdentifier synchronizer;
+    nameResource(synchronizer, settings.common.identifier.getGUID(), tResourceName::kResamplingVibrexDsp,
+                 static_cast<i32>(record.index), status);
+    list.append(std::move(synchronizer), status);
   }
 }
 
