@@ -4,6 +4,7 @@
 #include "drivers/resampling/lumbra_driver.h"
 #include "host/lumbra_task.h"
 #include "model/accessories/port.h"
+#include "model/controller/endpoint.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/lumbra_front_end.h"
@@ -227,6 +228,17 @@ TEST_F(Lumbra, ANewAccessoryEndsTheTaskOfEveryEngine) {
   for (tInput& input : inputs) EXPECT_EQ(input.read(), kAccessoryChanged);
 }
 
+// A push into pages that have been freed is a violation.
+TEST_F(Lumbra, TheAccessoryMayPushAtAnyMomentOfTheClose) {
+  model::tEndpoint& endpoint = board.get<model::tEndpoint>();
+  ASSERT_EQ(endpoint.base(), kModule);
+  ASSERT_TRUE(endpoint.isPushing(0));
+  board.observe([&](const model::tAccess&) { endpoint.push(0); });
+  EXPECT_EQ(close(), kSuccess);
+  EXPECT_FALSE(endpoint.isPushing(0));
+  board.observe({});
+}
+
 using LumbraThreaded = Lumbra;
 
 TEST_F(LumbraThreaded, TasksThatCommitAtOnceKeepEachOthersExcitation) {
@@ -263,6 +275,18 @@ TEST_F(Lumbra, TheDetectionIsOnFromTheFirstCommitToTheLastUncommit) {
   EXPECT_EQ(without.codeAt(kCommitted), kSuccess);
   without.goTo(kInitialized);
   EXPECT_THAT(board.writesTo(kBoardControl), ElementsAre(0x200, 0));
+}
+
+TEST_F(LumbraThreaded, ATaskThatLeavesDoesNotSwitchTheDetectionOffForOneThatComes) {
+  tDetection leaving(module, true);
+  tDetection coming(module, true);
+  ASSERT_EQ(leaving.codeAt(kCommitted), kSuccess);
+  ASSERT_EQ(coming.codeAt(kConnected), kSuccess);
+  {
+    hosted::tThread first([&] { EXPECT_EQ(leaving.codeAt(kConnected), kSuccess); });
+    hosted::tThread second([&] { EXPECT_EQ(coming.codeAt(kCommitted), kSuccess); });
+  }
+  EXPECT_TRUE(analogBoard.isDetecting());
 }
 
 TEST_F(Lumbra, ADetectionThatCouldNotBeSwitchedOnIsNotCounted) {

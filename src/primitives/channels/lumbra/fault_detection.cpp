@@ -59,17 +59,20 @@ void tDetection::checkResults(tStatus2& status) {
 }
 
 void tDetection::checkSupported(tStatus2& status) {
-  if (status.isNotFatal() && board_.state.readStreaming(status)) status.set(kBadState, {kSource, 128});
+  const tLockGuard guard(boardLock_, status);
+  if (guard && board_.state.readStreaming(status)) status.set(kBadState, {kSource, 128});
 }
 
 void tDetection::enable(tStatus2& status) {
-  if (status.isFatal() || useCount_++ != 0) return;
+  const tLockGuard guard(boardLock_, status);
+  if (!guard || useCount_++ != 0) return;
   switchCircuit(true, status);
   if (status.isFatal()) runDiscarded([&](tStatus2& step) { disable(step); });
 }
 
 void tDetection::disable(tStatus2& status) {
-  if (status.isNotFatal() && useCount_-- == 1) switchCircuit(false, status);
+  const tLockGuard guard(boardLock_, status);
+  if (guard && useCount_-- == 1) switchCircuit(false, status);
 }
 
 void tDetection::switchCircuit(bool on, tStatus2& status) {
@@ -85,7 +88,8 @@ void tDetection::writeChannelCommandB(u8 channelMask, tStatus2& status) {
 }
 
 void tDetection::writeCommand(u32 command, u8 channelMask, tStatus2& status) {
-  if (status.isFatal()) return;
+  const tLockGuard guard(boardLock_, status);
+  if (!guard) return;
   u32 commands = 0;
   for (u32 channel = 0; channel < kChannelCount; ++channel) {
     if (channelMask & 1u << channel) commands |= command << 8 * channel;
@@ -94,6 +98,9 @@ void tDetection::writeCommand(u32 command, u8 channelMask, tStatus2& status) {
   board_.readStatusRegister(status);
 }
 
-u32 tDetection::readFaultStatus(tStatus2& status) { return static_cast<u32>(board_.faultState.readRegister(status)); }
+u32 tDetection::readFaultStatus(tStatus2& status) {
+  const tLockGuard guard(boardLock_, status);
+  return guard ? static_cast<u32>(board_.faultState.readRegister(status)) : 0;
+}
 
 }  // namespace nQelPellam100

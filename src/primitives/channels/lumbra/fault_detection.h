@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 #include "frame/sync.h"
 
 namespace nQelPellam100 {
@@ -37,8 +35,8 @@ class tLumbraFaultDetectionPrimitive {
   void checkResults(tStatus2& status);
 
   tLumbraAnalogBoardControlRegMap& board_;
-  std::atomic<u32> useCount_ = 0;
-  tMutex boardLock_;  // one self-test at a time
+  tMutex boardLock_;  // for the count and the registers, whose caches all tasks share
+  u32 useCount_ = 0;
 };
 
 }  // namespace nQelPellam100
