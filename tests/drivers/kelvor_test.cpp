@@ -224,6 +224,10 @@ TEST_F(Kelvor, ARefusedReservationLeavesNothingHeld) {
   tRun shortList(module, channelsFrom(0, 9));
   shortList.data.listGroups.removeLast();
   EXPECT_EQ(shortList.goTo(kReserved).getCode(), kBadState);
+  // The pool takes this index for "any", and the synchronizer that it grants has no such block.
+  tRun noSuchBlock(module, {3}, 0x01);
+  noSuchBlock.data.channelRecords[0].index = 0xFFFFFFFF;
+  EXPECT_EQ(noSuchBlock.goTo(kReserved).getCode(), kBadState);
   expectNothingHeld();
 }
 
@@ -301,6 +305,16 @@ TEST_F(Kelvor, TheTimingNeedsItsChannelSupervisorToConnect) {
   host::addResamplingTiming(module, task, host::resamplingTiming({0}), status, "tKelvorVibrexTimingEngineSupervisor");
   task.goTo(kConnected, status);
   EXPECT_THAT(status, FailsAt(kBadState, "tKelvorVibrexTimingEngineSupervisor", 269));
+}
+
+TEST_F(Kelvor, TheTimingRefusesAChannelListThatItCouldNotCopy) {
+  tVibrexTimingEngineSettings settings;
+  settings.data = host::resamplingTiming({0, 1});
+  tKelvorVibrexTimingEngineSupervisor supervisor;
+  tStatus2 status;
+  hosted::failAllocation(1);
+  supervisor.initialize(settings, nullptr, status);
+  EXPECT_EQ(status.getCode(), kMemoryFull);
 }
 
 TEST_F(Kelvor, ArmWaitsForTheSlowestFilterThatHasChanged) {
@@ -437,6 +451,8 @@ TEST_F(KelvorColdJunction, ReadsSignedValuesAfterOnePulse) {
 TEST_F(KelvorColdJunction, RefusesReadsThatItCannotCountOrStore) {
   task.goTo(kStarted, status);
   EXPECT_EQ(read(5), std::pair(0u, kBadState));
+  EXPECT_EQ(stream().readInPlace(status), 0u);
+  EXPECT_EQ(status.getCode(), kReadFormNotSupported);
   for (const auto& [channelCount, stride] : {std::pair{0u, 4u}, {1u, 0u}}) {
     setLayout(channelCount, stride);
     EXPECT_EQ(read(1), std::pair(0u, kBadSelector));

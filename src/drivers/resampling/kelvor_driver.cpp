@@ -34,11 +34,7 @@ constexpr tEngineFamily kKelvor{
     .sensorInterrupt = 2,
     .pllInterrupt = 3,
     .sharedFIFOInterrupt = 5,
-    .accessoryBlocks =
-        tModuleAccessoryBlocks::tLayout{
-            .boardServices = {.count = 1, .base = 0x80, .size = 0x7D, .statusRegisterOffset = 0x0C},
-            .digitalInput = {.count = 1, .base = 0xA0, .size = 0x2C, .statusRegisterOffset = 0x10},
-            .digitalOutput = {.count = 1, .base = 0xD0, .size = 0x31}},
+    .accessoryBlocks = tModuleAccessoryBlocks::layoutAt(0x80, 0xA0, 0xD0),
     .singlePoint = true,
 };
 

@@ -5,12 +5,14 @@
 namespace nQelVarnel100 {
 
 void tOrlanChannelPolicy::checkBeforeReservation(const tSettings& offered, tStatus2& status) {
+  checkContainers(offered.data, status);
   checkContainers(offered.data.lists, status);
   if (offered.data.entries.size() != offered.data.lists.channelRecords.size()) status.set(kBadState, {kSource, 293});
 }
 
 // The synchronizer records may change freely.
 void tOrlanChannelPolicy::checkWhileReserved(const tSettings& offered, const tSettings& stored, tStatus2& status) {
+  checkContainers(offered.data, status);
   checkContainers(offered.data.lists, status);
   const u32 reserved = stored.data.head.channelMask;
   const tChannelHead& head = offered.data.head;

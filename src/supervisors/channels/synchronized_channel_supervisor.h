@@ -26,13 +26,13 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
   static constexpr tOrigin kUnknownCode = {kSource, 263};
 
   static void checkBeforeReservation(const auto& offered, tStatus2& status) {
-    if (offered.data.channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    if (offered.getChannelConfigData(status).channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
     reportFailure(offered.synchronizerIdentifiers, status);
     if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size()) status.set(kBadState);
   }
 
   static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {
-    if (offered.data.channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    if (offered.getChannelConfigData(status).channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
     reportFailure(stored.data.channelRecords, status);
     const auto indexOf = &tDspSynchronizerRecord::index;
     if (offered.data.head.channelMask != stored.data.head.channelMask ||
@@ -71,7 +71,6 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
   const iResourceIdentifier& resourceIdentifier() const override { return identifier_; }
 
   void checkSettings(const tSettings& offered, tStatus2& status) override {
-    checkContainers(offered.data, status);
     if (isReserved()) {
       tPolicy::checkWhileReserved(offered, this->settings(), status);
     } else {

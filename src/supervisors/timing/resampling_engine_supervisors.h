@@ -58,6 +58,11 @@ class tHoldOffEngineSupervisor : public tConciergeEngineSupervisor<tEngine> {
   /// Null when the settings name none.
   iPrimitiveSupervisor* peer() const { return peer_; }
 
+  void onConfigure(tStatus2& status) override {
+    tBase::onConfigure(status);
+    reportFailure(this->settings().data, status);
+  }
+
   void onLink(iSupervisorLookup& peers, tStatus2& status) override {
     tBase::onLink(peers, status);
     if (status.isFatal()) return;
