@@ -310,8 +310,8 @@ class Pxie8535Task : public Pxie8535 {
     tStatus2 status;
     task.emplace();
     const std::string settingsClass = "tPXIe_8535ChannelConfigSettings";
-    host::addSupervisor(*task, host::channelSupervisorClass("tPXIe_8535ChannelConfigPrimitive", settingsClass),
-                        settingsClass, channels, status);
+    const std::string supervisorClass = host::channelSupervisorClass("tPXIe_8535ChannelConfigPrimitive", settingsClass);
+    channelSupervisor = host::addSupervisor(*task, supervisorClass, settingsClass, channels, status);
     transfer = host::addInputTransfer(module, *task, tInputMode::kSinglePoint, listed.size(), status);
     host::addSupervisor(*task, "tPXIe_8535InputTimingControllerSupervisor", "tPXIe_8535TimingSettings", timing, status);
     task->goTo(state, status);
@@ -332,6 +332,7 @@ class Pxie8535Task : public Pxie8535 {
   tPXIe_8535ChannelConfigSettings channels;
   tPXIe_8535TimingSettings timing;
   std::optional<hosted::tTask> task;
+  iPrimitiveSupervisor* channelSupervisor = nullptr;
   iPrimitiveSupervisor* transfer = nullptr;
   model::t8535FrontEnd& frontEnd = board.get<model::t8535FrontEnd>();
   model::t8535Engine& engine = board.get<model::t8535Engine>();
@@ -350,6 +351,15 @@ TEST_F(Pxie8535Task, CommitDrivesOnlyTheListedChannelsAndDisarmIdlesAll) {
 
   ASSERT_EQ(goTo(kCommitted), kSuccess);
   EXPECT_EQ(frontEnd.gainA.levels & frontEnd.gainB.levels & frontEnd.select.levels & ~frontEnd.orderCode.levels, ~0u);
+}
+
+TEST_F(Pxie8535Task, ChannelsRefuseStartStopAndUncommit) {
+  ASSERT_EQ(run(kConnected), kSuccess);
+  for (const u32 action : {kActionStart, kActionStop, kActionUncommit}) {
+    tStatus2 status;
+    channelSupervisor->control(action, nullptr, nullptr, status);
+    EXPECT_EQ(status.getCode(), kNotSupported) << action;
+  }
 }
 
 TEST_F(Pxie8535Task, ChannelFaultsEndTheTask) {

@@ -1,5 +1,4 @@
 #include "entry/statics.h"
-#include "primitives/channels/pxie_8535_channel_config.h"
 #include "primitives/engines/older_engine.h"
 #include "primitives/engines/orlan_engine.h"
 #include "primitives/engines/resampling_engine.h"
@@ -9,6 +8,7 @@
 #include "supervisors/channels/kelvor_channel_supervisor.h"
 #include "supervisors/channels/lumbra_channel_supervisor.h"
 #include "supervisors/channels/morvik_channel_supervisor.h"
+#include "supervisors/channels/pxie_8535_channel_supervisor.h"
 #include "supervisors/channels/scanning_channel_supervisors.h"
 #include "supervisors/transfer/engine_immediate_supervisor.h"
 
@@ -81,7 +81,7 @@ constinit const tStaticGroup kFamilySupervisorStatics = {
                    "nQelVarnel100::tPXIe_8676AOChannelConfigSettings>">,
 
     // Channel-interface supervisor: 8535
-    kConcreteClass<tChannelInterfaceSupervisor<tPXIe_8535ChannelConfigPrimitive, tPXIe_8535ChannelConfigSettings>,
+    kConcreteClass<tPXIe_8535ChannelInterfaceSupervisor,
                    "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tPXIe_8535ChannelConfigPrimitive,"
                    "nQelVarnel100::tPXIe_8535ChannelConfigSettings>">,
 
