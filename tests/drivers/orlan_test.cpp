@@ -5,6 +5,8 @@
 #include "model/modules/resampling/orlan_front_end.h"
 #include "model/modules/resampling/shared_blocks.h"
 #include "model/modules/resampling/task_manager.h"
+#include "model/modules/resampling/temperature_sensors.h"
+#include "supervisors/channels/resampling_channel_policy.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -248,6 +250,23 @@ TEST_F(Orlan, AFailingSynchronizerUndoesTheOthersButNotTheChannels) {
   EXPECT_THAT(board.writesTo(kTaskManager), ElementsAre(0x12));
 }
 
+TEST_F(Orlan, EachKindOfChannelErrorHasItsRegisterOrTheAlarm) {
+  ASSERT_EQ(run(kCommitted).getCode(), kSuccess);
+  iPrimitiveSupervisor* const channels = task->lookupSupervisor(tOrlanInput::kChannelsID, status);
+  board.get<model::tTemperatureSensors>().setTooHot(0, true);
+  hosted::settle();
+
+  const u32 kinds[] = {0x2174, 0x2A09, 0x29E6, 0x3088, 0x3081};
+  auto& flags = board.get<model::tChannelErrors>().flags;
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    flags = {};
+    flags[i] = 0x3;
+    const auto [outcome, answer] = sendControl(*channels, kControlGetChannelErrors, packed(kinds[i]), 4);
+    EXPECT_EQ(outcome.getCode(), kSuccess) << i;
+    EXPECT_EQ(answer, packed(kinds[i] == 0x3081 ? 0x12u : 0x2u)) << i;
+  }
+}
+
 TEST_F(Orlan, AnswersItsStatusRegistersWhileOpen) {
   const u32 offsets[] = {0x4C, 0x38, 0x3C, 0x40};
   for (u32 selector = 0; selector < 4; ++selector) {
@@ -285,6 +304,24 @@ TEST_F(Orlan, TheSelfTestLooksAtEveryFaultButThePLLs) {
   EXPECT_EQ(selfTest(), kSuccess);
   board.get<model::tCommonBlock>().identification = 0x3A678687;
   EXPECT_EQ(selfTest(), kSelfTestFailed);
+}
+
+class SimulatedOrlan : public tDeviceFixture {
+ protected:
+  SimulatedOrlan() : tDeviceFixture("8684", true) { EXPECT_EQ(open(), kSuccess); }
+};
+
+// Its registers are plain memory, where bit 0 of the last mode word reads back as the busy bit.
+TEST_F(SimulatedOrlan, ChangesItsModeMoreThanOnce) {
+  for (int round = 0; round < 2; ++round) {
+    tStatus2 status;
+    tOrlanInput input(module, true, {0, 2, 5}, status);
+    input.timing.tailBlock.orlanModeWord = 0x25;
+    tTask task;
+    input.addTo(task, status);
+    task.goTo(kCommitted, status);
+    EXPECT_EQ(status.getCode(), kSuccess) << round;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ tEngine::tOrlanVibrexTimingEnginePrimitive(const tResamplingEngineParts& parts,
       modes_(modes),
       interruptMask_(1u << interruptBit % 32),
       frontEnd_(frontEnd),
+      simulated_(simulated),
       modeChanged_(simulated) {
   modeChanged_.open(status);
   modes_.command.setAcknowledge(1, status).writeEnableInterrupt(1, status);
@@ -66,7 +67,8 @@ void tEngine::changeMode(tStatus2& status) {
   const tVibrexTimingTailBlock& words = timing().tailBlock;
   tHardwarePollingTimer deadline(status, kHandshakeTimeout, kModeChangeLimit);
   const auto requestChange = [&] {
-    pollUntil(kIdlePoll, status, [&] { return !modes_.state.readBusy(status); });
+    // A simulated register reads back the last command, whose bit 0 would pass for the busy bit.
+    if (!simulated_) pollUntil(kIdlePoll, status, [&] { return !modes_.state.readBusy(status); });
     modes_.command.setModeFlag(words.orlanModeFlag == 1, status).writeModeWord(words.orlanModeWord, status);
   };
   modeChanged_.issueAndWait(requestChange, status, {kSource, __LINE__});

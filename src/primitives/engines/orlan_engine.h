@@ -31,6 +31,7 @@ class tOrlanVibrexTimingEnginePrimitive final : public tResamplingVibrexTimingEn
   tOrlanControlTimeOrFreqModesRegMap& modes_;
   const u32 interruptMask_;
   tOrlanAnalogInterfaceRegMap& frontEnd_;
+  const bool simulated_;
   tCommandCompletion modeChanged_;
 };
 
