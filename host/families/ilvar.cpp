@@ -2,7 +2,7 @@
 #include "model/controller/analog_output.h"
 #include "model/recipes/output_boards.h"
 #include "platform/hosted/kernel/clock.h"
-#include "supervisors/transfer/single_point_codes.h"
+#include "supervisors/transfer/single_point_supervisor.h"
 
 namespace host {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/dma/dma_channel.h"
+#include "bus/dma/dma_geometry.h"
 #include "bus/interrupts/interrupt_queue.h"
 #include "bus/mapped_block.h"
 #include "bus/ports/config_io_port2_helper.h"
@@ -27,7 +28,6 @@ constexpr char kSource[] = "tZorbelKRX9Bus";
 
 // Bridge registers.
 constexpr u32 kSignatureRegister = 0x00;
-constexpr u32 kDMAGeometryRegister = 0x0C;
 constexpr u32 kFirstChannelRegister = 0x1C;
 constexpr u32 kDMAControlRegister = 0xA4;
 constexpr u32 kWindowSizeRegister = 0x1090;
@@ -38,14 +38,6 @@ constexpr u32 kWindowSizeLog2Mask = 0x1F;
 /// In the node's bus capabilities: the device's interrupt needs no check.
 constexpr u32 kNoInterruptCheck = 1u << 25;
 
-/// The DMA geometry register: three sizes, each as its log2.
-struct tDMAGeometry {
-  u32 word;
-
-  u32 channelCount() const { return 1u << (word >> 20 & 0xF); }
-  u32 channelSize() const { return 1u << (word >> 16 & 0xF); }
-};
-
 // What a simulated device shows in place of the hardware.
 constexpr u64 kSimulatedWindowSize = 0x10000;
 constexpr u32 kGeometryOf8Channels = 0x50389030;
@@ -55,7 +47,7 @@ constexpr u32 kSimulatedStreamCircuitSizes[] = {8190, 1020, 1020, 1020, 1020, 10
 
 void simulateIdentity(const tBridgeWindow& bridge, size_t layoutCount) {
   bridge.write32(kSignatureRegister, kSignature);
-  bridge.write32(kDMAGeometryRegister, layoutCount > 1 ? kGeometryOf16Channels : kGeometryOf8Channels);
+  bridge.write32(tDMAGeometry::kRegister, layoutCount > 1 ? kGeometryOf16Channels : kGeometryOf8Channels);
   // Two further identification words, which the module itself never reads.
   bridge.write32(0x10, 0x02090004);
   bridge.write32(0x04, 0x08022918);
@@ -182,7 +174,7 @@ void tZorbelKRX9Bus::identifyBridge(size_t layoutCount, tStatus2& status) {
 void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
   if (status.isFatal()) return;
   const bool noCheck = node.getProperty(kBusCapabilitiesProperty, nullptr) & kNoInterruptCheck;
-  const tDMAGeometry geometry{bridge_.read32(kDMAGeometryRegister)};
+  const tDMAGeometry geometry{bridge_.read32(tDMAGeometry::kRegister)};
   const u32 count = geometry.channelCount();
   const u64 firstChannel = bridge_.read32(kFirstChannelRegister);
   const auto offsetOf = [&](u32 number) { return firstChannel + u64{number} * geometry.channelSize(); };

@@ -8,7 +8,7 @@
 #include "model/modules/resampling/pxie_8676_front_end.h"
 #include "model/serial/spi_flash.h"
 #include "platform/hosted/routing/routing.h"
-#include "regmaps/modules/8676/top.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
 #include "tests/drivers/dynamic_signal_fixture.h"
 #include "tests/support/recording_bus.h"
 #include "tests/support/wire.h"

@@ -9,7 +9,7 @@
 #include "bus/server/publication.h"
 #include "platform/hosted/kernel/heap.h"
 #include "registers/mapped_register_bus.h"
-#include "regmaps/modules/8676/teds.h"
+#include "regmaps/modules/pxie8676_by_id/teds.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
 #include "tests/support/wire.h"

@@ -7,8 +7,8 @@
 
 #include "registers/identifiers.h"
 #include "regmaps/all_id_maps.h"
-#include "regmaps/modules/8535/top.h"
-#include "regmaps/modules/8676/top.h"
+#include "regmaps/modules/pxie8535_by_id/top.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
 #include "tests/support/platform_fixture.h"
 #include "tests/support/recording_bus.h"
 

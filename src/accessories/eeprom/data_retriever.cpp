@@ -151,6 +151,7 @@ void tAccEEPROMDataRetriever::parseScalingBlock(i32 block, tStatus2& status) {
 i32 tAccEEPROMDataRetriever::parseEntry(i32 offset, tAccScalingEntry& entry, tStatus2& status) {
   entry.kind = readU8(offset, status);
   entry.subKind = readU8(offset + 1, status);
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the stored byte is signed
   const i32 order = static_cast<i8>(readU8(offset + 2, status));
   if (entry.kind == kCubicKind && (entry.subKind != 0 || order != 3)) isValid_ = false;
   if (entry.kind == kLinearKind && order != 1) isValid_ = false;

@@ -1,6 +1,7 @@
 #include "accessories/link/communicator.h"
 
 #include "accessories/detection/change_detection.h"
+#include "frame/bytes.h"
 #include "frame/polling.h"
 #include "frame/rollback.h"
 #include "regmaps/controller/brd_services.h"
@@ -16,9 +17,6 @@ constexpr tDuration kSelectTime = 100_us;
 constexpr tDuration kByteTime = 9600_ns;
 constexpr tPoll kByteDone = {
     .limit = 1_s, .pause = kYield, .leaveOnError = true, .origin = {"tAccCommunicatorPrimitive", 420}};
-
-constexpr u8 highByte(u32 address) { return static_cast<u8>(address >> 8); }
-constexpr u8 lowByte(u32 address) { return static_cast<u8>(address); }
 
 }  // namespace
 

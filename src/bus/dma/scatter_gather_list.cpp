@@ -94,8 +94,11 @@ void tZorbelSgl::addMapSegments(tDirectDMAMap& map, tStatus& status) {
 }
 
 void tZorbelSgl::closeRing(tStatus& status) {
-  if (first_ == nullptr || first_->entries().empty()) status.set(kInvalidParameter);
   if (status.isFatal()) return;
+  if (first_ == nullptr || first_->entries().empty()) {
+    status.set(kInvalidParameter);
+    return;
+  }
 
   if (first_ != last_ && !isTwoChunkRing()) balance(pullForward());
   if (first_ == last_) repeatIntoSecondChunk(status);
@@ -145,7 +148,7 @@ u32 tZorbelSgl::pullForward() {
 
 /// Spreads the room of a last chunk that is at most half full over the chunks before it.
 void tZorbelSgl::balance(u32 chunkCount) {
-  if (last_->bytesInUse > chunkSize_ / 2) return;
+  if (chunkCount == 0 || last_->bytesInUse > chunkSize_ / 2) return;
   const u32 spareEntries = std::max((chunkSize_ - last_->bytesInUse) / kEntrySize / chunkCount, 1u);
   const u32 target = chunkSize_ - kEntrySize * spareEntries;
   for (tChunk* chunk = last_; chunk != first_ && chunk->bytesInUse < target; chunk = chunk->previous) {

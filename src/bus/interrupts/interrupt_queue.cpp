@@ -90,7 +90,7 @@ void tZorbelInterruptQueue::serveEntry(u32 entry) {
     if (index < sourceHandlers_.size() && sourceHandlers_[index]) sourceHandlers_[index]->handleInterrupt(entry);
     return;
   }
-  for (u32 which = 0; which < fixedHandlers_.size(); ++which) {
+  for (u32 which = 0; which < std::size(kFixedSources); ++which) {
     if ((entry & kFixedSources[which]) && fixedHandlers_[which]) fixedHandlers_[which]->handleInterrupt(which);
   }
 }

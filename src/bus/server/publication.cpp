@@ -3,7 +3,7 @@
 #include "bus/server/atomic_reg_map_wrapper.h"
 #include "bus/server/rbm_reg_map_wrapper.h"
 #include "bus/server/regi_marshal.h"
-#include "regmaps/modules/8676/top.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
 
 namespace nQelPellam100 {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bus/controller_revision.h"
+#include "bus/dma/dma_geometry.h"
 #include "bus/interrupts/controller_dispatchers.h"
 #include "bus/interrupts/demultiplexer.h"
 #include "bus/interrupts/interrupt_proxy.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr char kSource[] = "tPXIe_VXDriver";
 
 // Bridge registers.
-constexpr u32 kDMAGeometryRegister = 0x0C;
 constexpr u32 kControllerStateRegister = 0x58;
 constexpr u32 kControllerReady = 0x3;
 
@@ -37,7 +37,9 @@ constexpr tBlockEntry kDMAMappedIO{.count = 1, .base = 0x4000, .size = 0x1000, .
 /// Stream 0 is the module's own.
 constexpr u8 streamOfCounter(u32 counter) { return counter + 1; }
 
-u32 readTransferSize(const tBridgeWindow& bridge) { return 1u << (bridge.read32(kDMAGeometryRegister) >> 12 & 0xF); }
+u32 readTransferSize(const tBridgeWindow& bridge) {
+  return tDMAGeometry{bridge.read32(tDMAGeometry::kRegister)}.transferSize();
+}
 
 }  // namespace
 

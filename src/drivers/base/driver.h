@@ -106,10 +106,6 @@ class tPXIe_VXDriver : public tImplements<tPXIe_VXDriver, iDriver> {
   /// One routable or null for each routing index. The registrar's filter is on while the router takes them over.
   void createRoutingNode(tRoutingFamily family, std::span<iRoutableResource* const> routables,
                          tRoutableRegistrarBase* registrar, tStatus2& status);
-  void createRoutingNode(tRoutingFamily family, std::initializer_list<iRoutableResource*> routables,
-                         tRoutableRegistrarBase* registrar, tStatus2& status) {
-    createRoutingNode(family, std::span(routables.begin(), routables.size()), registrar, status);
-  }
 
   // Parts of a family's self-test, which record no error of their own.
   bool testBoardServices(tStatus2& status);

@@ -8,6 +8,8 @@
 #include "bus/interrupts/controller_dispatchers.h"
 #include "bus/interrupts/demultiplexer.h"
 #include "drivers/output/output_notifier.h"
+#include "drivers/parts/controller_layout.h"
+#include "drivers/parts/controller_routables.h"
 #include "primitives/output/config_port_register.h"
 #include "primitives/output/ilvar_dac.h"
 #include "primitives/output/output_hwtsp_controller.h"
@@ -24,19 +26,13 @@ constexpr tBlockEntry kEngineMappedIO{
     .count = 1, .base = 0x14000, .size = 0x1000, .statusRegisterOffset = 0x58, .extra = {0, 0x400, 0x70}};
 constexpr tBlockEntry kStreamMappedIO{.count = 1, .base = 0x11000, .size = 0x1000, .extra = {1, 0xC70, 0x40}};
 
-constexpr tDeviceRegisterLayout kLayout{
-    .analogOutput = nControllerBlocks::kAnalogOutput,
-    .boardServices = nControllerBlocks::kBoardServices,
-    .busInterface = nControllerBlocks::kBusInterface,
-    .counter = nControllerBlocks::kCounters,
-    .digitalInput = nControllerBlocks::kDigitalInput,
-    .digitalOutput = nControllerBlocks::kDigitalOutput,
-    .endpoint = nControllerBlocks::kEndpoint,
-    .streamCircuit = nControllerBlocks::streamCircuits(7),
-    .triggers = nControllerBlocks::kTriggers,
-    .mappedIO = {tBlockEntry{}, kEngineMappedIO, kStreamMappedIO},
-    .counterMappedIO = kCounterMappedIO,
-};
+constexpr tDeviceRegisterLayout kLayout = [] {
+  tDeviceRegisterLayout layout = withDigitalIO(kControllerLayout);
+  layout.analogOutput = nControllerBlocks::kAnalogOutput;
+  layout.streamCircuit = nControllerBlocks::streamCircuits(7);
+  layout.mappedIO = {tBlockEntry{}, kEngineMappedIO, kStreamMappedIO};
+  return layout;
+}();
 
 /// The output engine's DMA channel and stream circuit.
 constexpr u8 kStream = 6;
@@ -155,9 +151,7 @@ void tIlvarDriver::createRoutables(tStatus2& status) {
   tTriggers* const triggers = chipset_.bus().getTriggers(status);
   if (status.isFatal()) return;
   auto* const lines = addRoutable<tFilteredTriggersRoutable>(status, *triggers, deviceGUID_);
-  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kIlvar,
-                    {output, counter(0), counter(1), counter(2), counter(3), chipset_.getPLL(), lines}, lines, status);
+  createRoutingNode(tRoutingFamily::kIlvar, routablesWithPLL(chipset_, output, lines), lines, status);
 }
 
 void tIlvarDriver::destroyResources(tStatus2& status) {

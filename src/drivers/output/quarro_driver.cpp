@@ -3,6 +3,7 @@
 #include "accessories/detection/change_detection.h"
 #include "drivers/base/block_checks.h"
 #include "drivers/base/control_codes.h"
+#include "drivers/parts/controller_layout.h"
 #include "primitives/output/quarro_channel.h"
 #include "regmaps/controller/di.h"
 #include "regmaps/controller/do.h"
@@ -10,17 +11,7 @@
 namespace nQelVarnel100 {
 namespace {
 
-constexpr tDeviceRegisterLayout kLayout{
-    .boardServices = nControllerBlocks::kBoardServices,
-    .busInterface = nControllerBlocks::kBusInterface,
-    .counter = nControllerBlocks::kCounters,
-    .digitalInput = nControllerBlocks::kDigitalInput,
-    .digitalOutput = nControllerBlocks::kDigitalOutput,
-    .endpoint = nControllerBlocks::kEndpoint,
-    .streamCircuit = nControllerBlocks::streamCircuits(5),
-    .triggers = nControllerBlocks::kTriggers,
-    .counterMappedIO = kCounterMappedIO,
-};
+constexpr tDeviceRegisterLayout kLayout = withDigitalIO(kControllerLayout);
 
 constexpr u32 kChannelCount = 2;
 constexpr tBits kUsedLines(5, 0);

@@ -2,8 +2,24 @@
 
 #include "bus/interrupts/demultiplexer.h"
 #include "drivers/parts/input_single_point.h"
+#include "regmaps/controller/ai.h"
+#include "regmaps/controller/triggers.h"
 
 namespace nQelVarnel100 {
+
+void tControllerInput::connectToModule(std::span<const tModuleLine> lines, bool releasesPins, tStatus2& status) {
+  tTriggers* const triggers = chipset_.bus().getTriggers(status);
+  tAI* const analogInput = chipset_.bus().getAI(status);
+  if (status.isFatal()) return;
+  for (const auto& [line, signal] : lines) {
+    triggers->reg0CFArray.at(line, status).writeBits6To0(signal, status);
+    triggers->reg0CE.writeBits(tBits(line), 1, status);
+  }
+  if (releasesPins) triggers->reg0A4.writeRegister(0, status);
+  triggers->readStatusRegister(status);
+  analogInput->reg01A.writeBit11(1, status);
+  analogInput->readStatusRegister(status);
+}
 
 void tControllerInput::createEngine(tStatus2& status) {
   tAIEngineRecord* const engine = chipset_.bus().getAIEngine(status);

@@ -5,6 +5,7 @@
 #include "bus/server/publication.h"
 #include "drivers/base/block_checks.h"
 #include "drivers/parts/controller_input_notifier.h"
+#include "drivers/parts/controller_routables.h"
 #include "drivers/parts/module_accessory_blocks.h"
 #include "frame/device_codes.h"
 #include "primitives/channels/pxie_8535_channel_config.h"
@@ -14,12 +15,11 @@
 #include "primitives/routing/register_routables.h"
 #include "primitives/sensors/pxie_8535_sensor.h"
 #include "primitives/timing/pxie_8535_timing_controller.h"
-#include "regmaps/controller/ai.h"
 #include "regmaps/controller/krx9_brd_services.h"
 #include "regmaps/controller/krx9_triggers.h"
 #include "regmaps/controller/triggers.h"
-#include "regmaps/modules/8535/top.h"
-#include "regmaps/modules/8676/walking_bits.h"
+#include "regmaps/modules/pxie8535_by_id/top.h"
+#include "regmaps/modules/pxie8676_by_id/walking_bits.h"
 #include "storage/content/content_map.h"
 
 namespace nQelVarnel100 {
@@ -36,10 +36,8 @@ constexpr u32 kStreamCircuitOffset = kModuleBase + 0x4000;
 
 /// The mapping reaches on over the FPGA, which lies behind the timing controller.
 constexpr tDeviceRegisterLayout kLayout = [] {
-  tDeviceRegisterLayout layout = kControllerInputLayout;
+  tDeviceRegisterLayout layout = withDigitalIO(kControllerInputLayout);
   layout.controllerLength += kModuleWindow.size;
-  layout.digitalInput = nControllerBlocks::kDigitalInput;
-  layout.digitalOutput = nControllerBlocks::kDigitalOutput;
   layout.mappedIO[0].stride = 0;
   return layout;
 }();
@@ -49,9 +47,6 @@ constexpr tModuleAccessoryBlocks::tLayout kAccessoryBlocks{
     .digitalInput = {.base = 0x820, .size = 0x30, .statusRegisterOffset = 0x10},
     .digitalOutput = {.base = 0x850, .size = 0x10, .statusRegisterOffset = 0x0},
 };
-
-/// The signals on the trigger block's first two lines to the module.
-constexpr u32 kModuleLineSignals[] = {0x27, 0x28};
 
 /// A window with a by-identifier map on it.
 template <class tMap>
@@ -114,7 +109,7 @@ void tDriver::createEEPROM(tStatus2& status) {
 }
 
 void tDriver::createResources(tStatus2& status) {
-  connectControllerToModule(status);
+  input_.connectToModule(kModuleClockedLines, /*releasesPins=*/false, status);
   createMaps(status);
   createTiming(status);
   createChannels(status);
@@ -125,20 +120,6 @@ void tDriver::createResources(tStatus2& status) {
       make<tPXIe_8535TemperatureSensorPrimitive>(status, maps_->fpga.map.tempSensorInterface, status));
   createAccessory(status);
   buildFlashStorage(status);
-}
-
-void tDriver::connectControllerToModule(tStatus2& status) {
-  tTriggers* const triggers = chipset_.bus().getTriggers(status);
-  tAI* const analogInput = chipset_.bus().getAI(status);
-  if (status.isFatal()) return;
-  for (u32 line = 0; line < std::size(kModuleLineSignals); ++line) {
-    triggers->reg0CFArray.at(line, status).writeBits6To0(kModuleLineSignals[line], status);
-    triggers->reg0CE.writeBits(tBits(line), 1, status);
-  }
-  triggers->readStatusRegister(status);
-
-  analogInput->reg01A.writeBit11(1, status);
-  analogInput->readStatusRegister(status);
 }
 
 void tDriver::createMaps(tStatus2& status) {
@@ -218,9 +199,7 @@ void tDriver::createRoutables(tStatus2& status) {
   tTriggers* const triggers = chipset_.bus().getTriggers(status);
   if (status.isFatal()) return;
   auto* const lines = addRoutable<tFilteredTriggersRoutable>(status, *triggers, deviceGUID_);
-  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kPXIe_8535, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines},
-                    lines, status);
+  createRoutingNode(tRoutingFamily::kPXIe_8535, routablesWithoutPLL(chipset_, input, lines), lines, status);
 }
 
 void tDriver::destroyResources(tStatus2& status) {

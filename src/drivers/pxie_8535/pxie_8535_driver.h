@@ -49,7 +49,6 @@ class tPXIe_8535Driver final : public tImplements<tPXIe_8535Driver, tPXIe_VXDriv
   void destroyResources(tStatus2& status) override;
   bool selfTest(tStatus2& status) override;
 
-  void connectControllerToModule(tStatus2& status);
   void createMaps(tStatus2& status);
   void createTiming(tStatus2& status);
   void createChannels(tStatus2& status);

@@ -2,6 +2,7 @@
 
 #include "drivers/parts/cal_accessory_set.h"
 #include "drivers/parts/controller_input_notifier.h"
+#include "drivers/parts/controller_routables.h"
 #include "drivers/parts/module_accessory_blocks.h"
 #include "drivers/pools/eeprom_pool.h"
 #include "primitives/calibration/eskarel_sources.h"
@@ -34,9 +35,6 @@ constexpr auto kAccessoryBlocks = tModuleAccessoryBlocks::layoutAt(0xC00, 0xC20,
 constexpr u32 kTemperatureInterrupt = 3;
 constexpr u32 kPLLInterrupt = 4;
 
-/// What the trigger block's first two lines carry to the module.
-constexpr u32 kModuleLineSignals[] = {39, 40};
-
 constexpr u32 kModulatorCount = tEskarelDacModulatorPrimitive::kCount;
 constexpr u32 kPWMCount = tEskarelCalibrationPWMPrimitive::kCount;
 constexpr u32 kCalibrationSourceCount = kModulatorCount + kPWMCount + 1;
@@ -55,7 +53,7 @@ void tEskarelDriver::createResources(tStatus2& status) {
   if (status.isFatal()) return;
   storage_->attachFlashControlAndSensor(flashControl_.get(), make<tResamplingVibrexTemperatureSensorPrimitive>(
                                                                  status, *sensors_, kTemperatureInterrupt, status));
-  connectControllerToModule(status);
+  input_.connectToModule(kModuleClockedLines, /*releasesPins=*/false, status);
   tEskarelPLLPrimitive* const pll = createPLL(status);
   if (status.isFatal()) return;
 
@@ -82,20 +80,6 @@ void tEskarelDriver::createMaps(tStatus2& status) {
   sensors_ = makeTempSensorInterfaceRegMapInterface(module_->map.tempSensor, status);
   flashControl_ = makeFlashControlRegMapInterface(module_->map.flashControl, status);
   accessoryBlocks_ = make<tModuleAccessoryBlocks>(status, chipset_, kModuleBase, kAccessoryBlocks, status);
-}
-
-void tEskarelDriver::connectControllerToModule(tStatus2& status) {
-  tTriggers* const triggers = chipset_.bus().getTriggers(status);
-  tAI* const analogInput = chipset_.bus().getAI(status);
-  if (status.isFatal()) return;
-  for (u32 line = 0; line < std::size(kModuleLineSignals); ++line) {
-    triggers->reg0CFArray.at(line, status).writeBits6To0(kModuleLineSignals[line], status);
-    triggers->reg0CE.writeBits(tBits(line), 1, status);
-  }
-  triggers->readStatusRegister(status);
-
-  analogInput->reg01A.writeBit11(1, status);
-  analogInput->readStatusRegister(status);
 }
 
 tEskarelPLLPrimitive* tEskarelDriver::createPLL(tStatus2& status) {
@@ -150,9 +134,7 @@ void tEskarelDriver::createRoutables(tStatus2& status) {
   if (status.isFatal()) return;
   auto* const lines =
       addRoutable<tEskarelTriggersRoutable>(status, *triggers, deviceGUID_, module_->map.channelAux.routeMirror);
-  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kEskarel, {nullptr, input, counter(0), counter(1), counter(2), counter(3), lines},
-                    lines, status);
+  createRoutingNode(tRoutingFamily::kEskarel, routablesWithoutPLL(chipset_, input, lines), lines, status);
 }
 
 // ---- Close

@@ -47,7 +47,6 @@ class tEskarelDriver final : public tImplements<tEskarelDriver, tResamplingVibre
   tQelCommonRegMap* getCommonBlock() override;
 
   void createMaps(tStatus2& status);
-  void connectControllerToModule(tStatus2& status);
   tEskarelPLLPrimitive* createPLL(tStatus2& status);
   void createTiming(tEskarelPLLPrimitive& pll, tStatus2& status);
   void createCalibrationSources(tStatus2& status);

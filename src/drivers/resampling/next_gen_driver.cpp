@@ -1,9 +1,9 @@
 #include "drivers/resampling/next_gen_driver.h"
 
 #include "bus/server/publication.h"
-#include "regmaps/modules/8676/walking_bits.h"
 #include "regmaps/modules/interfaces/analog_interface.h"
 #include "regmaps/modules/interfaces/dsp_synchronizer.h"
+#include "regmaps/modules/pxie8676_by_id/walking_bits.h"
 
 namespace nQelVarnel100 {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "drivers/resampling/pxie_8676_fpga_driver.h"
-#include "regmaps/modules/8676/top.h"
 #include "regmaps/modules/interfaces/pxie8676_interfaces.h"
 #include "regmaps/modules/pxie8676/pxie8676_set.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
 #include "storage/maps/flash_storage.h"
 
 namespace nQelVarnel100 {

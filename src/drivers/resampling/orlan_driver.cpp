@@ -3,6 +3,7 @@
 #include "frame/polling.h"
 #include "primitives/channels/resampling/orlan_channel_config.h"
 #include "primitives/channels/resampling/orlan_synchronizer_module.h"
+#include "primitives/channels/resampling/task_manager_protocol.h"
 #include "primitives/engines/orlan_engine.h"
 
 namespace nQelVarnel100 {
@@ -38,15 +39,11 @@ constexpr u32 filterBlockOf(u32 synchronizer) { return 0x400 + 0x20 * synchroniz
 
 constexpr u32 kClearAllFrontEndErrors = 0x3C000000;
 
-// Of a task manager's interrupt registers.
-constexpr u32 kAcknowledgeCommit = 1 << 16;
-constexpr u32 kAcknowledgeSource11 = 1 << 27;
+constexpr u32 kAcknowledgeSource11 = nTaskManager::acknowledgeBit(11);
 
 /// Selector 0 is the front end's last status register, the others are its read-back registers.
 constexpr u32 kFrontEndStatusCount = 4;
 constexpr u32 kFrontEndStatusFaults = 0x3;
-
-constexpr tPoll kQuiescePoll = {.limit = 10000_ms, .onTimeout = kSuccess};
 
 }  // namespace
 
@@ -129,10 +126,7 @@ void tOrlanDriver::quiesceChannels(tStatus2& status) {
   tResampTEsTaskManagerRegMap& taskManager = engines()[0]->taskManager;
   taskManager.channelMask.writeRegister((1u << caps_->channelCount) - 1, status);
   taskManager.taskCommand.writeBit0(1, status);
-  pollUntil(kQuiescePoll, status, [&] { return !taskManager.taskState.readBit0(status); });
-  taskManager.interruptEnable.writeDirect(kAcknowledgeCommit, status);
-  taskManager.readStatusRegister(status);
-  taskManager.channelMask.writeRegister(0, status);
+  nTaskManager::finishPolledCommit(taskManager, status);
 }
 
 // ---- Control codes

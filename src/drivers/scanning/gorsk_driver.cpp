@@ -1,6 +1,7 @@
 #include "drivers/scanning/gorsk_driver.h"
 
 #include "accessories/front_ends/rm61827_primitive.h"
+#include "drivers/parts/controller_routables.h"
 #include "drivers/parts/event_notifier.h"
 #include "drivers/parts/input_single_point.h"
 #include "drivers/scanning/scanning_driver.h"
@@ -114,9 +115,7 @@ void tGorskDriver::createRoutables(tStatus2& status) {
   if (status.isFatal()) return;
   lines->refuseForbiddenRoute();
 
-  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(tRoutingFamily::kGorsk, {nullptr, engine, counter(0), counter(1), counter(2), counter(3), lines},
-                    lines, status);
+  createRoutingNode(tRoutingFamily::kGorsk, routablesWithoutPLL(chipset_, engine, lines), lines, status);
 }
 
 void tGorskDriver::destroyResources(tStatus2& status) {

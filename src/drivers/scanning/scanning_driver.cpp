@@ -1,12 +1,12 @@
 #include "drivers/scanning/scanning_driver.h"
 
 #include "drivers/parts/controller_input_notifier.h"
+#include "drivers/parts/controller_routables.h"
 #include "drivers/parts/module_accessory_blocks.h"
 #include "primitives/channels/scanning/channel_interface.h"
 #include "primitives/fifo/ai_fifo_adapter.h"
 #include "primitives/routing/input_routable.h"
 #include "primitives/routing/register_routables.h"
-#include "regmaps/controller/ai.h"
 #include "regmaps/controller/triggers.h"
 
 namespace nQelVarnel100 {
@@ -16,9 +16,7 @@ constexpr u32 kModuleWindowSize = 0x3010;
 
 constexpr auto kAccessoryBlocks = tModuleAccessoryBlocks::layoutAt(0x400, 0x500, 0x540);
 
-// The trigger block's line to the module, and the signal that it carries.
-constexpr u32 kModuleLine = 5;
-constexpr u32 kModuleLineSignal = 0x27;
+constexpr tModuleLine kModuleLines[] = {{5, 0x27}};
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void tScanningDriver::addRegisterLayouts(tStatus2& status) {
 }
 
 void tScanningDriver::createResources(tStatus2& status) {
-  connectControllerToModule(status);
+  input_.connectToModule(kModuleLines, /*releasesPins=*/!family_.accessoryOnModule, status);
   endpoint_ = make<tModuleEndpoint>(status, chipset_, kScanningModuleBase, kModuleStatusOffset, status);
   streamCircuit_ = createStreamCircuit(chipset_, kScanningStreamCircuitOffset, caps_->simulationWord, status);
   tAiFifoAdapterRegs* const fifoRegisters = createModuleMaps(
@@ -52,19 +50,6 @@ void tScanningDriver::createResources(tStatus2& status) {
   if (status.isNotFatal()) prepareModule(status);
   accessory_.start(status);
   accessory_.registerWithThread(status);
-}
-
-void tScanningDriver::connectControllerToModule(tStatus2& status) {
-  tTriggers* const triggers = chipset_.bus().getTriggers(status);
-  tAI* const analogInput = chipset_.bus().getAI(status);
-  if (status.isFatal()) return;
-  triggers->reg0CFArray.at<kModuleLine>().writeBits6To0(kModuleLineSignal, status);
-  triggers->reg0CE.writeBits(tBits(kModuleLine), 1, status);
-  if (!family_.accessoryOnModule) triggers->reg0A4.writeRegister(0, status);
-  triggers->readStatusRegister(status);
-
-  analogInput->reg01A.writeBit11(1, status);
-  analogInput->readStatusRegister(status);
 }
 
 void tScanningDriver::createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status) {
@@ -99,9 +84,7 @@ void tScanningDriver::createRoutables(tStatus2& status) {
   auto* const lines = addRoutable<tFilteredTriggersRoutable>(status, *triggers, deviceGUID_);
   if (status.isFatal()) return;
   if (family_.refusesForbiddenRoute) lines->refuseForbiddenRoute();
-  const auto counter = [&](u32 index) { return chipset_.getCounterRoutable(index); };
-  createRoutingNode(family_.routing, {input, counter(0), counter(1), counter(2), counter(3), chipset_.getPLL(), lines},
-                    lines, status);
+  createRoutingNode(family_.routing, routablesWithPLL(chipset_, input, lines), lines, status);
 }
 
 void tScanningDriver::destroyResources(tStatus2& callersStatus) {

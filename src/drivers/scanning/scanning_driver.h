@@ -24,12 +24,7 @@ inline constexpr u32 kScanningStreamCircuitOffset = kScanningModuleBase + 0x4000
 inline constexpr tDeviceRegisterLayout kScanningLayout = kControllerInputLayout;
 
 /// The same where the timing controller's own digital blocks serve it.
-inline constexpr tDeviceRegisterLayout kScanningLayoutWithDigitalIO = [] {
-  tDeviceRegisterLayout layout = kScanningLayout;
-  layout.digitalInput = nControllerBlocks::kDigitalInput;
-  layout.digitalOutput = nControllerBlocks::kDigitalOutput;
-  return layout;
-}();
+inline constexpr tDeviceRegisterLayout kScanningLayoutWithDigitalIO = withDigitalIO(kScanningLayout);
 
 /// What tells the scanning families apart.
 struct tScanningFamily {
@@ -81,7 +76,6 @@ class tScanningDriver : public tPXIe_VXDriver {
   void destroyResources(tStatus2& status) override;
   bool selfTest(tStatus2& status) override;
 
-  void connectControllerToModule(tStatus2& status);
   void createTiming(tAiFifoAdapterRegs& fifoRegisters, tStatus2& status);
   tAccessoryWiring createAccessoryWiring(tStatus2& status);
   void releaseStorageAt(tScanningFamily::tStorageRelease step);

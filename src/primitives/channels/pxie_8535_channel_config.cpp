@@ -5,8 +5,8 @@
 #include "frame/polling.h"
 #include "primitives/channels/settings_copy.h"
 #include "primitives/fifo/pxie_8535_fifo_adapter.h"
-#include "regmaps/modules/8535/dsp.h"
-#include "regmaps/modules/8535/front_end_control.h"
+#include "regmaps/modules/pxie8535_by_id/dsp.h"
+#include "regmaps/modules/pxie8535_by_id/front_end_control.h"
 
 namespace nQelPellam100 {
 namespace {

@@ -1,6 +1,6 @@
 #include "primitives/clocks/vcxo_pll.h"
 
-#include "regmaps/modules/8535/clocking_control.h"
+#include "regmaps/modules/pxie8535_by_id/clocking_control.h"
 
 namespace nQelPellam100 {
 namespace {

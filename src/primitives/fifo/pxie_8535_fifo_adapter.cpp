@@ -1,6 +1,6 @@
 #include "primitives/fifo/pxie_8535_fifo_adapter.h"
 
-#include "regmaps/modules/8535/fifo_adapter.h"
+#include "regmaps/modules/pxie8535_by_id/fifo_adapter.h"
 
 namespace nQelPellam100 {
 namespace {

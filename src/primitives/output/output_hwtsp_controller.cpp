@@ -33,8 +33,9 @@ tBase::tKRX9OutputHWTSPControllerPrimitive(tKRX9OutputTimingControllerPrimitive&
 }
 
 tZorbelOutputHWTSPController* tBase::getController(tStatus2& status) {
-  if (!controller_) status.set(kBadPointer);
-  return status.isFatal() ? nullptr : &*controller_;
+  if (controller_ && status.isNotFatal()) return &*controller_;
+  status.set(kBadPointer);
+  return nullptr;
 }
 
 iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) {
@@ -45,13 +46,14 @@ iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) {
 }
 
 void tBase::setSettings(const tOutputHWTSPControllerData& settings, tStatus2& status) {
-  if (getController(status) == nullptr) return;
+  tZorbelOutputHWTSPController* const controller = getController(status);
+  if (controller == nullptr) return;
   // A list that once lost an allocation stays marked, and must not fail the device's later tasks.
   if (settings_.channels.hasFailed()) tSequence<u32>().swap(settings_.channels);
   settings_ = settings;
   reportFailure(settings_.channels, status);
 
-  auto& parameters = controller_->parameters();
+  auto& parameters = controller->parameters();
   parameters = {.waitMode = waitModeFromSettings(settings.waitMode, parameters.waitMode),
                 .lateIsWarning = settings.warnOnly != 0,
                 .lateThreshold = settings.countLimit};
@@ -60,7 +62,7 @@ void tBase::setSettings(const tOutputHWTSPControllerData& settings, tStatus2& st
 void tBase::commit(tStatus2& status) {
   iHardwareEventNotifier* const notifier = getNotifier(status);
   if (notifier == nullptr) return;
-  controller_->configure(status);
+  getController(status)->configure(status);
   timing_->disableSource12(status);
   timing_->getFIFO().disableSource13(status);
   if (status.isFatal()) return;
@@ -94,8 +96,9 @@ void tBase::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 175}); }
 void tBase::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 254}); }
 
 void tBase::startWriting(tStatus2& status) {
-  if (getController(status) == nullptr) return;
-  controller_->start(status);
+  tZorbelOutputHWTSPController* const controller = getController(status);
+  if (controller == nullptr) return;
+  controller->start(status);
   setUpdateOptions(listening_ ? kPushStatusAndInterrupt : kPushStatus, status);
   if (!listening_) return;
   timing_->enableSource12(status);
@@ -103,13 +106,14 @@ void tBase::startWriting(tStatus2& status) {
 }
 
 void tBase::stopWriting(tStatus2& status) {
-  if (getController(status) == nullptr) return;
+  tZorbelOutputHWTSPController* const controller = getController(status);
+  if (controller == nullptr) return;
   if (listening_) {
     timing_->disableSource12(status);
     timing_->getFIFO().disableSource13(status);
   }
   setUpdateOptions(kNothing, status);
-  controller_->stop(status);
+  controller->stop(status);
   if (isDoneTarget_ != nullptr) isDoneTarget_->executeSoftwareAction(tSoftwareActionForIsDoneEvent(), status);
 }
 
@@ -125,19 +129,20 @@ u32 tBase::writeInPlace(tStatus2& status) {
 }
 
 void tBase::checkLastWrite(tStatus2& status) {
-  if (getController(status) != nullptr) checkAfterWrite(controller_->waitForUpdate(status), status);
+  if (auto* const controller = getController(status)) checkAfterWrite(controller->waitForUpdate(status), status);
 }
 
 void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
-  if (status.isFatal()) return;
+  tZorbelOutputHWTSPController* const controller = getController(status);
+  if (controller == nullptr) return;
   status.set(rememberedCode_.exchange(kSuccess));
   if ((statusWord & masks_.missedUpdate) != 0) {
     timer_->reg028.writeDirect(kAcknowledgeSource9, status);
-    controller_->reportIfLate(kWriteMissedUpdate, kWriteMissedUpdateWarning, status);
+    controller->reportIfLate(kWriteMissedUpdate, kWriteMissedUpdateWarning, status);
   }
   if ((statusWord & masks_.late) != 0) {
     timer_->reg028.writeDirect(kAcknowledgeSource13, status);
-    controller_->reportIfLate(kWriteLate, kWriteLateWarning, status);
+    controller->reportIfLate(kWriteLate, kWriteLateWarning, status);
   }
 }
 

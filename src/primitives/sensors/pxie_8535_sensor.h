@@ -1,7 +1,7 @@
 #pragma once
 
 #include "primitives/sensors/fpga_sensor.h"
-#include "regmaps/modules/8535/temp_sensor_interface.h"
+#include "regmaps/modules/pxie8535_by_id/temp_sensor_interface.h"
 
 namespace nQelPellam100 {
 

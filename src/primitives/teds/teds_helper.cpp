@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/bytes.h"
 #include "frame/device_codes.h"
 #include "frame/polling.h"
 
@@ -35,9 +36,6 @@ constexpr size_t kEngineBufferBytes = 32;
 
 constexpr u32 kOperationMilliseconds = 1000;
 constexpr tDuration kProgrammingTime = 10_ms;
-
-constexpr u8 lowByte(size_t address) { return static_cast<u8>(address); }
-constexpr u8 highByte(size_t address) { return static_cast<u8>(address >> 8); }
 
 template <class tByte, class tAction>
 void forEachChunk(std::span<tByte> bytes, size_t chunkSize, const tStatus2& status, tAction action) {

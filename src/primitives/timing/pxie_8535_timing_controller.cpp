@@ -3,8 +3,8 @@
 #include "frame/polling.h"
 #include "frame/rollback.h"
 #include "primitives/fifo/pxie_8535_fifo_adapter.h"
-#include "regmaps/modules/8535/clock_and_reset.h"
-#include "regmaps/modules/8535/timing_engine.h"
+#include "regmaps/modules/pxie8535_by_id/clock_and_reset.h"
+#include "regmaps/modules/pxie8535_by_id/timing_engine.h"
 
 namespace nQelPellam100 {
 namespace {

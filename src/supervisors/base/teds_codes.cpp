@@ -1,4 +1,5 @@
 #include "supervisors/base/teds_codes.h"
+#include "supervisors/base/block_bytes.h"
 
 namespace nQelVarnel100 {
 namespace {
@@ -8,10 +9,7 @@ constexpr u32 kRegisterBytes = tBaseTEDSHelper::kRegisterBytes;
 
 /// The `count` bytes behind a block's first words; kBadState, at that line, when it is shorter.
 std::span<u8> bytesOf(iControlParameterBlock& block, u32 headerWords, u32 count, u32 line, tStatus2& status) {
-  const u64 offset = headerWords * sizeof(u32);
-  if (offset + count > block.getBufferSize(status)) status.set(kBadState, {kSource, line});
-  if (status.isFatal()) return {};
-  return {block.getBuffer(status) + offset, count};
+  return requireBytes(block, headerWords * sizeof(u32), count, {kSource, line}, status);
 }
 
 struct tTEDSCodes {

@@ -1,4 +1,5 @@
 #include "supervisors/calibration/eeprom_commands.h"
+#include "supervisors/base/block_bytes.h"
 
 namespace nQelVarnel100 {
 namespace {
@@ -35,13 +36,6 @@ struct tSelectorHead {
   u32 length = 0;
 };
 
-/// The block's bytes from the offset on, or kBadState when it has fewer than that many.
-tBytes bytesOf(iControlParameterBlock& block, u32 offset, u64 length, u32 line, tStatus2& status) {
-  if (offset + length > block.getBufferSize(status)) status.set(kBadState, {kEEPROMCommandSource, line});
-  u8* bytes = block.getBuffer(status);
-  return status.isFatal() ? tBytes() : tBytes(bytes + offset, length);
-}
-
 // The shapes of a command. `kShortLine` is the origin of its refusal of a block that is too short for the data.
 
 template <auto kOperation>
@@ -67,7 +61,7 @@ template <auto kWrite, u32 kShortLine, class tHead = tNumberHead>
 void store(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   tHead head;
   if (!head.read(request, status)) return;
-  const tBytes data = bytesOf(*request.in, tHead::kSize, head.length, kShortLine, status);
+  const tBytes data = requireBytes(*request.in, tHead::kSize, head.length, {kEEPROMCommandSource, kShortLine}, status);
   (eeprom.*kWrite)(head.where, data, status);
 }
 
@@ -75,7 +69,7 @@ template <auto kRead, u32 kShortLine, class tHead = tNumberHead>
 void fetch(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   tHead head;
   if (!request.needsOut(status) || !head.read(request, status)) return;
-  const tBytes room = bytesOf(*request.out, 0, head.length, kShortLine, status);
+  const tBytes room = requireBytes(*request.out, 0, head.length, {kEEPROMCommandSource, kShortLine}, status);
   (eeprom.*kRead)(head.where, room, status);
 }
 
@@ -87,7 +81,7 @@ void selectSection(tEEPROM& eeprom, const tControlRequest& request, tStatus2& st
 void readLayoutBlock(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   u32 length = 0;
   if (!request.needsOut(status) || !request.read(status, length)) return;
-  eeprom.readLayoutBlock(bytesOf(*request.out, 0, length, 249, status), status);
+  eeprom.readLayoutBlock(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
 }
 
 void readValues(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
@@ -95,7 +89,7 @@ void readValues(tEEPROM& eeprom, const tControlRequest& request, tStatus2& statu
   u32 elementSize = 0;
   u32 count = 0;
   if (!request.needsOut(status) || !request.read(status, address, elementSize, count)) return;
-  const tBytes room = bytesOf(*request.out, 0, u64{elementSize} * count, 396, status);
+  const tBytes room = requireBytes(*request.out, 0, u64{elementSize} * count, {kEEPROMCommandSource, 396}, status);
   eeprom.readValues(address, room.data(), elementSize, count, status);
 }
 

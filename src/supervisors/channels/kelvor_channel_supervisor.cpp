@@ -45,7 +45,7 @@ void tSelf::renewIdentifiers(tStatus2& status) {
   settings().checkContainers(status);
   if (status.isFatal()) return;
   const tKelvorChannelConfigData& data = settings().data;
-  demand_ = *tKelvorDemand::of(data.head);
+  demand_ = tKelvorDemand::of(data.head).value_or(demand_);  // checkSettings lets only heads with a demand pass
   identifier_ = settings().common.identifier;
   channelMask_.setMask(demand_.channels);
   identifier_.setNextIdentifier(&channelMask_, status);

@@ -12,22 +12,17 @@ constexpr char kSource[] = "tOutputHWTSPControllerSupervisor";
 
 }  // namespace
 
-tSelf::tOutputHWTSPControllerSupervisor() : tImplements(tSupervisorTraits{kCommitStartStopUncommit, {kSource, 316}}) {}
+tSelf::tOutputHWTSPControllerSupervisor() : tImplements(tOrigin{kSource, 316}, tOrigin{kSource, 209}) {}
 
 void tSelf::applySettings(tKRX9OutputHWTSPControllerPrimitive& target, tStatus2& status) {
   reportFailure(settings().data.channels, status);
   target.setSettings(settings().data, status);
 }
 
-tZorbelOutputHWTSPController* tSelf::controller(tStatus2& status) const {
-  if (primitive() == nullptr) status.set(kBadPointer, {kSource, 209});
-  return status.isFatal() ? nullptr : primitive()->getController(status);
-}
-
 void tSelf::onReserve(tStatus2& status) {
   tReservingSupervisor::onReserve(status);
   if (status.isFatal()) return;
-  if (settings().link.softwareActionOff == 0) softwareActions_.join(status);
+  if (usesSoftwareActions()) softwareActions_.join(status);
   if (status.isFatal()) return release(status);
   primitive()->setIsDoneTarget(softwareActions_.getStream());
 }
@@ -42,11 +37,6 @@ void tSelf::interrupt(tStatus2& status) {
   if (status.isNotFatal() && primitive() != nullptr) primitive()->interrupt();
 }
 
-void tSelf::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
-  // Without a primitive not even a backward action moves the state.
-  if (controller(status) != nullptr) tReservingSupervisor::control(code, in, out, status);
-}
-
 void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
   static constexpr tControlCode<tSelf> kCodes[] = {
       {kControlMapStatusMemory, &tSelf::mapStatusMemory},
@@ -58,22 +48,10 @@ void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
   if (!dispatchControl(*this, kCodes, request, status)) refuseUnlessSupported(request, status);
 }
 
-void tSelf::waitForNextClock(const tControlRequest& request, tStatus2& status) {
-  if (request.code == kControlWaitForNextClockWithin) {
-    u32 timeoutMs = 0;
-    if (request.read(status, timeoutMs)) controller(status)->setTimeout(timeoutMs);
-  }
-  checkLastWrite(status);
-}
+void tSelf::setClockTimeout(u32 milliseconds, tStatus2& status) { controller(status)->setTimeout(milliseconds); }
 
-void tSelf::checkLastWrite(tStatus2& status) {
-  if (settings().link.softwareActionOff == 0 && controller(status) != nullptr) primitive()->checkLastWrite(status);
-}
-
-void tSelf::checkForErrors(tStatus2& status) {
-  if (status.isFatal() || runtimeFacade() == nullptr || !runtimeFacade()->isRunning(status)) return;
-  checkLastWrite(status);
-  runMerged(status, [&](tStatus2& step) { runtimeFacade()->checkForErrors(step); });
+void tSelf::checkClock(tStatus2& status) {
+  if (controller(status) != nullptr) primitive()->checkLastWrite(status);
 }
 
 void tSelf::mapStatusMemory(const tControlRequest& request, tStatus2& status) {

@@ -3,9 +3,7 @@
 #include "bus/status_push/user_memory_handle.h"
 #include "primitives/output/output_hwtsp_controller.h"
 #include "settings/output_settings.h"
-#include "supervisors/base/reserving_supervisor.h"
-#include "supervisors/transfer/single_point_codes.h"
-#include "supervisors/transfer/software_action_writer.h"
+#include "supervisors/transfer/single_point_supervisor.h"
 
 namespace nQelVarnel100 {
 
@@ -17,33 +15,25 @@ inline constexpr u32 kControlUnmapStatusMemory = 260;
 /// updates without a request.
 class tOutputHWTSPControllerSupervisor final
     : public tImplements<tOutputHWTSPControllerSupervisor,
-                         tReservingSupervisor<tOutputHWTSPControllerSettings, tKRX9OutputHWTSPControllerPrimitive,
-                                              iOutputStreamPrimitiveSupervisor>,
-                         iSinglePointErrorCheck> {
+                         tSinglePointSupervisor<tOutputHWTSPControllerSettings, tKRX9OutputHWTSPControllerPrimitive,
+                                                iOutputStreamPrimitiveSupervisor>> {
  public:
   tOutputHWTSPControllerSupervisor();
 
-  void control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) override;
   void interrupt(tStatus2& status) override;
   iOutputStream* getStreamPrimitive() override { return primitive(); }
-  void checkForErrors(tStatus2& status) override;
 
  private:
-  const iResourceIdentifier& resourceIdentifier() const override { return settings().link.identifier; }
   void applySettings(tKRX9OutputHWTSPControllerPrimitive& target, tStatus2& status) override;
-  void onInitialize(tStatus2& status) override { softwareActions_.find(runtimeFacade(), status); }
   void onReserve(tStatus2& status) override;
   void onUnreserve(tStatus2& status) override;
   void onControl(const tControlRequest& request, tStatus2& status) override;
+  void checkClock(tStatus2& status) override;
+  void setClockTimeout(u32 milliseconds, tStatus2& status) override;
 
-  /// Null and kBadPointer while nothing is reserved.
-  tZorbelOutputHWTSPController* controller(tStatus2& status) const;
-  void waitForNextClock(const tControlRequest& request, tStatus2& status);
-  void checkLastWrite(tStatus2& status);
   void mapStatusMemory(const tControlRequest& request, tStatus2& status);
   void unmapStatusMemory(const tControlRequest& request, tStatus2& status);
 
-  tSoftwareActionWriter softwareActions_;
   tKRX9UserMemoryHandle statusHandle_;
 };
 

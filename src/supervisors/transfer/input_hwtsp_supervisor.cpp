@@ -13,15 +13,10 @@ constexpr char kSource[] = "tInputHWTSPControllerSupervisor";
 
 }  // namespace
 
-tSelf::tInputHWTSPControllerSupervisor() : tImplements(tSupervisorTraits{kCommitStartStopUncommit, {kSource, 367}}) {}
+tSelf::tInputHWTSPControllerSupervisor() : tImplements(tOrigin{kSource, 367}, tOrigin{kSource, 241}) {}
 
 void tSelf::applySettings(tKRX9InputHWTSPControllerPrimitive& target, tStatus2& status) {
   target.setSettings(settings().data, status);
-}
-
-tZorbelInputHWTSPController* tSelf::controller(tStatus2& status) const {
-  if (primitive() == nullptr) status.set(kBadPointer, {kSource, 241});
-  return status.isFatal() ? nullptr : primitive()->getController(status);
 }
 
 void tSelf::onReserve(tStatus2& status) {
@@ -32,7 +27,7 @@ void tSelf::onReserve(tStatus2& status) {
   bridge->attachDMAChannel(status);
   ring_.allocate(bridge->getRingBytes(), 0, status);
   bridge->setSampleBuffer(ring_, status);
-  if (settings().link.softwareActionOff == 0) softwareActions_.join(status);
+  if (usesSoftwareActions()) softwareActions_.join(status);
   if (status.isFatal()) return runDiscarded([&](tStatus2& step) { onUnreserve(step); });
   primitive()->setIsDoneTarget(softwareActions_.getStream());
 }
@@ -55,11 +50,6 @@ void tSelf::interrupt(tStatus2& status) {
   if (primitive() != nullptr) primitive()->abortRead(status);
 }
 
-void tSelf::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
-  // Without a primitive not even a backward action moves the state.
-  if (controller(status) != nullptr) tReservingSupervisor::control(code, in, out, status);
-}
-
 void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
   static constexpr tControlCode<tSelf> kCodes[] = {
       {kControlWaitForNextClock, &tSelf::waitForNextClock},
@@ -71,23 +61,12 @@ void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
   if (!dispatchControl(*this, kCodes, request, status)) refuseUnlessSupported(request, status);
 }
 
-void tSelf::waitForNextClock(const tControlRequest& request, tStatus2& status) {
-  if (request.code == kControlWaitForNextClockWithin) {
-    u32 timeoutMs = 0;
-    if (request.read(status, timeoutMs)) controller(status)->setErrorCheckTimeout(timeoutMs);
-  }
-  checkController(status);
+void tSelf::setClockTimeout(u32 milliseconds, tStatus2& status) {
+  controller(status)->setErrorCheckTimeout(milliseconds);
 }
 
-void tSelf::checkController(tStatus2& status) {
-  if (settings().link.softwareActionOff != 0) return;
+void tSelf::checkClock(tStatus2& status) {
   if (tZorbelInputHWTSPController* bridge = controller(status)) bridge->checkErrors(status);
-}
-
-void tSelf::checkForErrors(tStatus2& status) {
-  if (status.isFatal() || runtimeFacade() == nullptr || !runtimeFacade()->isRunning(status)) return;
-  checkController(status);
-  runMerged(status, [&](tStatus2& step) { runtimeFacade()->checkForErrors(step); });
 }
 
 void tSelf::mapSampleMemory(const tControlRequest& request, tStatus2& status) {

@@ -2,7 +2,7 @@
 
 #include "bus/server/atomic_reg_map_wrapper.h"
 #include "bus/server/rbm_reg_map_wrapper.h"
-#include "regmaps/modules/8676/top.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
 #include "tests/support/platform_fixture.h"

@@ -1,7 +1,7 @@
 #include <qel/resources/parameter_block.h>
 
 #include "bus/server/publication.h"
-#include "regmaps/modules/8676/teds.h"
+#include "regmaps/modules/pxie8676_by_id/teds.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
 #include "tests/support/platform_fixture.h"

@@ -3,8 +3,8 @@
 #include "primitives/clocks/resampling_pll.h"
 #include "primitives/clocks/vcxo_pll.h"
 #include "registers/mapped_register_bus.h"
-#include "regmaps/modules/8535/clocking_control.h"
 #include "regmaps/modules/interfaces/clocking_control.h"
+#include "regmaps/modules/pxie8535_by_id/clocking_control.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/support/module_block_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "primitives/fifo/pxie_8535_fifo_adapter.h"
 #include "primitives/fifo/resampling_fifo_adapter.h"
 #include "registers/mapped_register_bus.h"
-#include "regmaps/modules/8535/fifo_adapter.h"
+#include "regmaps/modules/pxie8535_by_id/fifo_adapter.h"
 #include "regmaps/modules/resampling/shared_resources.h"
 #include "regmaps/modules/resampling/single_fifo_adapter.h"
 #include "regmaps/modules/resampling/task_manager.h"

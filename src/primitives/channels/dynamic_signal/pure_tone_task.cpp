@@ -2,17 +2,15 @@
 
 #include "frame/polling.h"
 #include "frame/rollback.h"
+#include "primitives/channels/resampling/task_manager_protocol.h"
 #include "regmaps/modules/puretone/task_manager.h"
 
 namespace nQelPellam100 {
 namespace {
 
+using namespace nTaskManager;
+
 constexpr u32 kInputChannelCount = 2;
-
-constexpr u32 sourceBit(u32 source) { return 1u << source; }
-constexpr u32 acknowledgeBit(u32 source) { return 1u << (16 + source); }
-
-constexpr tPoll kIdlePoll = {.limit = 10000_ms, .pause = sleeping(10)};
 
 }  // namespace
 

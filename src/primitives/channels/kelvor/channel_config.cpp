@@ -3,6 +3,7 @@
 #include "frame/caps/device_caps.h"
 #include "frame/polling.h"
 #include "frame/rollback.h"
+#include "primitives/channels/resampling/task_manager_protocol.h"
 #include "regmaps/modules/kelvor/kelvor_set.h"
 #include "regmaps/modules/resampling/task_manager.h"
 
@@ -14,10 +15,8 @@ using tBase = tResamplingVibrexChannelConfigPrimitive;
 constexpr tDuration kSettlingTime = 5000_us;
 
 constexpr u32 kAllChannels = 0xFFFFFFFF;
-/// In the task manager's command register, and in its state while it runs.
+/// In the task manager's command register.
 constexpr tBits kCommitCommand(0, 0);
-constexpr u32 kAcknowledgeCommit = 1 << 16;
-constexpr tPoll kPipelinePoll = {.limit = 10000_ms, .onTimeout = kSuccess};
 
 }  // namespace
 
@@ -103,10 +102,7 @@ void tKelvorChannelConfigPrimitive::resetChannelPipeline(tStatus2& status) {
   analogInterface_.commit(status);
   taskManager.taskCommand.writeBits(kCommitCommand, 1, status);
   taskManager.readStatusRegister(status);
-  pollUntil(kPipelinePoll, status, [&] { return taskManager.taskState.readBits(kCommitCommand, status) == 0; });
-  taskManager.interruptEnable.writeDirect(kAcknowledgeCommit, status);
-  taskManager.readStatusRegister(status);
-  taskManager.channelMask.writeRegister(0, status);
+  nTaskManager::finishPolledCommit(taskManager, status);
 }
 
 }  // namespace nQelPellam100

@@ -4,6 +4,7 @@
 
 #include "frame/polling.h"
 #include "frame/rollback.h"
+#include "primitives/channels/resampling/task_manager_protocol.h"
 #include "primitives/fifo/flush_wait.h"
 #include "regmaps/modules/resampling/channel_errors.h"
 #include "regmaps/modules/resampling/single_fifo_adapter.h"
@@ -11,6 +12,8 @@
 
 namespace nQelPellam100 {
 namespace {
+
+using namespace nTaskManager;
 
 constexpr char kSource[] = "tResamplingVibrexChannelConfigPrimitive";
 
@@ -20,15 +23,10 @@ constexpr u32 kReset = 1;
 constexpr u32 kStop = 2;
 constexpr u32 kUncommit = 3;
 
-constexpr u32 sourceBit(u32 source) { return 1u << source; }
-constexpr u32 acknowledgeBit(u32 source) { return 1u << (16 + source); }
-
 constexpr i32 kFirstEventMode = 1;
 constexpr i32 kSecondEventMode = 2;
 constexpr i32 kAbortMaskEnabled = 1;
 constexpr u32 kAllChannels = 0xFFFFFFFF;
-
-constexpr tPoll kIdlePoll = {.limit = 10000_ms, .pause = sleeping(10)};
 
 }  // namespace
 

@@ -45,6 +45,7 @@ class tResamplingVibrexSingleDspSynchronizerModule : public iChannelModule {
   void uncommit(tStatus2& status) override;
 
  protected:
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): never empty
   const tDspSynchronizerRecord& record() const { return *record_; }
 
  private:

@@ -1,4 +1,4 @@
-#include "regmaps/modules/8676/walking_bits.h"
+#include "regmaps/modules/pxie8676_by_id/walking_bits.h"
 
 #include "registers/by_id/record.h"
 #include "registers/walking_bits.h"
