@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "entry/initializers.h"
 #include "frame/resource_names.h"
@@ -102,15 +103,15 @@ TEST_F(Load, AnUnloadTooManyDoesNotSpoilTheNextLoad) {
 
 TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
   ASSERT_EQ(load(), kNtSuccess);
-  const tExpectedClass* next = std::begin(kClassOrder);
-  for (const std::string& name : classes()) {
+  static_assert(std::size(kClassOrder) == 159 &&
+                std::ranges::count(kClassOrder, true, &tExpectedClass::abstract) == 11);
+  const std::vector<std::string> names = classes();
+  EXPECT_EQ(names.size(), std::size(kClassOrder));
+  for (size_t place = 0; place < std::min(names.size(), std::size(kClassOrder)); ++place) {
+    const std::string& name = names[place];
+    const tExpectedClass* const expected = &kClassOrder[place];
     SCOPED_TRACE(name);
-    const tExpectedClass* expected = std::ranges::find(next, std::end(kClassOrder), name, &tExpectedClass::name);
-    if (expected == std::end(kClassOrder)) {
-      ADD_FAILURE() << "is misspelt, repeated or out of order";
-      continue;
-    }
-    next = expected + 1;
+    EXPECT_EQ(name, expected->name);
 
     i32 status = kSuccess;
     const tClass* registered = tClass::forName(name, status);
@@ -118,6 +119,18 @@ TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
     EXPECT_EQ(status, expected->abstract ? kAbstractClass : kSuccess);
     EXPECT_EQ(object ? object->getClassID() : nullptr, expected->abstract ? nullptr : registered->getClassID());
   }
+  DllUnload();
+  expectUnloaded();
+}
+
+TEST_F(Load, EveryResourceNameIsBuiltAndDistinct) {
+  ASSERT_EQ(load(), kNtSuccess);
+  std::set<std::string_view> names;
+  for (int name = 0; name <= static_cast<int>(tResourceName::kGenPurpose_C); ++name) {
+    names.insert(resourceName(static_cast<tResourceName>(name)));
+  }
+  EXPECT_EQ(names.size(), 53u);
+  EXPECT_FALSE(names.contains(""));
   DllUnload();
 }
 
