@@ -30,6 +30,7 @@ struct tThreadState {
   const tWait* wait = nullptr;  // null while the thread runs
   bool absent = false;          // blocked outside the platform, as far as can be told
   std::atomic<bool> finished = false;
+  std::condition_variable wakeUp;
 
   /// Whether time should pass for this thread's sake.
   bool wantsTime() const { return wait != nullptr && (!background || wait->spinning); }
@@ -55,7 +56,8 @@ class tScheduler {
     std::lock_guard lock(mutex_);
     std::erase(threads_, &thread);
     thread.finished = true;
-    changed_.notify_all();
+    // Those who are left may all be blocked, and then one of them has to move the clock.
+    for (tThreadState* other : threads_) other->wakeUp.notify_one();
   }
 
   void block(tThreadState& self, const tWait& wait) {
@@ -64,13 +66,13 @@ class tScheduler {
     self.absent = false;
     self.wait = &wait;
     tTime stalled{};
-    for (wakeThoseWhoCanGoOn(self); !wait.isOver(); wakeThoseWhoCanGoOn(self)) {
+    for (wakeThoseWhoCanGoOn(&self); !wait.isOver(); wakeThoseWhoCanGoOn(&self)) {
       if (isIdle() && step(self, lock)) {
         stalled = {};
         continue;
       }
-      const u64 steps = steps_;
-      if (changed_.wait_for(lock, kAbsenceLimit) != std::cv_status::timeout || steps != steps_) {
+      const u64 progress = progress_;
+      if (self.wakeUp.wait_for(lock, kAbsenceLimit) != std::cv_status::timeout || progress != progress_) {
         stalled = {};
       } else if (self.wantsTime()) {
         for (tThreadState* thread : threads_) thread->absent = thread->wait == nullptr;
@@ -84,7 +86,8 @@ class tScheduler {
   void wake() {
     if (blocked_ == 0) return;
     std::lock_guard lock(mutex_);
-    changed_.notify_all();
+    ++progress_;
+    wakeThoseWhoCanGoOn(nullptr);
   }
 
   /// For a condition only, which runs with the scheduler locked.
@@ -121,20 +124,23 @@ class tScheduler {
       clock = next;
       advanceHardware(next);
     }
-    ++steps_;
+    ++progress_;
     return true;
   }
 
-  void wakeThoseWhoCanGoOn(const tThreadState& self) {
-    const auto isDue = [&](const tThreadState* t) { return t != &self && t->wait && t->wait->isOver(); };
-    if (std::ranges::any_of(threads_, isDue)) changed_.notify_all();
+  /// Only those: waking every thread at every step would make a full chassis crawl.
+  void wakeThoseWhoCanGoOn(const tThreadState* self) {
+    for (tThreadState* thread : threads_) {
+      if (thread == self || thread->wait == nullptr || !thread->wait->isOver()) continue;
+      thread->wakeUp.notify_one();
+      ++progress_;
+    }
   }
 
   std::mutex mutex_;
-  std::condition_variable changed_;
   std::vector<tThreadState*> threads_;
   std::atomic<u32> blocked_ = 0;
-  u64 steps_ = 0;
+  u64 progress_ = 0;  // tells a sleeper that the others have not stalled
 };
 
 tScheduler& scheduler() { return immortal<tScheduler>(); }
