@@ -69,15 +69,10 @@ void tBoard::setInterruptLine(bool asserted) {
   if (asserted && !wasAsserted && reachesHost()) interrupt_();
 }
 
-void tBoard::advanceTo(tTime time) {
-  const auto guard = lock();
-  schedule_.advanceTo(time);
-}
+// The bus calls these two for every board at every step of time, and holds the lock already.
+void tBoard::advanceTo(tTime time) { schedule_.advanceTo(time); }
 
-std::optional<tTime> tBoard::nextDueTime() {
-  const auto guard = lock();
-  return schedule_.nextDueTime();
-}
+std::optional<tTime> tBoard::nextDueTime() { return schedule_.nextDueTime(); }
 
 void tBoard::readMemory(u64 busAddress, void* bytes, size_t size) {
   if (!reachesHost() || !hosted::readPhysical(busAddress, bytes, size)) std::memset(bytes, 0, size);

@@ -14,6 +14,7 @@ hosted::tDeviceDescription withBar(hosted::tDeviceDescription description, u32 b
 
 tSlot::tSlot(tBoard& board, hosted::tDeviceDescription description)
     : board_(board), node_(withBar(std::move(description), board.barSize()), this) {
+  const auto guard = board_.lock();
   board_.advanceTo(hosted::now());
   board_.connect([this] { node_.raiseInterrupt(); });
 }

@@ -105,7 +105,7 @@ bool tBusSlot::isConnected() const {
 }
 
 void tBusSlot::advanceTo(tTime time) {
-  unclaimed_ = false;
+  if (unclaimed_) unclaimed_ = false;
   if (hardware_ != nullptr) hardware_->advanceTo(time);
 }
 
