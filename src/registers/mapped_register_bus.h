@@ -31,7 +31,6 @@ class tMappedRegisterBus final : public iRegisterBus {
   u8* getMappedBase() const override { return base_; }
   /// For the owner only: some maps are larger than the window they are built on.
   u64 getSize() const { return size_; }
-  u32 getStatusRegisterOffset() const { return statusRegisterOffset_; }
 
  private:
   struct tLockCell;

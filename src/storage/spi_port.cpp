@@ -17,7 +17,7 @@ tSPIPort::~tSPIPort() {
 
 void tSPIPort::claim(u32 windowSize, const char* source, tStatus2& status) {
   if (status.isFatal()) return;
-  if (helper_ != nullptr) registers_ = helper_->openPort0(status);
+  registers_ = helper_ != nullptr ? helper_->openPort0(status) : nullptr;
   if (registers_ == nullptr) {
     status.set(kBadPointer, {source, __LINE__});
     return;

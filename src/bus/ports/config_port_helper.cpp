@@ -163,7 +163,8 @@ tMappedRegisterBus* tConfigPortHelper::openWindow(u32 size, tStatus2& status) {
 
   const u64 windowSize = std::bit_ceil<u64>(std::max(size, tWindowSpace::kBlockSize));
   const std::optional<u32> offset = windowSpace_.find(windowSize);
-  if (!require(offset.has_value(), status)) return nullptr;
+  require(offset.has_value(), status);
+  if (!offset) return nullptr;
 
   bridge_.write32(kWindowControl, *offset | kWindowEnable | static_cast<u32>(std::countr_zero(windowSize)));
   if (!require(bridge_.read32(kWindowControl) & kWindowEnable, status)) return nullptr;

@@ -112,7 +112,7 @@ void tEngineDriver::createResources(tStatus2& status) {
   if (status.isNotFatal()) createExtraParts(status);
   if (status.isFatal()) return;
   parts_->dmaMappedIO = chipset_.createDMAMappedIO(status);
-  if (family_.accessoryBlocks) createAccessory(status);
+  if (family_.accessoryBlocks) createAccessory(*family_.accessoryBlocks, status);
 }
 
 void tEngineDriver::createRegisterMaps(tStatus2& status) {
@@ -251,9 +251,8 @@ void tEngineDriver::createInternalStreamTransfer(iHardwareEventNotifier* notifie
       movedTo(kInputStreamMappedIO, streamCircuitOf(kInternalStream)), kEngineModuleBase, 0, 1, status);
 }
 
-void tEngineDriver::createAccessory(tStatus2& status) {
-  parts_->accessoryBlocks =
-      make<tModuleAccessoryBlocks>(status, chipset_, kEngineModuleBase, *family_.accessoryBlocks, status);
+void tEngineDriver::createAccessory(const tModuleAccessoryBlocks::tLayout& blocks, tStatus2& status) {
+  parts_->accessoryBlocks = make<tModuleAccessoryBlocks>(status, chipset_, kEngineModuleBase, blocks, status);
   if (status.isFatal()) return;
   accessory_.bringUp(parts_->accessoryBlocks->wiring(parts_->endpoint, kModuleWideWord), &parts_->accessoryHandlers,
                      status);
@@ -367,6 +366,7 @@ void tEngineDriver::destroyEngines(tStatus2& status) {
 
 bool tEngineDriver::selfTest(tStatus2& status) {
   const bool testsPLL = family_.pllTest != tEngineFamily::kNoPLLTest;
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the test of the PLL is all that the parent adds
   if (!(testsPLL ? tResamplingVibrexDriver::selfTest(status) : tPXIe_VXDriver::selfTest(status))) return false;
   if (simulated_) return true;
   if (family_.pllTest == tEngineFamily::kPLLFaultsAndSettling) pll_->waitWhileBusy(status);

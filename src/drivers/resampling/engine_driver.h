@@ -122,7 +122,7 @@ class tEngineDriver : public tResamplingVibrexDriver {
   void createEngine(tEngineUnit& engine, tStatus2& status);
   void createTransfers(tEngineUnit& engine, tStatus2& status);
   void createSinglePoint(tEngineUnit& engine, tStatus2& status);
-  void createAccessory(tStatus2& status);
+  void createAccessory(const tModuleAccessoryBlocks::tLayout& blocks, tStatus2& status);
   void addGroupPools(size_t groupIndex, tStatus2& status);
   void destroyEngines(tStatus2& status);
 

@@ -171,6 +171,7 @@ void tEskarelDriver::destroyResources(tStatus2& status) {
 
 void tEskarelDriver::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
   if (code == nDriverControl::kSetCalibrationDuties) return setCalibrationDuties({code, in, out}, status);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the parent would serve kConfigurePLL
   tPXIe_VXDriver::control(code, in, out, status);
 }
 
@@ -191,7 +192,7 @@ void tEskarelDriver::controlHook70(tStatus2& status) {
 }
 
 bool tEskarelDriver::selfTest(tStatus2& status) {
-  // Without the resampling base's check of the PLL.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the parent would also test the PLL
   if (!tPXIe_VXDriver::selfTest(status)) return false;
   return simulated_ || (testBoardServices(status) && testCommonBlock(caps_->productID(), kModelCode, status));
 }

@@ -184,8 +184,11 @@ void tStorageMap::commit(bool force, tStatus& status) {
 void tStorageMap::refresh(tStatus& status) { device_.reload(section_.baseAddress, section_.size, status); }
 
 bool tStorageMap::verifyCRC(tStatus& status) {
-  if (!hasCRC()) status.set(kMapHasNoCRC, kCommon);
   if (status.isFatal()) return false;
+  if (!hasCRC()) {
+    status.set(kMapHasNoCRC, kCommon);
+    return false;
+  }
   const u32 computed = computeCRC(status);
   u32 stored = ~u32{0};  // a narrower field fills only the low bytes
   readElements(*section_.crcField, 0, 1, &stored, status);

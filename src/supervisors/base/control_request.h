@@ -8,8 +8,13 @@ namespace nQelVarnel100 {
 
 /// The checks of parameter blocks, which come from user mode and may be missing or short.
 struct tParameterBlockValidateHelper {
+  static constexpr char kSource[] = "tParameterBlockValidateHelper";
+
   /// kBadPointer for a missing block. True when the status is then free of errors.
-  static bool checkNotNull(const iControlParameterBlock* block, tStatus2& status);
+  static bool checkNotNull(const iControlParameterBlock* block, tStatus2& status) {
+    if (block == nullptr) status.set(kBadPointer, {kSource, 30});
+    return status.isNotFatal();
+  }
 
   /// Folds in the status of a block access: an error as it is, the end of the block as kBadState, no other warning.
   static void checkAccessStatus(const tStatus2& access, tStatus2& status);

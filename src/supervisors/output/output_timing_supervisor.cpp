@@ -2,6 +2,7 @@
 
 #include "supervisors/base/auto_controller.h"
 #include "supervisors/linking/scheduler_action_linker.h"
+#include "supervisors/timing/timing_codes.h"
 
 namespace nQelVarnel100 {
 namespace {
@@ -68,11 +69,8 @@ void tSelf::checkCommit(tStatus2& status) const {
 }
 
 void tSelf::setUpdatePeriod(const tControlRequest& request, tStatus2& status) {
-  u32 period = 0;
-  if (!request.needsOut(status) || !request.read(status, period)) return;
-  const bool taken = settings().link.periodUpdateDisabled == 0 && getState() == tSupervisorState::kStarted;
-  if (taken) primitive()->setUpdateDivisor(period, status);
-  request.write(status, u32{taken});
+  const bool allowed = settings().link.periodUpdateDisabled == 0 && getState() == tSupervisorState::kStarted;
+  servePeriodChange(request, allowed, status, [&](u32 period) { primitive()->setUpdateDivisor(period, status); });
 }
 
 void tSelf::reportCount(const tControlRequest& request, tStatus2& status) {

@@ -18,6 +18,7 @@ tOwned<iResourceIdentifier> copyOf(const iResourceIdentifier* identifier, tStatu
 
 void tPoolReserver::reserve(tStatus2& status) {
   if (!identifier_) status.set(kBadPointer);
+  if (status.isFatal()) return;
   tResourcePool* pool = tResourcePool::instance(status);
   if (!pool || status.isFatal()) return;
 

@@ -73,11 +73,8 @@ bool tInputTimingControl::handle(const tControlRequest& request, tController& co
 
 void tInputTimingControl::setSamplePeriod(const tControlRequest& request, tController& controller,
                                           tSupervisorState state, tStatus2& status) const {
-  u32 period = 0;
-  if (!request.needsOut(status) || !request.read(status, period)) return;
-  const bool taken = parameters_.periodUpdateDisabled == 0 && state == tSupervisorState::kStarted;
-  if (taken) controller.setCountRegister(period, status);
-  request.write(status, u32{taken});
+  const bool allowed = parameters_.periodUpdateDisabled == 0 && state == tSupervisorState::kStarted;
+  servePeriodChange(request, allowed, status, [&](u32 period) { controller.setCountRegister(period, status); });
 }
 
 tInputTimingControllerSupervisor::tInputTimingControllerSupervisor()

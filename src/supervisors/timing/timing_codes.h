@@ -2,7 +2,7 @@
 
 #include "supervisors/base/control_request.h"
 
-// The control codes that the supervisors of the timing controller and of the modules' timing engines share.
+// The control codes that the supervisors of the timing controllers and of the modules' timing engines share.
 namespace nQelVarnel100 {
 
 /// Out: u64, the number of samples acquired.
@@ -29,6 +29,15 @@ void serveReferenceTriggerWait(const tControlRequest& request, tStatus2& status,
   u64 count = 0;
   const bool came = wait(static_cast<u32>(timeoutMs), count);
   runMerged(status, [&](tStatus2& step) { request.write(step, u32{!came}, count); });
+}
+
+/// Serves a new period for a running task. In: u32. Out: u32, 1 when it was `allowed` and given to `set(u32 period)`.
+template <class tSet>
+void servePeriodChange(const tControlRequest& request, bool allowed, tStatus2& status, tSet set) {
+  u32 period = 0;
+  if (!request.needsOut(status) || !request.read(status, period)) return;
+  if (allowed) set(period);
+  request.write(status, u32{allowed});
 }
 
 }  // namespace nQelVarnel100
