@@ -5,14 +5,15 @@
 #include <atomic>
 
 #include "drivers/base/control_codes.h"
+#include "platform/hosted/kernel/verifier.h"
 
 namespace host {
 namespace {
 
-tGUID nextGUID(const tDeviceCaps& caps) {
-  static std::atomic<u32> serial = 0;
-  return {caps.deviceID, 0, 0, ++serial};
-}
+std::atomic<u32> serial = 0;
+const hosted::tResetHook resetHook([] { serial = 0; });
+
+tGUID nextGUID(const tDeviceCaps& caps) { return {caps.deviceID, 0, 0, ++serial}; }
 
 }  // namespace
 

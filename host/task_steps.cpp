@@ -10,6 +10,8 @@ constexpr char kNamespace[] = "nQelVarnel100::";
 constexpr u32 kReadTimeoutMs = 1000;
 constexpr u32 kPoints = 4;
 
+thread_local std::vector<tSupervisorRequest>* record = nullptr;
+
 }  // namespace
 
 iPrimitiveSupervisor* addSupervisor(tTask& task, const std::string& supervisorClass, const std::string& settingsClass,
@@ -17,7 +19,17 @@ iPrimitiveSupervisor* addSupervisor(tTask& task, const std::string& supervisorCl
   hosted::tByteWriter writer;
   settings.writeExternal(writer, status.word());
   if (status.isFatal()) return nullptr;
-  return task.add(kNamespace + supervisorClass, kNamespace + settingsClass, writer.bytes(), status);
+  const tSupervisorRequest request{kNamespace + supervisorClass, kNamespace + settingsClass, writer.bytes()};
+  if (record != nullptr) record->push_back(request);
+  return task.add(request.supervisorClass, request.settingsClass, request.settings, status);
+}
+
+std::vector<tSupervisorRequest> recordRequests(const std::function<void()>& run) {
+  std::vector<tSupervisorRequest> requests;
+  record = &requests;
+  run();
+  record = nullptr;
+  return requests;
 }
 
 std::string channelSupervisorClass(const std::string& primitiveClass, const std::string& settingsClass) {

@@ -14,6 +14,16 @@ using hosted::tTask;
 iPrimitiveSupervisor* addSupervisor(tTask& task, const std::string& supervisorClass, const std::string& settingsClass,
                                     const iPrimitiveSettings& settings, tStatus2& status);
 
+/// What user mode sends for one supervisor. These names have their namespace.
+struct tSupervisorRequest {
+  std::string supervisorClass;
+  std::string settingsClass;
+  std::vector<u8> settings;
+};
+
+/// Runs the function, and answers what it asked of `addSupervisor`.
+std::vector<tSupervisorRequest> recordRequests(const std::function<void()>& run);
+
 /// "tChannelInterfaceSupervisor<...>" over a primitive of nQelPellam100 and a settings class.
 std::string channelSupervisorClass(const std::string& primitiveClass, const std::string& settingsClass);
 

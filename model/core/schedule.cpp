@@ -5,7 +5,7 @@
 namespace model {
 
 std::optional<tTime> tSchedule::nextDueTime() const {
-  if (actions_.empty()) return std::nullopt;
+  if (actions_.empty() || actionsLeft_ == 0) return std::nullopt;
   return actions_.begin()->first.first;
 }
 
@@ -17,7 +17,8 @@ tSchedule::tTicket tSchedule::after(tTime delay, tAction action) {
 
 void tSchedule::advanceTo(tTime time) {
   time = std::max(time, now_);
-  while (!actions_.empty() && actions_.begin()->first.first <= time) {
+  while (actionsLeft_ != 0 && !actions_.empty() && actions_.begin()->first.first <= time) {
+    --actionsLeft_;
     const auto due = actions_.extract(actions_.begin());
     now_ = std::max(now_, due.key().first);
     due.mapped()();

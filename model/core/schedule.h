@@ -27,8 +27,11 @@ class tSchedule {
 
   // Runs everything that falls due up to `time`. Time never goes back.
   void advanceTo(tTime time);
+  // The board's clock dies after that many more actions. A long wait beside a fast timer then costs nothing.
+  void dieAfter(u64 actions) { actionsLeft_ = actions; }
 
  private:
+  u64 actionsLeft_ = UINT64_MAX;
   tTime now_{};
   u64 sequence_ = 0;
   std::map<tTicket, tAction> actions_;

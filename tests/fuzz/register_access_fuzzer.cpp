@@ -3,8 +3,6 @@
 
 #include <qel/resources/parameter_block.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 #include "bus/server/publication.h"
 #include "platform/hosted/kernel/heap.h"
@@ -13,6 +11,7 @@
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
 #include "tests/support/wire.h"
+#include "tests/fuzz/require.h"
 
 namespace {
 
@@ -21,12 +20,6 @@ using namespace nQelPellam100;
 constexpr u32 kCodes = 28;  // the requests and one reserved code
 constexpr size_t kLargestBlock = 16 * 1024;
 constexpr const char* kNames[] = {nullptr, "*", "TedsRegMap", "tClockingControlRegMap_Ver9.1.0f0", "flash", "cal"};
-
-void require(bool condition, const char* expectation) {
-  if (condition) return;
-  std::fprintf(stderr, "expected: %s\n", expectation);
-  std::abort();
-}
 
 struct tDevice {
   tDevice() {

@@ -5,8 +5,6 @@
 #include <qel/broker/reader.h>
 #include <qel/resources/primitive_settings.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "platform/hosted/broker/registry.h"
 #include "platform/hosted/hrt/service_path.h"
 #include "platform/hosted/kernel/heap.h"
+#include "tests/fuzz/require.h"
 
 namespace {
 
@@ -23,12 +22,6 @@ using namespace nQelVarnel100;
 
 constexpr size_t kLargestBlock = 16 * 1024;
 constexpr size_t kPadding = 512;
-
-void require(bool condition, const char* expectation) {
-  if (condition) return;
-  std::fprintf(stderr, "expected: %s\n", expectation);
-  std::abort();
-}
 
 std::vector<const tClass*> loadSettingsClasses() {
   require(DllInitialize(hosted::servicePath()) == kNtSuccess, "the module loads");
