@@ -10,6 +10,7 @@ namespace {
 using enum hosted::tTaskState;
 
 constexpr u32 kPoints = 4;
+constexpr u32 kClockTimeoutMs = 1000;
 
 const std::vector<u32> kChannels = {6, 0, 3};
 
@@ -79,7 +80,7 @@ tSamples writeSinglePoints(tPluggedModule& module, tStatus2& status) {
     const std::vector<i16> codes = ramp();
     for (u32 point = 0; point < kPoints; ++point) {
       writeSamples(transfer, 1, std::span(codes).subspan(point * kChannels.size()), status);
-      controlWord(transfer, kControlWaitForNextClock, {}, status);
+      controlWord(transfer, kControlWaitForNextClockWithin, {kClockTimeoutMs}, status);
     }
   }
   return finish(module, task, status);

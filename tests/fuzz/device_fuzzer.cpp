@@ -27,8 +27,8 @@ using namespace nDriverControl;
 using enum hosted::tTaskState;
 
 // These keep an input quick.
-constexpr size_t kMostSteps = 48;
-constexpr u64 kMostHardwareEvents = 5000;
+constexpr size_t kMostSteps = 400;
+constexpr u64 kMostHardwareEvents = 1000;  // in a step
 constexpr size_t kLargestBlock = 256 * 1024;
 
 constexpr u32 kDriverCodes = 96;
@@ -92,25 +92,25 @@ class tScript {
     trace(std::string(caps.modelName) + (module_.simulated ? ", simulated" : ""));
     open(module_, setup_ % 2 != 0);
     hosted::limitBlockSize(kLargestBlock);
-    module_.board.schedule().dieAfter(kMostHardwareEvents);
   }
 
   void run() {
     task();
     for (size_t count = 0; count < kMostSteps && !choices_.isSpent(); ++count) step();
-    if (task_) {
-      task_->goTo(kStarted);
-      task_->transfer(2, 10, 1024);
-    }
+    finishTask();
     endTasks();
-    require(hosted::heldReservationCount() == 0, "nothing stays reserved");
+    // A load failure withdraws the pools from under the tasks; what they held then goes with the close.
+    tStatus2 failure;
+    module_.control(kGetLoadFailure, failure);
+    require(failure.getCode() != kSuccess || hosted::heldReservationCount() == 0, "nothing stays reserved");
     tStatus2 status;
     if (setup_ % 4 < 2) module_.close(status);
   }
 
  private:
   void step() {
-    switch (choices_.below(20)) {
+    module_.board.schedule().dieAfter(kMostHardwareEvents);
+    switch (choices_.below(24)) {
       case 0:
         return task().goTo(kStarted);
       case 1:
@@ -135,6 +135,10 @@ class tScript {
         return std::swap(task_, otherTask_);
       case 13:
         return disturb();
+      case 14:
+      case 15:
+      case 16:
+        return finishTask();
       default:
         return task().configure(changeField, choices_);
     }
@@ -150,7 +154,17 @@ class tScript {
       request.supervisorClass = choices_.among(classes);
     }
     task_ = std::make_unique<tHostileTask>(requests);
+    constexpr hosted::tTaskState kFirstStates[] = {kInitialized, kConnected, kCommitted, kStarted};
+    task_->goTo(choices_.among(kFirstStates));
     return *task_;
+  }
+
+  /// Runs it with the settings that it has come to, and makes room for a valid one.
+  void finishTask() {
+    module_.board.schedule().dieAfter(kMostHardwareEvents);
+    if (task_) task_->goTo(kStarted);
+    if (task_) task_->transfer(2, 10, 1024);
+    task_.reset();
   }
 
   void endTasks() {
@@ -171,6 +185,20 @@ class tScript {
     trace("code " + std::to_string(code) + " to the driver" + blocks.describe());
     module_.control(code, status, blocks.in, blocks.out);
     trace("answered", status);
+    if (choices_.byte() < 224) revive();
+  }
+
+  /// So that the rest of the script does not run into a closed or failed device.
+  void revive() {
+    tStatus2 status;
+    module_.open(status);
+    if (status.getCode() == kSuccess) return;
+    endTasks();
+    module_.deleteDriver();
+    status.clear();
+    module_.attach(status);
+    module_.open(status);
+    trace("a new driver", status);
   }
 
   void transfer() {
@@ -203,6 +231,9 @@ class tScript {
 
 }  // namespace
 }  // namespace fuzz
+
+// With the default of 256 MB, most of the time goes into page faults.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   fuzz::tChoices choices({data, size});

@@ -41,8 +41,17 @@ constexpr tTransition kForward[] = {
     {kActionStart, kStarted},
 };
 
-/// Each undo action with the lowest state that calls for it.
-constexpr tTransition kUndo[] = {{kActionStop, kStarted}, {kActionDisarm, kArmed}, {kActionUncommit, kCommitted}};
+struct tUndo {
+  u32 code;
+  u32 undone;              // the action that it takes back
+  tSupervisorState state;  // the lowest that calls for it
+};
+
+constexpr tUndo kUndo[] = {
+    {kActionStop, kActionStart, kStarted},
+    {kActionDisarm, kActionArm, kArmed},
+    {kActionUncommit, kActionCommit, kCommitted},
+};
 
 }  // namespace
 
@@ -60,6 +69,10 @@ void tSupervisorStateMachine::endOperation(u32 code, const tStatus2& status) {
   for (const tTransition& step : kForward) {
     if (step.code == code && status.isNotFatal()) state_ = step.state;
   }
+  for (const tUndo& undo : kUndo) {
+    if (code == undo.undone && status.isNotFatal()) inForce_ |= flagOf(undo.undone);
+    if (code == undo.code) inForce_ &= ~flagOf(undo.undone);
+  }
   const tTransition backward[] = {
       {kActionStop, stateAfterStop()},
       {kActionDisarm, stateAfterDisarm()},
@@ -74,11 +87,16 @@ void tSupervisorStateMachine::endOperation(u32 code, const tStatus2& status) {
   }
 }
 
+void tSupervisorStateMachine::endControl(u32 code, const tStatus2& status) {
+  if (flagOf(code) != kNoActions) endOperation(code, status);
+}
+
 void tSupervisorStateMachine::replayUndoActions(iPrimitiveSupervisor& supervisor, tStatus2& status) const {
   if (status.isFatal()) return;
   const tSupervisorState reached = state_;  // each step below lowers `state_`
-  for (const tTransition& undo : kUndo) {
-    if (reached < undo.state || !isActionSupported(undo.code)) continue;
+  for (const tUndo& undo : kUndo) {
+    const bool isDue = reached >= undo.state || (inForce_ & flagOf(undo.undone)) != 0;
+    if (!isDue || !isActionSupported(undo.code)) continue;
     runMerged(status, [&](tStatus2& step) { supervisor.control(undo.code, nullptr, nullptr, step); });
   }
 }

@@ -6,7 +6,7 @@
 
 namespace nQelVarnel100 {
 
-// The codes of the operations that are not actions. A control call goes by its own code.
+// The codes of the operations that are not actions. An action goes by its control code.
 inline constexpr u32 kOperationInitialize = 4096;
 inline constexpr u32 kOperationLink = 4097;
 inline constexpr u32 kOperationReserve = 4098;
@@ -60,18 +60,29 @@ class tSupervisorStateMachine {
     endOperation(code, status);
   }
 
+  /// The same for a control call. Its code is the caller's choice, so one that is an operation's records nothing.
+  template <class tBody>
+  void bracketControl(u32 code, tStatus2& status, tBody&& body) {
+    if (status.isFatal()) return;
+    body();
+    endControl(code, status);
+  }
+
   /// A forward step counts only when it succeeded. A backward step always does, so that teardown moves on.
   void endOperation(u32 code, const tStatus2& status);
 
-  /// Sends the supervisor the supported ones of stop, disarm and uncommit that its state calls for.
+  /// Sends the supervisor the supported ones of stop, disarm and uncommit that its state calls for, or whose action is
+  /// still in force: a control code out of order lowers the state, but leaves the hardware running.
   void replayUndoActions(iPrimitiveSupervisor& supervisor, tStatus2& status) const;
 
  private:
+  void endControl(u32 code, const tStatus2& status);
   tSupervisorState stateAfterStop() const;
   tSupervisorState stateAfterDisarm() const;
 
   tSupervisorState state_ = tSupervisorState::kConstructed;
   u32 supported_ = kNoActions;
+  u32 inForce_ = kNoActions;
 };
 
 }  // namespace nQelVarnel100

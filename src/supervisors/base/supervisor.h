@@ -61,7 +61,7 @@ class tSupervisor : public tImplements<tSupervisor<tSettings, tInterface>, tInte
     stateMachine_.bracket(kOperationUnlink, status, [&] { onUnlink(status); });
   }
   void control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) override {
-    stateMachine_.bracket(code, status, [&] { onControl({code, in, out}, status); });
+    stateMachine_.bracketControl(code, status, [&] { onControl({code, in, out}, status); });
   }
   void interrupt(tStatus2&) override {}
   void unwind(tStatus2& status) override {

@@ -6,7 +6,7 @@ namespace nQelVarnel100 {
 
 void tIlvarDACSupervisor::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
   if (getStreamPrimitive() == nullptr) return tAO_DACSupervisor::control(code, in, out, status);
-  stateMachine().bracket(code, status, [&] {
+  stateMachine().bracketControl(code, status, [&] {
     if (code == kControlReadFaultsOfState0 || code == kControlReadFaultsOfState1) {
       reportFaults({code, in, out}, status);
     } else {

@@ -1,6 +1,12 @@
 #include "tests/fuzz/device/hostile_task.h"
 
+#include <algorithm>
+
 #include "host/text.h"
+#include "platform/hosted/kernel/scheduler.h"
+#include "supervisors/timing/timing_codes.h"
+#include "supervisors/transfer/single_point_codes.h"
+#include "platform/hosted/resources/global_pool.h"
 #include "tests/fuzz/require.h"
 
 namespace fuzz {
@@ -16,16 +22,28 @@ struct tCodes {
 
 /// Where the supervisors have their codes. A range is repeated to weigh it.
 constexpr tCodes kSupervisorCodes[] = {
-    {kActionCommit, 4}, {4096, 10}, {69, 1},  {255, 7},  {255, 7}, {255, 36}, {255, 36}, {400, 2},        {410, 6},
-    {440, 1},           {800, 16},  {800, 16}, {908, 2}, {920, 2}, {3233, 2}, {0x68686F6D, 2}, {0x68686F7A, 1},
-    {0x696E7075, 4},
+    {255, 36}, {800, 16}, {410, 6}, {400, 2}, {255, 7}, {0x696E7075, 4}, {0x68686F6D, 2}, {kActionCommit, 4},
+    {255, 36}, {908, 2}, {920, 2}, {3233, 2}, {69, 1}, {440, 1}, {0x68686F7A, 1}, {800, 16}, {4096, 10},
 };
 
-u32 chooseCode(tChoices& choices) {
-  const size_t index = choices.below(std::size(kSupervisorCodes) + 1);
-  if (index == std::size(kSupervisorCodes)) return choices.integer(sizeof(u32));
-  return kSupervisorCodes[index].first + choices.below(kSupervisorCodes[index].count);
-}
+constexpr u32 kCodesThatWait[] = {kControlWaitForNextClock, kControlWaitForNextClockWithin,
+                                  kControlWaitForReferenceTrigger};
+
+/// A caller may ask to wait for ever, and such a wait must end when another thread interrupts the task.
+class tImpatientUser {
+ public:
+  explicit tImpatientUser(tTask& task)
+      : thread_([this, &task] {
+          const hosted::tTime patience = std::chrono::milliseconds(3);
+          tStatus2 status;
+          if (!hosted::blockUntil([this] { return done_.load(); }, hosted::now() + patience)) task.interrupt(status);
+        }) {}
+  ~tImpatientUser() { done_ = true; }
+
+ private:
+  std::atomic<bool> done_ = false;
+  hosted::tThread thread_;
+};
 
 }  // namespace
 
@@ -66,9 +84,10 @@ tHostileTask::tHostileTask(const tRequests& requests) {
 void tHostileTask::goTo(hosted::tTaskState state) {
   tStatus2 status;
   trace("going to state " + std::to_string(static_cast<int>(state)));
-  if (state < kConnected && task_.state() >= kConnected) task_.unwind(status);
+  if (state < kConnected && state < task_.state()) task_.unwind(status);
   task_.goTo(state, status);
-  trace("in state " + std::to_string(static_cast<int>(task_.state())), status);
+  const std::string held = std::to_string(hosted::heldReservationCount()) + " reservations held";
+  trace("in state " + std::to_string(static_cast<int>(task_.state())) + ", " + held, status);
 }
 
 void tHostileTask::configure(void (*edit)(tSupervisorRequest&, tChoices&), tChoices& choices) {
@@ -85,14 +104,27 @@ void tHostileTask::configure(void (*edit)(tSupervisorRequest&, tChoices&), tChoi
 
 void tHostileTask::control(tChoices& choices) {
   const tMember& member = choices.among(members_);
-  const u32 code = chooseCode(choices);
+  size_t index = choices.byte();
+  const u32 anyCode = index == 0 ? choices.integer(sizeof(u32)) : 0;
+  const size_t offset = choices.byte();
   tBlocks blocks(choices);
-  tDelegatingControlParameterBlock in(blocks.in.data(), blocks.in.size());
-  tDelegatingControlParameterBlock out(blocks.out.data(), blocks.out.size());
-  tStatus2 status;
-  trace("code " + std::to_string(code) + " to " + member.request.supervisorClass + blocks.describe());
-  member.supervisor->control(code, blocks.in.empty() ? nullptr : &in, blocks.out.empty() ? nullptr : &out, status);
-  trace("answered", status);
+  const auto send = [&](u32 code) {
+    tDelegatingControlParameterBlock in(blocks.in.data(), blocks.in.size());
+    tDelegatingControlParameterBlock out(blocks.out.data(), blocks.out.size());
+    tStatus2 status;
+    trace("code " + std::to_string(code) + " to " + member.request.supervisorClass + blocks.describe());
+    std::optional<tImpatientUser> user;
+    if (std::ranges::count(kCodesThatWait, code) != 0) user.emplace(task_);
+    member.supervisor->control(code, blocks.in.empty() ? nullptr : &in, blocks.out.empty() ? nullptr : &out, status);
+    trace("answered", status);
+    return status.getCode() != kNotSupported;
+  };
+  if (index == 0) return void(send(anyCode));
+  // A supervisor knows only a few of the ranges, so the next are tried until it takes a code.
+  for (const size_t end = index + std::size(kSupervisorCodes) / 2; index < end; ++index) {
+    const tCodes& codes = kSupervisorCodes[index % std::size(kSupervisorCodes)];
+    if (send(codes.first + offset % codes.count)) return;
+  }
 }
 
 void tHostileTask::transfer(u32 count, u32 timeoutMs, u32 bufferSize) {
