@@ -142,6 +142,27 @@ TEST_F(TaskLife, UnwindReplaysTheSupportedUndoActionsPastAFailure) {
   EXPECT_EQ(some.getState(), tState::kConnected);
 }
 
+TEST_F(TaskLife, UnwindStopsARunningPrimitiveWhateverCodeCameBefore) {
+  const struct {
+    u32 code;
+    tState state;
+  } cases[] = {{kOperationUnlink, tState::kStarted},
+               {kOperationUnwind, tState::kStarted},
+               {kActionCommit, tState::kCommitted},
+               {kActionUncommit, tState::kConnected}};
+  for (const auto& row : cases) {
+    tSampleSupervisor supervisor;
+    hosted::tTask task;
+    task.add(supervisor, settingsFor(0), status);
+    task.goTo(kStarted, status);
+    control(supervisor, row.code);
+    EXPECT_EQ(supervisor.getState(), row.state) << row.code;
+    first.calls.clear();
+    task.unwind(status);
+    EXPECT_THAT(first.calls, testing::IsSupersetOf({"stop", "disarm"})) << row.code;
+  }
+}
+
 TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
   const struct {
     u32 actions, code;

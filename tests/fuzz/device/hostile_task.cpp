@@ -5,7 +5,7 @@
 #include "host/text.h"
 #include "platform/hosted/kernel/scheduler.h"
 #include "supervisors/timing/timing_codes.h"
-#include "supervisors/transfer/single_point_codes.h"
+#include "supervisors/transfer/single_point_supervisor.h"
 #include "platform/hosted/resources/global_pool.h"
 #include "tests/fuzz/require.h"
 
