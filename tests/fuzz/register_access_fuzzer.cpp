@@ -3,15 +3,14 @@
 
 #include <qel/resources/parameter_block.h>
 
-
 #include "bus/server/publication.h"
 #include "platform/hosted/kernel/heap.h"
 #include "registers/mapped_register_bus.h"
 #include "regmaps/modules/pxie8676_by_id/teds.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
-#include "tests/support/wire.h"
 #include "tests/fuzz/require.h"
+#include "tests/support/wire.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "host/text.h"
 #include "platform/hosted/kernel/scheduler.h"
+#include "platform/hosted/resources/global_pool.h"
 #include "supervisors/timing/timing_codes.h"
 #include "supervisors/transfer/single_point_supervisor.h"
-#include "platform/hosted/resources/global_pool.h"
 #include "tests/fuzz/require.h"
 
 namespace fuzz {
@@ -22,8 +22,9 @@ struct tCodes {
 
 /// Where the supervisors have their codes. A range is repeated to weigh it.
 constexpr tCodes kSupervisorCodes[] = {
-    {255, 36}, {800, 16}, {410, 6}, {400, 2}, {255, 7}, {0x696E7075, 4}, {0x68686F6D, 2}, {kActionCommit, 4},
-    {255, 36}, {908, 2}, {920, 2}, {3233, 2}, {69, 1}, {440, 1}, {0x68686F7A, 1}, {800, 16}, {4096, 10},
+    {255, 36},       {800, 16},          {410, 6},        {400, 2},  {255, 7},   {0x696E7075, 4},
+    {0x68686F6D, 2}, {kActionCommit, 4}, {255, 36},       {908, 2},  {920, 2},   {3233, 2},
+    {69, 1},         {440, 1},           {0x68686F7A, 1}, {800, 16}, {4096, 10},
 };
 
 constexpr u32 kCodesThatWait[] = {kControlWaitForNextClock, kControlWaitForNextClockWithin,
