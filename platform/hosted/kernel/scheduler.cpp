@@ -208,6 +208,8 @@ bool blockUntil(const std::function<bool()>& condition, tTime deadline) {
 void wakeBlockedThreads() { scheduler().wake(); }
 
 void takeInterrupts() {
+  // When a background thread gets to run is up to the machine, and the moment of an interrupt must not be.
+  if (thisThread != nullptr && thisThread->background) return;
   if (level == kPassiveLevel && isInterruptPending()) deliverInterrupts();
 }
 

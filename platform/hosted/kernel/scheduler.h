@@ -27,7 +27,7 @@ void wakeBlockedThreads();
 /// Passes time without giving up the processor, as a polling loop does.
 void spinFor(tTime span);
 
-/// Runs the callbacks of pending interrupts if the calling thread's level allows it.
+/// Runs the callbacks of pending interrupts if the calling thread's level allows it; never on a background thread.
 void takeInterrupts();
 
 }  // namespace hosted
