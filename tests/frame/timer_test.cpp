@@ -79,9 +79,10 @@ TEST_F(Polling, ReadsOnceWhenTheStateIsThereAndNeverUnderAnError) {
 
 TEST_F(Polling, ALongTimeOutIsCheapAndLeavesLaterPollsExact) {
   status.set(kEndOfBufferWarning);
-  const std::clock_t start = std::clock();
+  // Real time, not processor time, so that a wait that truly slept would show.
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(pollUntil({.limit = 45_s, .pause = kYield, .onTimeout = -224609}, status, [] { return false; }));
-  EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC / 20);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
   EXPECT_THAT(hosted::now(), AllOf(Ge(45s), Lt(46s)));
   EXPECT_EQ(status.getCode(), -224609);
   EXPECT_STREQ(status.getFile(), "tHardwarePollingTimer");
