@@ -118,6 +118,7 @@ TEST_P(Adapters, NothingReachesTheBusUnderAnError) {
   teds->command.writeStart(1, status);
   EXPECT_EQ(word.getValue(), 5u);
   EXPECT_EQ(word.readValue(status), overObjects() ? 0xFFFFFFFF : 5);
+  EXPECT_EQ(word.getValue(), overObjects() ? 0xFFFFFFFF : 5) << "a register object keeps what the failed read gave";
   EXPECT_EQ(sensors->state[0].readReading(status), 0x3FFu);
   EXPECT_THAT(bus.take(), IsEmpty());
 }
