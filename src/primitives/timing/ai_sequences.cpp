@@ -22,10 +22,12 @@ void programLane(tRegister& select, u32 lane, u32 terminal, u32 mode, std::optio
 void resetAIRegisterCache(tAIEngineRecord& engine, tStatus2& status) {
   if (status.isFatal()) return;
   tAI& ai = engine.map;
-  tRegister* const cleared[] = {&ai.reg000, &ai.reg004, &ai.reg008, &ai.reg00C, &ai.reg010, &ai.reg014, &ai.reg016,
-                                &ai.reg018, &ai.reg01A, &ai.reg034, &ai.reg01E, &ai.reg028, &ai.reg02C, &ai.reg030};
-  for (tRegister* target : cleared) target->setRegister(0, status);
+  tRegister* const first[] = {&ai.reg000, &ai.reg004, &ai.reg008, &ai.reg00C, &ai.reg010, &ai.reg014,
+                              &ai.reg016, &ai.reg018, &ai.reg01A, &ai.reg034, &ai.reg01E};
+  for (tRegister* target : first) target->setRegister(0, status);
   for (tRegister& element : ai.reg020Array) element.setRegister(0, status);
+  tRegister* const last[] = {&ai.reg028, &ai.reg02C, &ai.reg030};
+  for (tRegister* target : last) target->setRegister(0, status);
   ai.readStatusRegister(status);
 }
 

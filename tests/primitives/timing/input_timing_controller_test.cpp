@@ -80,6 +80,33 @@ TEST_F(InputTiming, WritesEachStepOfACountedRunInOrder) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+// The reference trigger adds its own selector, the pretrigger count, and sources 7 and 11 around the count source.
+TEST_F(InputTiming, WritesEachStepOfAReferenceTriggeredRunInOrder) {
+  constexpr u32 kLastTick = kPeriod / model::tAnalogInput::kTick - 1;
+  ASSERT_EQ(commit(counted(4, 2)), kSuccess);
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W16(0x78, 2), W32(0x2C, 0), W32(0x30, 0x400000), W32(0x48, 0), W32(0x2C, 0x4000),
+                          W32(0x2C, 0x4040), W32(0x58, 1), W32(0x44, 0x12007), W32(0x54, 3), W32(0x40, 0x20),
+                          W32(0x48, 0x40020000), W32(0x28, 0x80), W16(0x78, 4)));
+
+  timing.arm(status);
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W32(0x6C, 0x01000001), W32(0x6C, 0x40000200), W32(0x6C, 0x04000004), W16(0x78, 2),
+                          W16(0x78, 4), W32(0x44, 0x07012067), W32(0x4C, kLastTick), W32(0x40, 0x200),
+                          W32(0x50, kLastTick), W32(0x44, 0x070120E7), W32(0x44, 0x070121E7), W32(0x5C, 2),
+                          W32(0x40, 0x800), W32(0x60, 4), W32(0x44, 0x070123E7), W32(0x40, 0x20), W32(0x40, 0x1540)));
+
+  timing.stop(status);
+  timing.disarm(status);
+  timing.uncommit(status);
+  EXPECT_THAT(takeWrites(),
+              ElementsAre(W32(0x40, 0x2000), W32(0x6C, 0x400000), W32(0x6C, 0x20000000), W32(0x6C, 0x10000000),
+                          W32(0x6C, 0x08000000), W32(0x70, 4), W32(0x70, 0x200), W32(0x6C, 0x04000000),
+                          W32(0x6C, 0x40000000), W32(0x70, 1), W32(0x6C, 0x01000000)));
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(enabledSources(), 0u);
+}
+
 TEST_F(InputTiming, ArmsAtStartWhenTheStartTriggerComesFromOutside) {
   timing.getTimingSignals() = {.signalA = {61, 1}, .signalB = {5, 1}, .signalD = {63, 1}, .signalE = {62, 0}};
   tInputTimingData settings = clocked();
