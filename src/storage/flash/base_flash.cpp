@@ -106,7 +106,7 @@ void tBaseKRX9FlashEEPROM::writeU16(u32 address, u16 value, tStatus2& status) {
 }
 
 void tBaseKRX9FlashEEPROM::rewriteSectors(u32 address, tConstBytes bytes, tStatus2& status) {
-  if (!isInFlash(address, bytes.size(), status) || bytes.empty()) return;
+  if (bytes.empty() || !isInFlash(address, bytes.size(), status)) return;
   tSequence<u8> buffer = allocateBuffer(kSectorSize, status, {kSource, __LINE__});
   while (!bytes.empty() && status.isNotFatal()) {
     const u32 sector = sectorOf(address);
