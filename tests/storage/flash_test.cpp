@@ -176,7 +176,9 @@ TEST_F(Flash, PendingChangesAreDroppedFromTheRightCopy) {
 
 TEST_F(Flash, APlainWriteKeepsTheRestOfItsSectors) {
   flash().store(0x20FF0, pattern(32, 1));
-  eeprom().writeBytes(0, {}, status);
+  // An empty write touches nothing, wherever it is aimed.
+  for (const u32 address : {0u, 0x7FFFFFFFu}) eeprom().writeBytes(address, {}, status);
+  EXPECT_EQ(takeCode(), kSuccess);
   eeprom().eraseRange(0, 0x20000, status);
   eeprom().writeBytes(0x20FFB, pattern(10, 2), status);
   tImage expected = pattern(32, 1);

@@ -132,6 +132,26 @@ TEST_F(Memory, ALengthWordThatLeavesTheFlashOnlyCostsItsCopy) {
   EXPECT_EQ(rig.eeprom().getAreaSize(kCustomInformationArea, rig.status), 14);
 }
 
+// A part wraps round past its end, onto the description: a copy that would reach that far is no copy, and never
+// written.
+TEST_F(Memory, ACopyTooNearTheEndIsNoneAndIsNeverWritten) {
+  auto contents = kCorvo.contents();
+  contents.keys[model::kWordBlockKey] = contents.storeSize - 16;
+  contents.data[model::kWordBlockKey] = pattern(30, 5);
+  tMemoryRig rig(kCorvo, contents);
+  ASSERT_EQ(rig.open(), kSuccess);
+  const u32 words = rig.map().locateWordField(kFirstWordField, rig.status).address;
+  EXPECT_EQ(rig.value(words, 30), pattern(30, 5));
+
+  const u32 lastSector = contents.storeSize - 0x1000;
+  const model::tImage description = rig.flash().contents(0, 0x100), last = rig.flash().contents(lastSector, 0x1000);
+  rig.eeprom().setWriteMode(rig.status);
+  rig.eeprom().writeBytes(words, pattern(30, 6), rig.status);
+  EXPECT_EQ(rig.takeCode(), kStorageFault);
+  EXPECT_EQ(rig.flash().contents(0, 0x100), description);
+  EXPECT_EQ(rig.flash().contents(lastSector, 0x1000), last);
+}
+
 TEST_F(Memory, OnlySomeModelsGetADefaultCustomSection) {
   const auto without = [](const tStorageCase& which) {
     auto contents = which.contents();

@@ -23,6 +23,10 @@ bool tBaseKRX9FlashEEPROM::isInFlash(u64 address, u64 length, tStatus2& status) 
   return status.isNotFatal();
 }
 
+bool tBaseKRX9FlashEEPROM::hasRoomForCopy(u32 copy, u32 length) const {
+  return u64{copy} + tCachedRegion::kImageOverhead + length + tCachedRegion::kCRCSize <= flashSize_;
+}
+
 bool tBaseKRX9FlashEEPROM::isInImage(u32 offset, u64 length, tStatus2& status) const {
   if (offset + length > image_.size()) status.set(kStorageFault, {kSource, __LINE__});
   return status.isNotFatal();
@@ -106,7 +110,7 @@ void tBaseKRX9FlashEEPROM::writeU16(u32 address, u16 value, tStatus2& status) {
 }
 
 void tBaseKRX9FlashEEPROM::rewriteSectors(u32 address, tConstBytes bytes, tStatus2& status) {
-  if (!isInFlash(address, bytes.size(), status) || bytes.empty()) return;
+  if (bytes.empty() || !isInFlash(address, bytes.size(), status)) return;
   tSequence<u8> buffer = allocateBuffer(kSectorSize, status, {kSource, __LINE__});
   while (!bytes.empty() && status.isNotFatal()) {
     const u32 sector = sectorOf(address);
@@ -127,6 +131,7 @@ u32 tBaseKRX9FlashEEPROM::readCounter(u32 copy, u32 length, tStatus2& status) {
 }
 
 bool tBaseKRX9FlashEEPROM::isCopyValid(u32 copy, u32 length, tStatus2& status) {
+  if (!hasRoomForCopy(copy, length)) return false;
   const u64 data = u64{copy} + tCachedRegion::kLengthSize;
   tSequence<u8> covered = allocateBuffer(size_t{length} + tCachedRegion::kCounterSize, status, {kSource, __LINE__});
   u16 stored = 0;
@@ -136,11 +141,11 @@ bool tBaseKRX9FlashEEPROM::isCopyValid(u32 copy, u32 length, tStatus2& status) {
 }
 
 std::optional<tBaseKRX9FlashEEPROM::tCopyHeader> tBaseKRX9FlashEEPROM::readCopyHeader(u32 copy, tStatus2& status) {
+  // A damaged length word or key must not fail the memory: the other copy may be good.
+  if (!hasRoomForCopy(copy, 0)) return std::nullopt;
   u16 length = 0;
   readFlash(copy, storedBytesOf(length), status);
-  // A damaged length word must not fail the memory: the other copy may be good.
-  const bool fits = u64{copy} + tCachedRegion::kImageOverhead + length + tCachedRegion::kCRCSize <= flashSize_;
-  if (length == kErasedLength || !fits || !isCopyValid(copy, length, status)) return std::nullopt;
+  if (length == kErasedLength || !isCopyValid(copy, length, status)) return std::nullopt;
   return tCopyHeader{length, readCounter(copy, length, status)};
 }
 
@@ -176,6 +181,8 @@ void tBaseKRX9FlashEEPROM::commitRegion(const tCachedRegion& region, tStatus2& s
   if (status.isFatal() || !changed_.anyDirty(region.dataStart(), region.dataEnd())) return;
 
   const tTarget target = selectTargetCopy(region, status);
+  // A copy that is invalid because it would reach past the end is no place to write either.
+  if (!hasRoomForCopy(target.copy, region.size)) status.set(kStorageFault, {kSource, __LINE__});
   u32 counter = target.newestCounter + 1;
   // Only a single copy may start counting afresh; one of two would lose against its older twin.
   const bool warned = status.getCode() == kOnlyCopyInvalidWarning || status.getCode() == kNoValidCopyWarning;

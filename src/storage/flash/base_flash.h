@@ -35,6 +35,7 @@ class tBaseKRX9FlashEEPROM : public iEEPROMDevice {
   u32 getImageSize() const { return static_cast<u32>(image_.size()); }
   std::span<const tCachedRegion> getRegions() const { return regions_; }
 
+  /// A copy that would reach past the end of the part is not valid either; the part would wrap round onto other data.
   bool isCopyValid(u32 copy, u32 length, tStatus2& status);
   /// Checks a copy by its own length word; nothing if it is not valid.
   std::optional<tCopyHeader> readCopyHeader(u32 copy, tStatus2& status);
@@ -71,6 +72,8 @@ class tBaseKRX9FlashEEPROM : public iEEPROMDevice {
   };
 
   bool isInFlash(u64 address, u64 length, tStatus2& status) const;
+  /// Whether a copy of this much data starts far enough from the end of the part.
+  bool hasRoomForCopy(u32 copy, u32 length) const;
   bool isInImage(u32 offset, u64 length, tStatus2& status) const;
   std::span<const tCachedRegion> findRegions(u32 offset, u32 length) const;
   tBytes imageBytes(u32 first, u32 end) { return {image_.data() + first, end - first}; }

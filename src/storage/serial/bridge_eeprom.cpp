@@ -122,6 +122,7 @@ void tZorbelKRX9EEPROM::claimPort(tStatus2& status) {
 void tZorbelKRX9EEPROM::loadFromDevice(u32 address, u32 count, tStatus2& status) {
   if (simulated_) return;
   // Nothing below checks an offset into the window.
+  if (mode_ == tAccessMode::kIdle) status.set(kNotReadable, {kSource, __LINE__});
   if (u64{address} + count > kSize) status.set(kBadOffset, {kSource, __LINE__});
   if (status.isFatal()) return;
 
