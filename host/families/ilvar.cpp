@@ -1,3 +1,4 @@
+#include "frame/device_codes.h"
 #include "host/controller_output.h"
 #include "model/controller/analog_output.h"
 #include "model/recipes/output_boards.h"
@@ -86,10 +87,45 @@ tSamples writeSinglePoints(tPluggedModule& module, tStatus2& status) {
   return finish(module, task, status);
 }
 
+/// Single points that the engine says came too late, or after an update that found nothing new. Answers the code of
+/// each write, which must be the engine's complaint.
+tSamples writeLateAndStarved(tPluggedModule& module, tStatus2& status) {
+  const std::vector<u32> channels = {kChannels.front()};
+  tTask task;
+  addOutput(task, dacSettings(module, channels), status);
+  iPrimitiveSupervisor* const transfer = addOutput(task, singlePointOutput(module, channels), status);
+  addOutput(task, singlePointTiming(module, channels), status);
+  tSamples samples{channels};
+  if (commit(module, task, status) && startTask(module, task, status)) {
+    auto& engine = module.board.get<model::tAnalogOutput>();
+    const struct {
+      u32 pushed;
+      i32 code;
+    } kCases[] = {{model::tAnalogOutput::kWriteLate, kWriteLate},
+                  {model::tAnalogOutput::kWriteMissedUpdate, kWriteMissedUpdate}};
+    const std::vector<i16> codes = ramp();
+    for (const auto& [pushed, code] : kCases) {
+      engine.pushedErrors = pushed;
+      // The next update pushes the complaint.
+      hosted::advance(std::chrono::milliseconds(1));
+      tStatus2 write;
+      writeSamples(transfer, 1, codes, write);
+      if (write.getCode() != code) status.set(write.isFatal() ? write.getCode() : kFirmwareFault);
+      samples.points.push_back({static_cast<u32>(write.getCode())});
+    }
+    engine.takeCodes();
+  }
+  task.goTo(kInitialized, status);
+  return samples;
+}
+
 const tFamilyRegistration kIlvar({
     .driverClass = "tIlvarDriver",
     .buildBoard = [](model::tBoard& board, const tDeviceCaps&) { model::buildIlvar(board); },
-    .tasks = {{"on demand", writeOnDemand}, {"buffered", writeThroughFIFO}, {"single point", writeSinglePoints}},
+    .tasks = {{"on demand", writeOnDemand},
+              {"buffered", writeThroughFIFO},
+              {"single point", writeSinglePoints},
+              {"late, starved", writeLateAndStarved}},
 });
 
 }  // namespace
