@@ -464,6 +464,9 @@ TEST_F(KelvorColdJunction, ATimeOutOrAnAbortEndsARead) {
   // Until the commit, each sample waits for a pulse of its own.
   task.goTo(kConnected, status);
   EXPECT_EQ(read(4, 15), std::pair(2u, kOperationTimeout));
+  // The time ran out only after the last value that was asked for, which makes one sample of two channels.
+  setLayout(2, 4);
+  EXPECT_EQ(read(2, 15), std::pair(1u, kSuccess));
   task.interrupt(status);
   EXPECT_EQ(read(1), std::pair(0u, kOperationAborted));
   stream().onError(kFirmwareFault);

@@ -59,7 +59,7 @@ u32 tTransfer::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTim
   if (aborted_) {
     const i32 code = stopCode_;
     status.set(code != kSuccess ? code : kOperationAborted);
-  } else if (samples < count && timer.isExpired()) {
+  } else if (stored < count && timer.isExpired()) {
     status.set(kOperationTimeout);
   }
   return samples;
