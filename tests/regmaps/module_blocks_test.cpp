@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "regmaps/modules/common/flash_control.h"
+#include "regmaps/modules/common/fpga_health_monitor.h"
+#include "regmaps/modules/common/teds.h"
 #include "regmaps/modules/ilvar/cpld.h"
 #include "regmaps/modules/puretone/pid_coefficients.h"
 #include "regmaps/modules/puretone/task_manager.h"
@@ -44,6 +47,13 @@ TEST_F(ModuleBlocks, PublishedIdentifiersKeepTheirMeaning) {
       {tPXIe8676RawDataFifoAdapterRegMap::kTable, 0x46000010, 0x60000005},
       {tPuretoneGeneratorPidCoefficientsRegMap::kTable, 0x000000C4, 0x08000051},
       {tPuretoneTaskManagerRegMap::kTable, 0x2600002C, 0x78000005},
+      {tFlashControlRegMap::kTable, 0x00000000, 0x08000000},
+      {tFpgaHealthMonitorRegMap::kTable, 0x26000000, 0x28000000},
+      {tFpgaHealthMonitorRegMap::kTable, 0x04000000, kInvalidFieldId},
+      {tTedsRegMap::kTable, 0x8000007C, 0x0000001F},
+      {tTedsRegMap::kTable, 0x24000084, 0x18000021},
+      {tTedsRegMap::kTable, 0x60000088, 0x10000022},
+      {tTedsRegMap::kTable, 0x80000088, kInvalidFieldId},
   };
   for (const auto& [table, accessId, fieldId] : cases) {
     tStatus2 step;
