@@ -154,6 +154,15 @@ TEST_F(Orlan, CommitChangesTheModeAndWaitsForIt) {
   input.timing.tailBlock.orlanModeFlag = 2;
   ASSERT_EQ(run(kCommitted).getCode(), kSuccess);
   EXPECT_EQ(modes.mode, 0x25u);
+
+  // The command bits read back as 0, so a record that asks for mode 0 must still be written.
+  input.timing.tailBlock.orlanModeWord = 0;
+  input.timing.tailBlock.orlanModeFlag = 0;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(run(kCommitted).getCode(), kSuccess) << round;
+    EXPECT_THAT(board.writesTo(kModes), ElementsAre(0, 0x4000000)) << round;
+    EXPECT_EQ(modes.mode, 0u) << round;
+  }
 }
 
 TEST_F(Orlan, NoFailedCommitKeepsThePLL) {

@@ -69,7 +69,8 @@ void tEngine::changeMode(tStatus2& status) {
   const auto requestChange = [&] {
     // A simulated register reads back the last command, whose bit 0 would pass for the busy bit.
     if (!simulated_) pollUntil(kIdlePoll, status, [&] { return !modes_.state.readBusy(status); });
-    modes_.command.setModeFlag(words.orlanModeFlag == 1, status).writeModeWord(words.orlanModeWord, status);
+    // The mode bits leave the cache after each write, so it cannot tell the mode in force: the command always goes.
+    modes_.command.setModeFlag(words.orlanModeFlag == 1, status).writeModeWord(words.orlanModeWord, status, true);
   };
   modeChanged_.issueAndWait(requestChange, status, {kSource, __LINE__});
   deadline.checkTimeout();
