@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,6 +139,47 @@ TEST_F(IdMaps, The8535IsFlushedAndRefreshedAsAWhole) {
   EXPECT_THAT(bus.take(),
               ElementsAre(W32(0x500, 0), W32(0x508, 2), W32(0x50C, 0x18), W32(0x510, 0), W32(0x514, 1), W32(0x518, 0)));
   EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(IdMaps, The8535BlocksNameTheirFileAndLineOutsideTheirWindow) {
+  constexpr u32 kNoWindow = 0;
+  tPxie8535_ClockingControlRegMap clocking(bus, 0x100, kNoWindow);
+  tPxie8535_FifoAdapterRegMap fifo(bus, 0, kNoWindow);
+  tPxie8535_TimingEngineRegMap engine(bus, 0, kNoWindow);
+  tPxie8535_ClockAndResetRegMap clockAndReset(bus, 0x20, kNoWindow);
+  tPxie8535_TempSensorInterfaceRegMap sensor(bus, 0, kNoWindow);
+  tPxie8535_RequiredRegs required(bus, 0, kNoWindow);
+  const struct {
+    std::function<void(tStatus2&)> access;
+    const char* file;
+    u32 line;
+  } cases[] = {
+      {[&](auto& s) { clocking.reg008.write(1, s, true); }, "modulefpga_clockingcontrolregmap", 789},
+      {[&](auto& s) { clocking.reg004R.read(s); }, "modulefpga_clockingcontrolregmap", 568},
+      {[&](auto& s) { fifo.reg000.write(1, s, true); }, "modulefpga_fifoadapterregmap", 102},
+      {[&](auto& s) { fifo.reg004.write(1, s, true); }, "modulefpga_fifoadapterregmap", 244},
+      {[&](auto& s) { fifo.reg008.write(1, s, true); }, "modulefpga_fifoadapterregmap", 386},
+      {[&](auto& s) { fifo.reg010.write(1, s, true); }, "modulefpga_fifoadapterregmap", 648},
+      {[&](auto& s) { engine.reg000.write(1, s, true); }, "modulefpga_timingengineregmap", 113},
+      {[&](auto& s) { engine.reg008.write(1, s, true); }, "modulefpga_timingengineregmap", 383},
+      {[&](auto& s) { engine.reg00C.write(1, s, true); }, "modulefpga_timingengineregmap", 501},
+      {[&](auto& s) { engine.reg010.write(1, s, true); }, "modulefpga_timingengineregmap", 619},
+      {[&](auto& s) { engine.reg014.write(1, s, true); }, "modulefpga_timingengineregmap", 737},
+      {[&](auto& s) { engine.reg018.write(1, s, true); }, "modulefpga_timingengineregmap", 855},
+      {[&](auto& s) { clockAndReset.reg000.write(1, s, true); }, "modulefpga_clockandresetregmap", 102},
+      {[&](auto& s) { sensor.commands[0].writeDirectBit0(1, s); }, "modulefpga_tempsensorinterfaceregmap", 76},
+      {[&](auto& s) { sensor.readings[0].readDirectBit10(s); }, "modulefpga_tempsensorinterfaceregmap", 158},
+      {[&](auto& s) { required.scratch[1].write(1, s, true); }, "modulefpga_requiredregs", 485},
+      {[&](auto& s) { required.scratch[1].refresh(s); }, "modulefpga_requiredregs", 509},
+  };
+  for (const auto& c : cases) {
+    tStatus2 own;
+    c.access(own);
+    EXPECT_EQ(own.getCode(), kInaccessible) << c.file << ' ' << c.line;
+    EXPECT_STREQ(own.getFile(), c.file);
+    EXPECT_EQ(own.getLine(), c.line);
+  }
+  EXPECT_THAT(bus.take(), IsEmpty());
 }
 
 TEST_F(IdMaps, ThePublishedControllerBlocksStartFromTheirResetValues) {

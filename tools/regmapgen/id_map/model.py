@@ -82,6 +82,7 @@ class Map:
     name: str
     family: str
     version: str
+    source: str  # the file word of its errors
     base: int | None  # None unless it is fixed
     unknown_lines: dict
     rows: list[Row]
@@ -90,10 +91,6 @@ class Map:
     @property
     def is_top(self):
         return bool(self.placements)
-
-    @property
-    def source(self):
-        return self.class_name[1:].lower()
 
     @property
     def record_count(self):

@@ -31,6 +31,7 @@ def parse(description):
         name=section.text("name", r"\w+", default=class_name[1:].split("_")[-1]),
         family=family,
         version=section.text("version", naming.VERSION, default=""),
+        source=section.text("source", r"\w+", default=class_name[1:].lower()),
         base=section.number("base", 0, LAST_OFFSET, default=None),
         unknown_lines=_operation_lines(lines, "unknown"),
         rows=[_parse_row(row, family, width, layouts) for row in section.registers()],

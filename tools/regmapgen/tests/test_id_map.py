@@ -57,6 +57,11 @@ class IdMap(unittest.TestCase):
                 with self.assertRaisesRegex(DescriptionError, rf"made\.toml: register 0x004.*{message}"):
                     generate([describe(registers(*rows), family)])
 
+    def test_the_file_word_of_errors_can_be_given(self):
+        for head, word in (("", "made"), ('source = "modulefpga_made"', "modulefpga_made")):
+            files = generate([describe(f"{head}\n{registers(row())}")])
+            self.assertIn(f'.source = "{word}",', files["made.cpp"])
+
     def test_lines_must_belong_to_a_row(self):
         with self.assertRaisesRegex(DescriptionError, "lines: unknown key 'reg008'"):
             generate([describe(f"{registers(row())}\nlines.reg008.write = 5")])
