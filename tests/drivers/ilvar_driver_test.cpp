@@ -392,6 +392,22 @@ TEST_F(IlvarBufferedThreaded, RefusesSettingsThatHaveNoCode) {
   EXPECT_EQ(goTo(kCommitted), kCommitRefused);
 }
 
+TEST_F(IlvarBufferedThreaded, TheFIFOFlagTakesAnyValueButZeroAsOne) {
+  build();
+  reach(kConnected);
+  constexpr u32 kFlag = 1 << 13;  // of the out-timer's mode register, which ends the commit's writes to 0x8C
+  for (const u32 word17 : {2u, 0u, 0xFFFFFFFFu}) {
+    timingSettings.data.word17 = word17;
+    ASSERT_EQ(reconfigure(timing, timingSettings), kSuccess);
+    board.clearRecord();
+    ASSERT_EQ(goTo(kCommitted), kSuccess);
+    const std::vector<u64> modes = board.writesTo(kEngine.base + 0x8C);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ((modes.back() & kFlag) != 0, word17 != 0) << word17;
+    ASSERT_EQ(goTo(kConnected), kSuccess);
+  }
+}
+
 TEST_F(IlvarBufferedThreaded, AStartThatTheTimerDoesNotAnswerTimesOut) {
   build();
   engine.stuckBusy = true;

@@ -35,7 +35,8 @@ bool tFIFO::requireSettings(tStatus2& status) const {
 void tFIFO::programFIFOMode(tStatus2& status) {
   if (!requireSettings(status)) return;
   const u32 mode = translateFIFOMode(settings_->fifoMode, status);
-  programOutTimerReg01CBits13To15(timer_, settings_->word14, mode, translateBoolean(settings_->word17, status), status);
+  // Any value but 0 switches the bit on.
+  programOutTimerReg01CBits13To15(timer_, settings_->word14, mode, settings_->word17 != 0, status);
 }
 
 void tFIFO::programDataLength(tStatus2& status) {
