@@ -25,9 +25,24 @@ struct tPlatformDelete {
   }
 };
 
+/// An owning pointer. Given the object that it holds already, `reset` keeps it, so that storing a member again cannot
+/// delete it under its owner.
+template <class T, class tDeleter>
+class tOwning : public std::unique_ptr<T, tDeleter> {
+  using tBase = std::unique_ptr<T, tDeleter>;
+
+ public:
+  using tBase::tBase;
+  using tBase::operator=;
+
+  void reset(typename tBase::pointer object = nullptr) noexcept {
+    if (object != this->get()) tBase::reset(object);
+  }
+};
+
 /// The module's one owning pointer.
 template <class T>
-using tOwned = std::unique_ptr<T, tPlatformDelete>;
+using tOwned = tOwning<T, tPlatformDelete>;
 
 /// Creates an object in platform memory whatever any status holds; null when there is none.
 template <class T, class... tArguments>

@@ -9,7 +9,7 @@ namespace nQelPellam100 {
 template <class T, class tDeleter = tPlatformDelete>
 class tOwnedPointerVector {
  public:
-  using tPointer = std::unique_ptr<T, tDeleter>;
+  using tPointer = tOwning<T, tDeleter>;
 
   tOwnedPointerVector() = default;
   tOwnedPointerVector(const tOwnedPointerVector&) = delete;

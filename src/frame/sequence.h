@@ -17,6 +17,13 @@ namespace nQelPellam100 {
 template <class T>
 bool holdsFailure(const T& value);
 
+/// Whether a number of elements can be counted in 32 bits; kValueOutOfRange, with no origin, where it cannot.
+inline bool fitsInCount32(size_t count, tStatus2& status) {
+  if (count <= 0xFFFFFFFF) return true;
+  setStatusWord(status.word(), kValueOutOfRange);
+  return false;
+}
+
 /// Turns a failure that the value holds into kMemoryFull.
 template <class T>
 void reportFailure(const T& value, tStatus2& status, const tOrigin& origin = tOrigin::here()) {

@@ -126,5 +126,30 @@ TEST_F(Sequence, AnOwningListDeletesWhatItCannotTakeAndTheRestInOrder) {
   EXPECT_EQ(hosted::liveResourceCount(), 0u);
 }
 
+TEST_F(Sequence, ACountBeyond32BitsIsOutOfRange) {
+  tStatus2 status;
+  EXPECT_TRUE(fitsInCount32(0xFFFFFFFF, status));
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_FALSE(fitsInCount32(size_t{1} << 32, status));
+  EXPECT_EQ(status.getCode(), kValueOutOfRange);
+  EXPECT_EQ(status.getLine(), 0u);
+}
+
+TEST_F(Sequence, AnOwningPointerGivenWhatItHoldsKeepsIt) {
+  std::vector<int> deleted;
+  tStatus2 status;
+  tOwned<tWitness> owner = make<tWitness>(status, deleted, 1);
+  tWitness* const held = owner.get();
+  owner.reset(held);
+  EXPECT_EQ(owner.get(), held);
+  EXPECT_THAT(deleted, testing::IsEmpty());
+
+  owner.reset(tryMake<tWitness>(deleted, 2).release());
+  EXPECT_THAT(deleted, ElementsAre(1));
+  owner.reset();
+  EXPECT_THAT(deleted, ElementsAre(1, 2));
+  EXPECT_EQ(hosted::liveResourceCount(), 0u);
+}
+
 }  // namespace
 }  // namespace nQelPellam100

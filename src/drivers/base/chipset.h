@@ -20,8 +20,8 @@ namespace nQelVarnel100 {
 
 class tResourceList;
 
-using tKernelTransferResourcePointer = std::unique_ptr<iKernelTransferResource, tKernelTransferResourceCustomDeleter>;
-using tMappedIOResourcePointer = std::unique_ptr<iMappedIOResource, tMappedIOResourceCustomDeleter>;
+using tKernelTransferResourcePointer = tOwning<iKernelTransferResource, tKernelTransferResourceCustomDeleter>;
+using tMappedIOResourcePointer = tOwning<iMappedIOResource, tMappedIOResourceCustomDeleter>;
 
 /// The same on every module. Transfer descriptors and single-point controllers take it.
 inline constexpr u16 kCounterParameterWord = 256;
@@ -116,7 +116,7 @@ class tChipset {
  private:
   struct tCounterEntry {
     tOwned<tKRX9CounterInterruptDispatcher> dispatcher;
-    std::unique_ptr<iCounterResource, tCounterResourceCustomDeleter> counter;
+    tOwning<iCounterResource, tCounterResourceCustomDeleter> counter;
     tKernelTransferResourcePointer kernelTransfer;
     tMappedIOResourcePointer mappedIO;
     tOwned<tCounterRoutable> routable;
@@ -136,11 +136,11 @@ class tChipset {
   tOwned<tZorbelInterruptProxy> proxy_;
   tOwned<tKRX9InterruptDemultiplexer> demultiplexer_;
   tOwned<tKRX9GeneralInterruptDispatcher> generalDispatcher_;
-  std::unique_ptr<iPLLPrimitive, tPLLPrimitiveCustomDeleter> pll_;
-  std::unique_ptr<iTriggerFilterLineResource, tTriggerFilterLineResourceCustomDeleter> triggerFilter_;
+  tOwning<iPLLPrimitive, tPLLPrimitiveCustomDeleter> pll_;
+  tOwning<iTriggerFilterLineResource, tTriggerFilterLineResourceCustomDeleter> triggerFilter_;
   tKRX9PageList statusPushPages_;
   std::array<tOwned<tCounterEntry>, kMaxCounters> counters_;
-  std::unique_ptr<iFREQOUTResource, tFREQOUTResourceCustomDeleter> frequencyOutput_;
+  tOwning<iFREQOUTResource, tFREQOUTResourceCustomDeleter> frequencyOutput_;
 };
 
 }  // namespace nQelVarnel100
