@@ -11,9 +11,12 @@
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
+#include "primitives/output/ilvar_dac.h"
+#include "settings/task_settings.h"
 #include "supervisors/output/ilvar_dac_supervisor.h"
 #include "supervisors/output/output_hwtsp_supervisor.h"
 #include "supervisors/output/output_timing_supervisor.h"
+#include "supervisors/reservation/primitive_pool.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -93,6 +96,26 @@ TEST_F(IlvarDriverThreaded, PublishesItsStreamAsNumberSix) {
   EXPECT_EQ(reservation("AO_DAC", 7), kSuccess);
   EXPECT_EQ(reservation("AO_DAC", 8), kResourceNotFound);
   EXPECT_THAT(control(kResetWithReboot), FailsAt(kNotSupported, "tIlvarDriver", 354));
+}
+
+TEST_F(IlvarDriverThreaded, ItsDACsCastAsIlvarDACsAndNothingElseDoes) {
+  ASSERT_EQ(open(), kSuccess);
+  iDACPrimitive* const dac = get<tPrimitivePool<iDACPrimitive>>("AO_DAC", 3).getPrimitive();
+  i32 status = kSuccess;
+  tIlvarDACPrimitive* const ilvar = castToIlvarDACPrimitive(dac, status);
+  ASSERT_NE(ilvar, nullptr);
+  EXPECT_EQ(ilvar->getChannel(), 3u);
+  EXPECT_EQ(status, kSuccess);
+
+  tTEDSSettings other;
+  for (tObject* object : {static_cast<tObject*>(nullptr), static_cast<tObject*>(&other)}) {
+    status = kEndOfBufferWarning;
+    EXPECT_EQ(castToIlvarDACPrimitive(object, status), nullptr);
+    EXPECT_EQ(status, kBadCast);
+  }
+  status = kBadState;
+  EXPECT_EQ(castToIlvarDACPrimitive(dac, status), nullptr);
+  EXPECT_EQ(status, kBadState);
 }
 
 TEST_F(IlvarDriverThreaded, TheSelfTestFindsABadCpld) {

@@ -19,7 +19,7 @@ void tAO_DACSupervisor::checkSettings(const tAORefactorDACSettings& offered, tSt
 
 void tAO_DACSupervisor::onConfigure(tStatus2& status) {
   settings().checkContainers(status);
-  if (status.isFatal()) return;
+  if (status.isFatal() || !fitsInCount32(settings().channels.size(), status)) return;
   if (reserved_) return applySettings(status);
 
   allReservers_.clear();
@@ -39,6 +39,7 @@ void tAO_DACSupervisor::onReserve(tStatus2& status) {
   // The last configure may have failed half-way.
   settings().checkContainers(status);
   reportFailure(reservers_, status, {kSource, 89});
+  if (!fitsInCount32(reservers_.size(), status)) return;
   tDACPrimitives dacs;
   dacs.reserve(reservers_.size(), status);
   if (status.isFatal()) return;
@@ -69,6 +70,7 @@ void tAO_DACSupervisor::control(u32 code, iControlParameterBlock* in, iControlPa
 }
 
 void tAO_DACSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
+  if (!fitsInCount32(dacs_.size(), status)) return;
   if (request.code == kControlDACSwitchOn || request.code == kControlDACSwitchOff) {
     dacs_.front()->setSwitch(request.code == kControlDACSwitchOn, status);
   } else if (isActionSupported(request.code)) {

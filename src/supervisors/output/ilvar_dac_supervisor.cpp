@@ -1,8 +1,11 @@
 #include "supervisors/output/ilvar_dac_supervisor.h"
 
-#include "primitives/output/ilvar_dac.h"
-
 namespace nQelVarnel100 {
+
+tIlvarDACPrimitive* castToIlvarDACPrimitive(tObject* object, i32& status) {
+  if (status < 0) return nullptr;
+  return checkedCast<tIlvarDACPrimitive>(object, status);
+}
 
 void tIlvarDACSupervisor::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
   if (getStreamPrimitive() == nullptr) return tAO_DACSupervisor::control(code, in, out, status);
@@ -23,7 +26,7 @@ void tIlvarDACSupervisor::reportFaults(const tControlRequest& request, tStatus2&
 
   u32 mask = 0;
   for (u32 index = 0; index < dacs.size(); ++index) {
-    auto* const dac = checkedCast<tIlvarDACPrimitive>(dacs[index], status);
+    tIlvarDACPrimitive* const dac = castToIlvarDACPrimitive(dacs[index], status.word());
     const tDACChannelRecord* const record = settings().getChannelRecord(index, status);
     if (status.isFatal()) return;
     if (record->settings.outputState != outputState) continue;
