@@ -30,11 +30,12 @@ iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) const {
 }
 
 void tBase::commit(tStatus2& status) {
-  iHardwareEventNotifier* const notifier = getNotifier(status);
-  if (notifier == nullptr) return;
-  aborted_ = false;
-  abortCode_ = kSuccess;
-  notifier->attach(this, status);
+  // A run that cannot begin still leaves the last one's abort behind it.
+  if (status.isNotFatal() && controller_ != nullptr) {
+    aborted_ = false;
+    abortCode_ = kSuccess;
+  }
+  if (iHardwareEventNotifier* notifier = getNotifier(status)) notifier->attach(this, status);
 }
 
 void tBase::start(tStatus2& status) {

@@ -106,6 +106,20 @@ TEST_F(OnDemand, ArmsAfreshWhenTheEventNeverComes) {
   EXPECT_EQ(read(stream).values, points(0));
 }
 
+TEST_F(OnDemand, ACommitWithoutAnObserverStillForgetsTheLastAbort) {
+  run();
+  stream.abort(status);
+  tKRX9InputTimingControllerPrimitive unobserved{
+      *bus->getAIEngine(status), translator, dispatcher, fifo, nullptr, status};
+  tStatus2 result;
+  stream.attachTimingController(&unobserved, result);
+  stream.commit(result);
+  EXPECT_EQ(result.getCode(), kBadPointer);
+
+  stream.attachTimingController(&timing, status);
+  EXPECT_NE(read(stream).code(), kOperationAborted);
+}
+
 TEST_F(OnDemand, EndsAtALatchedHardwareError) {
   run();
   engine.fail(model::tAnalogInput::kConversionOverrun);
