@@ -56,6 +56,21 @@ TEST_F(Reservation, AResourceThatIsOfNoUseGoesBackAtOnce) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(Reservation, AReserverThatReservesAgainGivesBackWhatItHeld) {
+  int first = 0;
+  int second = 0;
+  publish<int>("first", &first);
+  publish<int>("second", &second);
+  ASSERT_EQ(reserve(a, taskA, "first").getCode(), kSuccess);
+  ASSERT_EQ(reserve(a, taskA, "second").getCode(), kSuccess);
+  EXPECT_EQ(a.getPrimitive(), &second);
+  EXPECT_EQ(reserve(b, taskB, "first").getCode(), kSuccess);
+  a.unreserve(status);
+  b.unreserve(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_FALSE(anyReserved());
+}
+
 TEST_F(Reservation, AListOfReserversHoldsAllOrNothingWhicheverAllocationFails) {
   tSetExclusiveReservationStrategy strategy(1, status);
   publishPool<tMaskedStrategyPool<int, tSetExclusiveReservationStrategy>>("shared", 0, &primitives[0], strategy);

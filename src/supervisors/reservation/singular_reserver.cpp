@@ -19,6 +19,8 @@ tOwned<iResourceIdentifier> copyOf(const iResourceIdentifier* identifier, tStatu
 void tPoolReserver::reserve(tStatus2& status) {
   if (!identifier_) status.set(kBadPointer);
   if (status.isFatal()) return;
+  unreserve(status);
+  if (status.isFatal()) return;
   tResourcePool* pool = tResourcePool::instance(status);
   if (!pool || status.isFatal()) return;
 

@@ -16,6 +16,7 @@ class tPoolReserver : public iReserver {
     runtimeFacade_ = runtimeFacade;
   }
 
+  /// Gives back what it holds before it reserves again.
   void reserve(tStatus2& status) override;
   void unreserve(tStatus2& status) override;
 
