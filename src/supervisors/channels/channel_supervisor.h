@@ -30,6 +30,9 @@ struct tChannelPolicy {
     settings.checkContainers(status);
     primitive.setChannelSettings(settings.data, status);
   }
+
+  /// What `initialize` refuses before the settings are taken.
+  static void checkAtInitialize(const auto&, tStatus2&) {}
 };
 
 /// Holds a module's channel primitive for a task: hands it the settings and the actions, and links it to the task's
@@ -48,6 +51,10 @@ class tChannelSupervisor : public tReservingSupervisor<tSettings, tPrimitive> {
 
  protected:
   const iResourceIdentifier& resourceIdentifier() const override { return tPolicy::identifierOf(this->settings()); }
+
+  void checkSettings(const tSettings& offered, tStatus2& status) override {
+    if (this->getState() == tSupervisorState::kConstructed) tPolicy::checkAtInitialize(offered, status);
+  }
 
   void applySettings(tPrimitive& primitive, tStatus2& status) override {
     tPolicy::apply(primitive, this->settings(), status);

@@ -40,6 +40,10 @@ struct tGorskTEDSPolicy : tChannelPolicy {
   static u32 peerOf(const tTEDSSettings&) { return kNoRuntimePrimitiveID; }
   static bool wantsCountedEvents(const tTEDSSettings&) { return false; }
   static void apply(tGorskChannelInterfacePrimitive&, const tTEDSSettings&, tStatus2&) {}
+  /// A list of channel numbers that did not arrive whole.
+  static void checkAtInitialize(const tTEDSSettings& settings, tStatus2& status) {
+    if (settings.numbers.hasFailed()) setStatusWord(status.word(), kMemoryFull);
+  }
 };
 
 using tBrisaChannelInterfaceSupervisor =

@@ -130,6 +130,19 @@ TEST_F(GorskChannelSupervisor, SetsAndResetsTheFrontEnd) {
   EXPECT_THAT(rig.takeWrites(), ElementsAre(W32(0x844, 0x3200), W32(0x220, 8), W32(0x228, 8)));
 }
 
+TEST_F(GorskChannelSupervisor, TheTEDSSupervisorRefusesAChannelListThatFailedAtInitialize) {
+  constexpr char kTEDS[] =
+      "nQelVarnel100::tChannelInterfaceSupervisor<nQelPellam100::tGorskChannelInterfacePrimitive,"
+      "nQelVarnel100::tTEDSSettings>";
+  tTEDSSettings settings;
+  settings.identifier = identifier("Channels");
+  settings.numbers.reserve(SIZE_MAX);
+  hosted::tTask task;
+  tStatus2 status;
+  EXPECT_EQ(task.add(kTEDS, settings, status), nullptr);
+  EXPECT_THAT(status, FailsAt(kMemoryFull, "", 0));
+}
+
 /// A family with everything that the scanning ones leave out: fewer actions, a channel mask and companions.
 struct tFewActions : tChannelPolicy {
   static constexpr u32 kActions = kCommitArmDisarm;
