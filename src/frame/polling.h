@@ -46,6 +46,12 @@ enum class tVerdict {
   kLastRead,  // the last read of the loop alone
 };
 
+/// Which of the platform's timebases measures a wait.
+enum class tTimebaseChoice {
+  kEfficient,
+  kPrecise,  // for the short waits whose limit the hardware gives to the millisecond
+};
+
 struct tPoll {
   tDuration limit;
   tPause pause = kSpin;
@@ -53,6 +59,7 @@ struct tPoll {
   tVerdict verdict = tVerdict::kClock;
   bool leaveOnError = false;  // when the condition has put an error into the status
   tOrigin origin = kPollingTimerOrigin;
+  tTimebaseChoice timebase = tTimebaseChoice::kEfficient;
 };
 
 bool pollUntil(const tPoll& poll, tStatus2& status, bool (*isMet)(void* context), void* context);

@@ -124,6 +124,22 @@ TEST_F(Polling, SleepsBetweenReadsAndCanLeaveOnAnError) {
   EXPECT_THAT(hosted::now(), AllOf(Ge(30ms), Lt(31ms)));
 }
 
+TEST_F(Polling, TheWaitChoosesItsTimebase) {
+  u64& preciseReads = hosted::timebaseSettings().preciseReads;
+  EXPECT_FALSE(pollUntil({.limit = 1_ms}, status, [] { return false; }));
+  EXPECT_EQ(preciseReads, 0u);
+
+  status.clear();
+  EXPECT_FALSE(pollUntil({.limit = 1_ms, .timebase = tTimebaseChoice::kPrecise}, status, [&] {
+    ++reads;
+    return false;
+  }));
+  EXPECT_EQ(status.getCode(), kHardwareTimeout);
+  EXPECT_STREQ(status.getFile(), "tHardwarePollingTimer");
+  // The clock is read at the start, after each read of the state and for the verdict.
+  EXPECT_EQ(preciseReads, reads + 2);
+}
+
 TEST_F(Polling, ABrokenClockEndsTheLoopAsATimeOut) {
   hosted::timebaseSettings().failure = kSystemFault;
   pollUntil({.limit = 1_s}, status, [&] { return ++reads > 1; });

@@ -55,6 +55,11 @@ u64 tTimerTimebase::getCounterValue(i32* status) {
   return now() / toTime(settings.value, settings.unit) + settings.counterOffset;
 }
 
+u64 tTimerTimebasePrecise::getCounterValue(i32* status) {
+  ++timebaseSettings().preciseReads;
+  return tTimerTimebase::getCounterValue(status);
+}
+
 tTimerTimeUnit tTimerTimeWasterSleep::getResolutionTimeUnit(i32*) { return kMicroseconds; }
 
 bool tTimerTimeWasterSleep::canSleepNow() { return currentLevel() == kPassiveLevel; }

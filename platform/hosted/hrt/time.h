@@ -12,6 +12,7 @@ struct tTimebaseSettings {
   u64 value = 1;
   i32 failure = 0;        // what reading the counter reports
   i64 counterOffset = 0;  // lower it to make the counter run backwards
+  u64 preciseReads = 0;   // of the precise timebase's counter
 };
 
 tTimebaseSettings& timebaseSettings();

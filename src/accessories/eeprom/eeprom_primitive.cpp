@@ -26,7 +26,8 @@ constexpr tPoll kWriteCycle = {.limit = 50_ms,
                                .onTimeout = kStorageWriteTimeout,
                                .verdict = tVerdict::kLastRead,
                                .leaveOnError = true,
-                               .origin = {kSource, 137}};
+                               .origin = {kSource, 137},
+                               .timebase = tTimebaseChoice::kPrecise};
 
 }  // namespace
 

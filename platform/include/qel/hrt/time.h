@@ -26,7 +26,10 @@ class tTimerTimebase {
 };
 
 class tTimerTimebaseEfficient : public tTimerTimebase {};
-class tTimerTimebasePrecise : public tTimerTimebase {};
+class tTimerTimebasePrecise : public tTimerTimebase {
+ public:
+  u64 getCounterValue(i32* status);
+};
 
 /// Passes time by giving up the processor.
 struct tTimerTimeWasterSleep {
