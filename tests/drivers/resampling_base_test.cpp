@@ -1,3 +1,4 @@
+#include "drivers/resampling/engine_family.h"
 #include "drivers/resampling/resampling_driver.h"
 #include "frame/device_codes.h"
 #include "host/task_steps.h"
@@ -219,6 +220,29 @@ TEST_F(ResamplingBase, TheDebounceParametersAreReadAnewEachTime) {
   EXPECT_THAT(configure(), ElementsAre(500, 90));
   hosted::setRegistryValue(hosted::parametersKey(), u"PLLDebounceLow", 12);
   EXPECT_THAT(configure(), ElementsAre(500, 12));
+}
+
+TEST(EngineFamily, TakesOnlyTheEngineCountsOfItsCapabilityRecord) {
+  using nQelVarnel100::tEngineBases;
+  using nQelVarnel100::tEngineGroup;
+  constexpr tEngineBases kTwo[2] = {};
+  const tEngineGroup inputs[] = {{.engines = kTwo}};
+  const tEngineGroup both[] = {{.engines = kTwo}, {.direction = tEngineGroup::kOutput, .engines = kTwo}};
+  const struct {
+    std::span<const tEngineGroup> groups;
+    tDeviceCaps caps;
+    bool match;
+  } cases[] = {
+      {inputs, {.engineCount = 2}, true},
+      {inputs, {.engineCount = 3}, false},
+      {inputs, {.engineCount = 1}, false},
+      {inputs, {.engineCount = 2, .outputEngineCount = 2}, false},
+      {both, {.engineCount = 2, .outputEngineCount = 2}, true},
+      {both, {.engineCount = 2}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nQelVarnel100::engineCountsMatch(c.groups, c.caps), c.match) << "case " << &c - cases;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ struct tEngineDriver::tModuleParts {
   tOwned<tModuleAccessoryBlocks> accessoryBlocks;
 };
 
+bool engineCountsMatch(std::span<const tEngineGroup> groups, const tDeviceCaps& caps) {
+  for (size_t group = 0; group < kMaxGroups; ++group) {
+    const size_t built = group < groups.size() ? groups[group].engines.size() : 0;
+    if (engineCountOf(caps, group) != built) return false;
+  }
+  return true;
+}
+
 tEngineDriver::tEngineDriver(const tEngineFamily& family) : family_(family) {}
 tEngineDriver::~tEngineDriver() = default;
 
@@ -103,6 +111,9 @@ tResamplingVibrexTemperatureSensorPrimitive& tEngineDriver::sensor() const { ret
 void tEngineDriver::addRegisterLayouts(tStatus2& status) { chipset_.addLayout(kWithoutTimingController, status); }
 
 void tEngineDriver::createResources(tStatus2& status) {
+  if (status.isNotFatal() && !engineCountsMatch(family_.groups, *caps_))
+    status.set(kBadState, {family_.source, __LINE__});
+  if (status.isFatal()) return;
   createRegisterMaps(status);
   if (status.isNotFatal()) createModuleWidePrimitives(status);
   if (status.isNotFatal()) createSharedParts(status);
@@ -135,12 +146,20 @@ void tEngineDriver::createRegisterMaps(tStatus2& status) {
   }
 }
 
+u32 tEngineDriver::engineCount(const tEngineGroup& group) const {
+  return engineCountOf(*caps_, &group - family_.groups.data());
+}
+
 void tEngineDriver::createEngineMaps(tStatus2& status) {
-  for (size_t g = 0; g < family_.groups.size(); ++g) {
+  // The notifiers are the engines', and some families ask for room for more of them.
+  u32 engines = 0;
+  for (const tEngineGroup& group : family_.groups) engines += engineCount(group);
+  engines_.reserveWithStatus(std::max(engines, caps_->eventNotifierCapacity), status);
+  for (size_t g = 0; g < family_.groups.size() && status.isNotFatal(); ++g) {
     const tEngineGroup& group = family_.groups[g];
     const u32 simulatedSize =
         group.direction == tEngineGroup::kInput ? caps_->simulationWord : caps_->outputSimulationWord();
-    for (u32 index = 0; index < group.engines.size(); ++index) {
+    for (u32 index = 0; index < engineCount(group); ++index) {
       const u32 number = engines_.size();
       tEngineUnit* const engine = engines_.pushBack(
           make<tEngineUnit>(status, parts_->window, group, index, number, parts_->groups[g].channelStrategy, status),
@@ -224,7 +243,7 @@ void tEngineDriver::createTransfers(tEngineUnit& engine, tStatus2& status) {
   tTransferDescriptor transfer = inputTransfer(engine.number);
   if (isOutput) {
     transfer.streamParameter = caps_->transferWord;
-    transfer.word32 = kOutputTransferShares / group.engines.size();
+    transfer.word32 = kOutputTransferShares / engineCount(group);
   }
   engine.kernelTransfer =
       chipset_.createKernelTransfer(engine.number, &engine.streamCircuit->map, transfer, engine.notifier.get(), status);
@@ -283,7 +302,7 @@ void tEngineDriver::createResourcePools(tStatus2& status) {
 void tEngineDriver::addGroupPools(size_t groupIndex, tStatus2& status) {
   const tEngineGroup& group = family_.groups[groupIndex];
   auto& selector = parts_->groups[groupIndex].selector;
-  selector = make<tGroupedInterchangeableResourceSelector>(status, static_cast<u32>(group.engines.size()), status);
+  selector = make<tGroupedInterchangeableResourceSelector>(status, engineCount(group), status);
 
   const auto addPoolOver = [&](const tResourceKey& key, auto member) {
     auto* const pool = resources_.addPool<tInterchangeableResourcePool>(key, status, selector.get());

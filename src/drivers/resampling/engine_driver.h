@@ -116,6 +116,8 @@ class tEngineDriver : public tResamplingVibrexDriver {
   void destroyResources(tStatus2& status) final;
   bool selfTest(tStatus2& status) final;
 
+  /// As the capability record gives it.
+  u32 engineCount(const tEngineGroup& group) const;
   void createRegisterMaps(tStatus2& status);
   void createEngineMaps(tStatus2& status);
   void createModuleWidePrimitives(tStatus2& status);

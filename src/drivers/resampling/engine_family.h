@@ -5,6 +5,7 @@
 
 #include "drivers/parts/module_accessory_blocks.h"
 #include "drivers/routing/families.h"
+#include "frame/caps/device_caps.h"
 #include "frame/resource_names.h"
 
 // What tells the families with resampling timing engines apart. Offsets count from the start of the module's FPGA, and
@@ -38,6 +39,16 @@ struct tEngineGroup {
   /// Each channel primitive gets the status words from the group's first on, and picks its own.
   bool channelsGetAllWords = false;
 };
+
+/// The engines that the capability record gives a group: the first group has the module's timing-engine count, a
+/// second one its output-engine count.
+constexpr u32 engineCountOf(const tDeviceCaps& caps, size_t group) {
+  return group == 0 ? caps.engineCount : caps.outputEngineCount;
+}
+
+/// Whether the capability record gives each group as many engines as the family has built it for. A driver refuses
+/// any other count with kBadState, from its family's file.
+bool engineCountsMatch(std::span<const tEngineGroup> groups, const tDeviceCaps& caps);
 
 /// What the identification register of a model reads.
 struct tModelIdentification {

@@ -131,7 +131,8 @@ TEST_F(Synchronizers, NumbersOutOfRangeAreRefusedBeforeAnyWrite) {
 TEST_F(ResamplingModules, CoefficientsAreAlwaysLoadedButOnlyNewOnesCountAsChanged) {
   tDspCoefficientPort port(bus, status);
   tDspCoefficientPort* const ports[] = {&port};
-  tKelvorDspSynchronizerModule module(ports, {.channelsPerEngine = 8}, false, status);
+  // A slot for each lane of the group, however many channels an engine has.
+  tKelvorDspSynchronizerModule module(ports, {.channelsPerEngine = 4, .laneCount = 8}, false, status);
   tSequence<tDualListRecord> records;
   records.append({.slot = 2, .delay = 40});
   records[0].secondList.assign(std::array{5u, 5u});

@@ -30,7 +30,7 @@ tKelvorChannelConfigPrimitive::tKelvorChannelConfigPrimitive(const tChannelConfi
       shared_(shared),
       channelCount_(caps.channelCount),
       analogInterface_(shared.maps.aiConfig, shared.maps.calibration),
-      laneTable_(shared.maps.channelTable, shared.lanes, caps.channelsPerEngine),
+      laneTable_(shared.maps.channelTable, shared.lanes, caps.laneCount),
       trigger_(parts.fifoAdapter, parts.taskManager) {
   ownModules_.pushBackPointer(&analogInterface_, status);
   ownModules_.pushBackPointer(&laneTable_, status);

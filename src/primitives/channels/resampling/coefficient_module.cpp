@@ -24,7 +24,7 @@ void loadCoefficientTables(tDspCoefficientPort& port, const tDualListRecord& rec
 tKelvorDspSynchronizerModule::tKelvorDspSynchronizerModule(std::span<tDspCoefficientPort* const> ports,
                                                            const tDeviceCaps& caps, bool simulated, tStatus2& status)
     : simulated_(simulated) {
-  loaded_.resize(caps.channelsPerEngine);
+  loaded_.resize(caps.laneCount);
   ports_.assign(ports);
   reportFailure(loaded_, status);
   reportFailure(ports_, status);
