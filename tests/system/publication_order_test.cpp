@@ -101,7 +101,7 @@ const tOrderCase kCases[] = {
                 entry("PXIe_VX_Accessory", 1)},
      plugHemla,
      {entry("PXIe_VX_CalAccessory"), entry("PXIe_VX_AccessoryLED")},
-     {entry("PXIe_VX_CalAccessory"), entry("PXIe_VX_AccessoryLED")}},
+     {entry("PXIe_VX_AccessoryLED"), entry("PXIe_VX_CalAccessory")}},
     {"8557", tNames{entry("RawDataPrim"), entry(kTransfer, 33), entry("DMAMappedIO"), entry(kStreamIO, 33),
                     entry(kTransfer), entry(kStreamIO), entry("AITimingController"), entry("ChannelInterface")} +
                  numbered("ResamplingVibrexDspBuffered", 4) + numbered("ResamplingVibrexDspHWTSP", 4) +
@@ -114,7 +114,7 @@ const tOrderCase kCases[] = {
          numbered("TEDSChannel", 8),
      plugMorvik,
      {entry("PXIe_VX_CalAccessory"), entry("PXIe_VX_AccessoryLED")},
-     {entry("PXIe_VX_CalAccessory"), entry("PXIe_VX_AccessoryLED")}},
+     {entry("PXIe_VX_AccessoryLED"), entry("PXIe_VX_CalAccessory")}},
     {"8684", kInputStream + tNames{entry("AITimingController"), entry("ChannelInterface")} +
                  numbered("ResamplingVibrexDsp", 6) +
                  tNames{entry("tEEPROM"), entry("TemperatureSensor"), entry("TEDSCommunicator")} +
