@@ -133,10 +133,12 @@ const tOrderCase kCases[] = {
 class PublicationOrder : public tModelFixture {
  protected:
   /// What reached the pool for this device since the last call: "+name number" for an addition, "-..." for a removal.
+  /// The pool cannot tell whose the entries of the module's own identifiers are, which it calls "other".
   static tNames changesOf(const tPluggedModule& module, bool added) {
     tNames names;
     for (const hosted::tPoolChange& change : hosted::poolChanges()) {
-      if (change.device == module.guid && change.added == added) names.push_back(change.resource);
+      const bool ours = change.device == module.guid || change.resource == "other";
+      if (ours && change.added == added) names.push_back(change.resource);
     }
     hosted::forgetPoolChanges();
     return names;
@@ -171,6 +173,24 @@ TEST_F(PublicationOrder, OfEveryFamilyIsItsOwnAndItsWithdrawalIsTheDevicesOrTheA
   std::set<std::string> all;
   for (const tDeviceCaps* caps : supportedModels()) all.insert(familyNameOf(*caps));
   EXPECT_EQ(families, all);
+}
+
+TEST_F(PublicationOrder, OfAFailedLoadIsTheFailureAloneWhichGoesFirstAtTheClose) {
+  tPluggedModule module(*findModel("8562"));
+  tStatus2 status;
+  module.attach(status);
+  hosted::forgetPoolChanges();
+  module.control(kOpen, status);  // without a value, which is a load failure
+  ASSERT_EQ(describe(status), "0");
+  const std::vector<hosted::tPoolChange> changes = hosted::poolChanges();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ((tNames{changes[0].resource, changes[1].resource}), (tNames{"device", "other"}));
+  EXPECT_FALSE(changes[0].added);
+  EXPECT_TRUE(changes[1].added);
+  hosted::forgetPoolChanges();
+
+  module.close(status);
+  EXPECT_EQ(changesOf(module, false), (tNames{"other", "device"}));
 }
 
 }  // namespace
