@@ -165,5 +165,18 @@ TEST_F(Morvik, PublishesItsAccessoryUntilToldOtherwise) {
   EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
 }
 
+TEST_F(Morvik, AWithdrawalWhoseFirstRemovalFailsStillRemovesTheSecondAndCanBeRepeated) {
+  board.get<model::tAccessoryPort>().plug<model::tMorvikAccessory>();
+  ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
+  hosted::failAllocation(1);  // the name of the LEDs' identifier, which goes first
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kMemoryFull);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess) << "its set is kept while it is published";
+
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+}
+
 }  // namespace
 }  // namespace host

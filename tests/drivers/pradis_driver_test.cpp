@@ -1,6 +1,7 @@
 #include "model/modules/scanning/pradis_devices.h"
 #include "model/recipes/scanning_module.h"
 #include "model/serial/spi_flash.h"
+#include "platform/hosted/krx9/recorders.h"
 #include "storage/board/temperature_sensor.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -39,6 +40,14 @@ TEST_F(Pradis, DoesNotOpenWhileTheTableStaysBusy) {
   board.stickHigh(kChannelTable, kBusy);
   EXPECT_EQ(open(), kHardwareTimeout);
   EXPECT_THAT(board.writesTo(kChannelTable), SizeIs(1));
+}
+
+TEST_F(Pradis, PublishesNothingOfItsOwnWithoutItsStream) {
+  hosted::dropKernelTransfer(5);  // the four counters' come first
+  EXPECT_THAT(control(nDriverControl::kOpenWithValue, packed(u32{1})), FailsAt(kBadPointer, "tPradisDriver", 483));
+  EXPECT_EQ(reservation("CounterResource", 3), kSuccess);
+  EXPECT_EQ(reservation("DMAMappedIO"), kResourceNotFound);
+  EXPECT_EQ(reservation("PXIe_VX_Accessory"), kResourceNotFound);
 }
 
 TEST_F(Pradis, ConvertsATemperatureForEachReading) {

@@ -151,6 +151,31 @@ TEST_F(ResourcePool, DeviceIdentifierRemovesEveryEntryOfThatDevice) {
   EXPECT_EQ(remove(tGUIDIdentifier(kDevice)), 88708);
 }
 
+TEST_F(ResourcePool, RecordsEveryAdditionAndRemovalThatReachesItInTheOrderOfTheCalls) {
+  hosted::forgetPoolChanges();
+  add(named("b", 2), exclusiveLeaf);
+  add(named("a"), exclusiveLeaf);
+  add(named("a"), exclusiveLeaf);
+  remove(named("never published"));
+  add(tWholeDevice(), maskedLeaf);
+  remove(tGUIDIdentifier(kDevice));
+  onPool([&](auto& pool, auto& status) {
+    status.set(-50004);
+    pool.addResource(named("refused"), &exclusiveLeaf, status);
+  });
+
+  std::vector<std::string> changes;
+  for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+    changes.push_back((change.added ? "+" : "-") + change.resource);
+    if (change.resource != "other") {
+      EXPECT_EQ(change.device, kDevice) << change.resource;
+    }
+  }
+  EXPECT_THAT(changes, testing::ElementsAre("+b 2", "+a 0", "+a 0", "-never published 0", "+other", "-device"));
+  hosted::forgetPoolChanges();
+  EXPECT_TRUE(hosted::poolChanges().empty());
+}
+
 TEST_F(ResourcePool, EachFailedAllocationIsReportedAndLeavesNothingHeld) {
   auto id = named("a");
   for (u32 n = 1; n <= 3; ++n) {  // the clone, its name, the record of the reservation

@@ -1,4 +1,5 @@
 #include "model/serial/tmp101.h"
+#include "storage/board/tmp101.h"
 #include "storage/flash/spi_flash.h"
 #include "tests/storage/storage_fixture.h"
 
@@ -217,6 +218,15 @@ TEST_F(Memory, TheTMP101ReadsTwelveSignedBits) {
     EXPECT_EQ(sensor.readTemperatures(nullptr, 1, 0, rig.status), 0);
     EXPECT_EQ(rig.takeCode(), kBadState);
   }
+}
+
+TEST_F(Memory, ASimulatedTMP101AnswersZeroForEveryValue) {
+  tStatus2 status;
+  tTMP101TemperatureSensor sensor(nullptr, 2, /*simulated=*/true, status);
+  u32 values[3] = {0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA};
+  EXPECT_EQ(sensor.readTemperatures(values, 3, 0, status), 3u);
+  EXPECT_THAT(values, testing::Each(0u));
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(Memory, TheCalibrationPWMIsWrittenWhenItChanges) {

@@ -1,5 +1,6 @@
 #include <qel/hrt/memory.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -57,6 +58,8 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
   std::map<iPLLObserver*, bool> observers_;
 };
 
+std::atomic<u32> kernelTransfersUntilDropped = 0;
+
 void require(tStatus2& status, const auto*... objects) {
   if ((... || (objects == nullptr))) status.set(kBadPointer);
 }
@@ -112,6 +115,10 @@ iMappedIOResource* tMappedIOResourceFactory::create(u64 address, u32 size, u32 e
 iKernelTransferResource* tKernelTransferResourceFactory::createKernelTransferResource(
     const tZorbelKernelTransferResourceParameter& parameter, tStatus2& status) {
   require(status, parameter.sync, parameter.dmaChannel, parameter.streamCircuit, parameter.dmaConfiguration);
+  u32 due = kernelTransfersUntilDropped.load();
+  while (due != 0 && !kernelTransfersUntilDropped.compare_exchange_weak(due, due - 1)) {
+  }
+  if (due == 1) return nullptr;
   return produce<tKernelTransfer>(parameter, status);
 }
 
@@ -160,5 +167,7 @@ const tPLLPrimitiveParameterPCIUniversal& recordOf(const iPLLPrimitive& pll) {
 }
 
 void notifyObservers(iPLLPrimitive& pll, i32 code) { static_cast<tPLL&>(pll).notify(code); }
+
+void dropKernelTransfer(u32 nth) { kernelTransfersUntilDropped = nth; }
 
 }  // namespace hosted

@@ -47,6 +47,9 @@ const nQelKRX9R100::tFREQOUTResourceParameterPCIUniversal& recordOf(const nQelKR
 const std::vector<u32>& recordOf(const nQelKRX9R100::iTriggerFilterLineResource& resource);
 const nQelKRX9R100::tPLLPrimitiveParameterPCIUniversal& recordOf(const nQelKRX9R100::iPLLPrimitive& pll);
 
+/// The `nth` kernel transfer asked for from now on (1 is the next) comes back null, and no error says so.
+void dropKernelTransfer(u32 nth);
+
 /// Tells the PLL's enabled observers of a change of its lock.
 void notifyObservers(nQelKRX9R100::iPLLPrimitive& pll, i32 code);
 

@@ -3,7 +3,9 @@
 #include <qel/broker/class.h>
 #include <qel/resources/resource_pool.h>
 
+#include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 template struct nQelLisk100::tClassWord<nQelRokkel100::tResourcePool>;
@@ -26,6 +28,15 @@ void checkIntact(const iResourceIdentifier& identifier, tStatus2& status) {
   if (general && general->hasFailed()) status.set(kMemoryFull);
 }
 
+hosted::tPoolChange changeOf(bool added, const iResourceIdentifier& identifier) {
+  if (const auto* general = objectCast<tGeneralIdentifier>(&identifier)) {
+    const tString& name = general->getName();
+    return {added, general->getGUID(), std::string(name.view()) + " " + std::to_string(general->getNumber())};
+  }
+  if (const auto* device = objectCast<tGUIDIdentifier>(&identifier)) return {added, device->getGUID(), "device"};
+  return {added, {}, "other"};
+}
+
 iResourceIdentifier& forLeaf(iResourceIdentifier& identifier) {
   iResourceIdentifier* next = identifier.getNextIdentifier();
   return next ? *next : identifier;
@@ -39,6 +50,7 @@ class tGlobalPool final : public tResourcePool {
     auto* copy = objectCast<iResourceIdentifier>(identifier.clone(status.word()));
     if (!copy) return;
     const std::scoped_lock lock(mutex_);
+    record(changeOf(true, identifier));
     removeIf([&](const iResourceIdentifier& stored) { return isSame(stored, identifier); });
     entries_.push_back({copy, resource});
   }
@@ -48,6 +60,7 @@ class tGlobalPool final : public tResourcePool {
     if (status.isFatal()) return;
     const auto* device = objectCast<tGUIDIdentifier>(&identifier);
     const std::scoped_lock lock(mutex_);
+    record(changeOf(false, identifier));
     const size_t removed = removeIf([&](const iResourceIdentifier& stored) {
       return device ? belongsTo(stored, *device) : isSame(stored, identifier);
     });
@@ -72,6 +85,16 @@ class tGlobalPool final : public tResourcePool {
     return entries_.size();
   }
 
+  std::vector<hosted::tPoolChange> changes() const {
+    const std::scoped_lock lock(mutex_);
+    return {changes_.begin(), changes_.end()};
+  }
+
+  void forgetChanges() {
+    const std::scoped_lock lock(mutex_);
+    changes_.clear();
+  }
+
  private:
   // An entry that is left when the process ends is not deleted: its identifier's class may be gone by then.
   struct tEntry {
@@ -92,6 +115,12 @@ class tGlobalPool final : public tResourcePool {
     return general;
   }
 
+  // A sweep opens devices thousands of times.
+  void record(hosted::tPoolChange change) {
+    if (changes_.size() == kKeptChanges) changes_.pop_front();
+    changes_.push_back(std::move(change));
+  }
+
   template <class tMatch>
   size_t removeIf(tMatch matches) {
     return std::erase_if(entries_, [&](const tEntry& entry) {
@@ -102,8 +131,11 @@ class tGlobalPool final : public tResourcePool {
     });
   }
 
+  static constexpr size_t kKeptChanges = 4096;
+
   mutable std::mutex mutex_;
   std::vector<tEntry> entries_;
+  std::deque<hosted::tPoolChange> changes_;
 };
 
 tGlobalPool globalPool;
@@ -115,3 +147,5 @@ tResourcePool* tResourcePool::instance(tStatus2& status) { return status.isFatal
 }  // namespace nQelRokkel100
 
 std::size_t hosted::publishedResourceCount() { return nQelRokkel100::globalPool.size(); }
+std::vector<hosted::tPoolChange> hosted::poolChanges() { return nQelRokkel100::globalPool.changes(); }
+void hosted::forgetPoolChanges() { nQelRokkel100::globalPool.forgetChanges(); }

@@ -160,10 +160,14 @@ void tPXIe_VXDriver::createRoutingNode(tRoutingFamily family, std::span<iRoutabl
 }
 
 void tPXIe_VXDriver::publishResources(tStatus2& status) {
+  publishControllerResources(status);
+  publishFamilyResources(status);
+}
+
+void tPXIe_VXDriver::publishControllerResources(tStatus2& status) {
   tResourceList chipResources;
   chipset_.listResources(chipResources, status);
   chipResources.publish(*resourcePool_, deviceGUID_, status);
-  publishFamilyResources(status);
 }
 
 void tPXIe_VXDriver::close(tStatus2& status) {

@@ -83,6 +83,7 @@ class tPXIe_VXDriver : public tImplements<tPXIe_VXDriver, iDriver> {
 
   // For a family's own `open` and control codes.
   void initializeHardware(tStatus2& status);
+  void publishControllerResources(tStatus2& status);
   void publishFamilyResources(tStatus2& status) { resources_.publish(*resourcePool_, deviceGUID_, status); }
   /// The first failure wins. It surfaces at reservations, not in this status.
   void recordLoadFailure(i32 code, tStatus2& status);

@@ -22,7 +22,13 @@ void tResourceList::publish(iResourcePool& global, const tGUID& device, tStatus2
 }
 
 void tResourceList::withdraw(iResourcePool& global, const tGUID& device, tStatus2& status) const {
-  for (const tEntry& entry : entries_) withdrawResource(global, entry.key.identifierOn(device, status), status);
+  if (status.isFatal()) return;
+  // Last first, and each on a status of its own, so that one that fails leaves no other published.
+  for (size_t index = entries_.size(); index-- > 0;) {
+    runMerged(status,
+              [&](tStatus2& step) { global.removeResource(entries_[index].key.identifierOn(device, step), step); });
+  }
+  if (status.getCode() == kResourceNotFoundWarning) status.clear();
 }
 
 void tResourceList::clear() {

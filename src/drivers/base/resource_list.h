@@ -62,7 +62,7 @@ class tResourceList {
   }
 
   void publish(iResourcePool& global, const tGUID& device, tStatus2& status) const;
-  /// Takes back these entries alone. One that is gone already is no failure.
+  /// Takes back these entries alone, last first; all are tried. One that is gone already is no failure.
   void withdraw(iResourcePool& global, const tGUID& device, tStatus2& status) const;
   /// Only once nothing of it is published.
   void clear();

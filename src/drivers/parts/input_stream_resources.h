@@ -11,6 +11,7 @@ class tInputStreamResources {
   void create(tChipset& chipset, tStreamCircuitRegMap& streamCircuit, iHardwareEventNotifier* notifier,
               const tBlockEntry& window, u32 base, tStatus2& status);
   void addTo(tResourceList& list, tStatus2& status) const;
+  bool hasKernelTransfer() const { return kernelTransfer_ != nullptr; }
   void destroy(tStatus2& status);
 
  private:

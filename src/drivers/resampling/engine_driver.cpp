@@ -278,31 +278,61 @@ void tEngineDriver::createAccessory(const tModuleAccessoryBlocks::tLayout& block
 }
 
 void tEngineDriver::createResourcePools(tStatus2& status) {
-  resources_.add(nResourceNames::kDMAMappedIO, parts_->dmaMappedIO.get(), status);
-  for (size_t group = 0; group < family_.groups.size(); ++group) addGroupPools(group, status);
-  if (status.isNotFatal()) addFamilyPools(status);
-  addStoragePools(status);
+  for (const tPublished step : family_.publication) {
+    if (status.isNotFatal()) addPools(step, status);
+  }
+}
 
-  if (parts_->tcxo) resources_.addExclusive(tResourceName::kTimebaseCal, parts_->tcxo.get(), status);
-  if (parts_->teds) {
-    resources_.addExclusive(tResourceName::kTEDSCommunicator, parts_->teds.get(), status);
-    for (u32 channel = 0; channel < caps_->tedsChannelCount; ++channel) {
-      resources_.addExclusive({tResourceName::kTEDSChannel, channel}, &parts_->tedsChannel, status);
-    }
+void tEngineDriver::addPools(tPublished step, tStatus2& status) {
+  switch (step.kind) {
+    case tPublished::kTransfers:
+    case tPublished::kStreamMappedIO:
+    case tPublished::kTiming:
+    case tPublished::kSinglePoints:
+    case tPublished::kChannels:
+      return addGroupPool(step, status);
+    case tPublished::kDMAMappedIO:
+      return resources_.add(nResourceNames::kDMAMappedIO, parts_->dmaMappedIO.get(), status);
+    case tPublished::kStorage:
+      return addStoragePools(status);
+    case tPublished::kTEDSCommunicator:
+      if (parts_->teds) resources_.addExclusive(tResourceName::kTEDSCommunicator, parts_->teds.get(), status);
+      return;
+    case tPublished::kTimebaseCal:
+      if (parts_->tcxo) resources_.addExclusive(tResourceName::kTimebaseCal, parts_->tcxo.get(), status);
+      return;
+    case tPublished::kTEDSChannels:
+      for (u32 channel = 0; parts_->teds && channel < caps_->tedsChannelCount; ++channel) {
+        resources_.addExclusive({tResourceName::kTEDSChannel, channel}, &parts_->tedsChannel, status);
+      }
+      return;
+    case tPublished::kInternalTransfer:
+      if (parts_->internalTransfer) {
+        resources_.add({kKernelTransferResourceName, parts_->internalResourceNumber}, parts_->internalTransfer.get(),
+                       status);
+      }
+      return;
+    case tPublished::kInternalStreamMappedIO:
+      if (parts_->internalTransfer) {
+        resources_.add({kSubsystemWithStreamCircuitMappedIO, parts_->internalResourceNumber},
+                       parts_->internalMappedIO.get(), status);
+      }
+      return;
+    case tPublished::kAccessory:
+      if (family_.accessoryBlocks) accessory_.addTo(resources_, status);
+      return;
+    case tPublished::kFamilyPools:
+      return addFamilyPools(step.index, status);
   }
-  if (parts_->internalTransfer) {
-    const u32 number = parts_->internalResourceNumber;
-    resources_.add({kKernelTransferResourceName, number}, parts_->internalTransfer.get(), status);
-    resources_.add({kSubsystemWithStreamCircuitMappedIO, number}, parts_->internalMappedIO.get(), status);
-  }
-  if (family_.accessoryBlocks) accessory_.addTo(resources_, status);
 }
 
 // The pools of a group share a selector, so that all that a task takes from them belongs to one engine.
-void tEngineDriver::addGroupPools(size_t groupIndex, tStatus2& status) {
-  const tEngineGroup& group = family_.groups[groupIndex];
-  auto& selector = parts_->groups[groupIndex].selector;
-  selector = make<tGroupedInterchangeableResourceSelector>(status, engineCount(group), status);
+void tEngineDriver::addGroupPool(tPublished step, tStatus2& status) {
+  const tEngineGroup& group = family_.groups[step.index];
+  auto& selector = parts_->groups[step.index].selector;
+  if (!selector) {
+    selector = make<tGroupedInterchangeableResourceSelector>(status, engineCount(group), status);
+  }
 
   const auto addPoolOver = [&](const tResourceKey& key, auto member) {
     auto* const pool = resources_.addPool<tInterchangeableResourcePool>(key, status, selector.get());
@@ -312,11 +342,21 @@ void tEngineDriver::addGroupPools(size_t groupIndex, tStatus2& status) {
   };
   const bool isOutput = group.direction == tEngineGroup::kOutput;
   const u32 number = isOutput ? kOutputResourceNumber : 0;
-  addPoolOver({kKernelTransferResourceName, number}, &tEngineUnit::kernelTransfer);
-  addPoolOver({kSubsystemWithStreamCircuitMappedIO, number}, &tEngineUnit::mappedIO);
-  addPoolOver(isOutput ? tResourceName::kAOTiming : tResourceName::kAITimingController, &tEngineUnit::timingPool);
-  if (family_.singlePoint) addPoolOver(tResourceName::kInputHWTSPControllerPrimitive, &tEngineUnit::singlePointPool);
-  addPoolOver(group.channelsName, &tEngineUnit::channelPool);
+  switch (step.kind) {
+    case tPublished::kTransfers:
+      return addPoolOver({kKernelTransferResourceName, number}, &tEngineUnit::kernelTransfer);
+    case tPublished::kStreamMappedIO:
+      return addPoolOver({kSubsystemWithStreamCircuitMappedIO, number}, &tEngineUnit::mappedIO);
+    case tPublished::kTiming:
+      return addPoolOver(isOutput ? tResourceName::kAOTiming : tResourceName::kAITimingController,
+                         &tEngineUnit::timingPool);
+    case tPublished::kSinglePoints:
+      if (family_.singlePoint)
+        addPoolOver(tResourceName::kInputHWTSPControllerPrimitive, &tEngineUnit::singlePointPool);
+      return;
+    default:
+      return addPoolOver(group.channelsName, &tEngineUnit::channelPool);
+  }
 }
 
 // Routing index 0 has no routable, the engines follow it, and the last is the shared one.

@@ -61,8 +61,8 @@ class tEngineDriver : public tResamplingVibrexDriver {
   /// What the family has besides its engines, which exist. The accessory comes after it.
   virtual void createExtraParts(tStatus2&) {}
 
-  /// Lists in `resources_` what only this family publishes.
-  virtual void addFamilyPools(tStatus2&) {}
+  /// Lists in `resources_` the part of what only this family publishes that its record names.
+  virtual void addFamilyPools(u32 /*part*/, tStatus2&) {}
   virtual tRoutingFamily getRoutingFamily() const { return family_.routing; }
 
   // The hooks of `destroyResources`. They must cope with a device that was built in part or not at all. What they
@@ -125,7 +125,8 @@ class tEngineDriver : public tResamplingVibrexDriver {
   void createTransfers(tEngineUnit& engine, tStatus2& status);
   void createSinglePoint(tEngineUnit& engine, tStatus2& status);
   void createAccessory(const tModuleAccessoryBlocks::tLayout& blocks, tStatus2& status);
-  void addGroupPools(size_t groupIndex, tStatus2& status);
+  void addPools(tPublished step, tStatus2& status);
+  void addGroupPool(tPublished step, tStatus2& status);
   void destroyEngines(tStatus2& status);
 
   /// Null while the device is closed.

@@ -56,6 +56,33 @@ struct tModelIdentification {
   u32 identification;
 };
 
+/// One row of a family's publication. Each adds what the family has of its kind, and nothing when it has none.
+struct tPublished {
+  enum tKind : u8 {
+    // Of the group whose place in the family is `index`, one pool over its engines.
+    kTransfers,
+    kStreamMappedIO,
+    kTiming,
+    kSinglePoints,
+    kChannels,
+    // Of the module.
+    kDMAMappedIO,
+    /// The EEPROM, then the storage's temperature sensor and calibration source.
+    kStorage,
+    kTEDSCommunicator,
+    kTimebaseCal,
+    kTEDSChannels,
+    kInternalTransfer,
+    kInternalStreamMappedIO,
+    kAccessory,
+    /// The part numbered `index` of what only the family publishes.
+    kFamilyPools,
+  };
+
+  tKind kind;
+  u8 index = 0;
+};
+
 struct tEngineFamily {
   enum tSensor { kSensorWithoutInterrupt, kSensor, k8676Sensor };
   enum tPLLTest { kNoPLLTest, kPLLFaults, kPLLFaultsAndSettling };
@@ -72,6 +99,8 @@ struct tEngineFamily {
 
   /// One or two.
   std::span<const tEngineGroup> groups;
+  /// In the order in which the global pool sees them.
+  std::span<const tPublished> publication;
   /// The bases of at most eight DSP synchronizers.
   std::span<const u32> synchronizers;
 

@@ -18,11 +18,16 @@ constexpr tEngineGroup kGroups[] = {{.direction = tEngineGroup::kOutput,
                                      .errorIdentifiers = kErrorIdentifiers,
                                      .reservesByChannel = true}};
 
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers}, {kDMAMappedIO}, {kStreamMappedIO}, {kTiming},
+                                       {kChannels},  {kStorage},     {kFamilyPools},    {kTimebaseCal}};
+
 constexpr tEngineFamily kFalun{
     .source = kSource,
     .models = kModels,
     .routing = tRoutingFamily::kFalun,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .pllInterrupt = 2,
     .sharedFIFOInterrupt = 4,
@@ -78,7 +83,7 @@ void tFalunDriver::createExtraParts(tStatus2& status) {
   calInput_ = make<tFalunCalAITimingEnginePrimitive>(status, maps_->analogInterface, *engines()[kCalInputEngine]->fifo);
 }
 
-void tFalunDriver::addFamilyPools(tStatus2& status) {
+void tFalunDriver::addFamilyPools(u32, tStatus2& status) {
   resources_.addExclusive({tResourceName::kAITimingController, kCalInputEngine}, calInput_.get(), status);
 }
 

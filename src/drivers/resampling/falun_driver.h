@@ -27,7 +27,7 @@ class tFalunDriver final : public tImplements<tFalunDriver, tEngineFamilyDriver<
 
   void createChannels(tEngineUnit& engine, const tChannelConfigParts& parts, tStatus2& status) override;
   void createExtraParts(tStatus2& status) override;
-  void addFamilyPools(tStatus2& status) override;
+  void addFamilyPools(u32 part, tStatus2& status) override;
   void destroyExtraParts(tStatus2&) override { calInput_.reset(); }
   bool testModule(tStatus2& status) override;
 

@@ -14,11 +14,17 @@ constexpr u32 kErrorIdentifiers[] = {0x2174, 0x2A09, 0x29E6, 0x2174};
 constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x5000, .errorIdentifiers = kErrorIdentifiers}};
 
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers},        {kDMAMappedIO}, {kStreamMappedIO},
+                                       {kTiming},           {kChannels},    {kStorage},
+                                       {kTEDSCommunicator}, {kTimebaseCal}, {kTEDSChannels}};
+
 constexpr tEngineFamily kJastro{
     .source = kSource,
     .models = kModels,
     .routing = tRoutingFamily::kJastro,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .sensor = tEngineFamily::kSensor,
     .sensorInterrupt = 0,

@@ -22,6 +22,22 @@ constexpr u32 kErrorIdentifiers[] = {0x2174, 0x2174};
 constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kErrorIdentifiers, .reservesByChannel = true}};
 
+/// Its own parts: the banks and the DSPs, then the enable pool.
+constexpr u32 kBanksAndDsps = 0;
+constexpr u32 kEnable = 1;
+
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers},
+                                       {kDMAMappedIO},
+                                       {kStreamMappedIO},
+                                       {kTiming},
+                                       {kSinglePoints},
+                                       {kChannels},
+                                       {kFamilyPools, kBanksAndDsps},
+                                       {kStorage},
+                                       {kAccessory},
+                                       {kFamilyPools, kEnable}};
+
 constexpr tEngineFamily kKelvor{
     .source = kSource,
     .models = kModels,
@@ -29,6 +45,7 @@ constexpr tEngineFamily kKelvor{
     .pllTest = tEngineFamily::kNoPLLTest,
     .routing = tRoutingFamily::kKelvor,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .sensor = tEngineFamily::kSensorWithoutInterrupt,
     .sensorInterrupt = 2,
@@ -121,7 +138,12 @@ void tKelvorDriver::createExtraParts(tStatus2& status) {
   }
 }
 
-void tKelvorDriver::addFamilyPools(tStatus2& status) {
+void tKelvorDriver::addFamilyPools(u32 part, tStatus2& status) {
+  if (part == kEnable) {
+    return resources_.addUnreserved(
+        {tResourceName::kPXIe_VX_Accessory, tKelvorCJCImmediateTransferSupervisor::kResourceNumber}, &shared_->pulse,
+        status);
+  }
   for (u32 bank = 0; bank < banks_.size(); ++bank) {
     resources_.add({tResourceName::kPXIe_VX_AdcBank, bank}, &banks_[bank]->pool, status);
   }
@@ -129,8 +151,6 @@ void tKelvorDriver::addFamilyPools(tStatus2& status) {
   auto* const pool = resources_.addPool<tInterchangeableResourcePool>(tResourceName::kResamplingVibrexDsp, status);
   if (status.isFatal()) return;
   for (const tOwned<tDsp>& dsp : dsps_) pool->addSubPool(&dsp->pool, status);
-  resources_.addUnreserved({tResourceName::kPXIe_VX_Accessory, tKelvorCJCImmediateTransferSupervisor::kResourceNumber},
-                           &shared_->pulse, status);
 }
 
 void tKelvorDriver::destroyExtraParts(tStatus2&) {

@@ -15,12 +15,33 @@ constexpr u32 kErrorIdentifiers[] = {0x2174};
 constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kErrorIdentifiers, .reservesByChannel = true}};
 
+/// Its own parts: the raw stream, the DSPs, then the general-purpose pools.
+constexpr u32 kRawStreamPool = 0;
+constexpr u32 kDsps = 1;
+constexpr u32 kGeneralPurpose = 2;
+
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kFamilyPools, kRawStreamPool},
+                                       {kInternalTransfer},
+                                       {kDMAMappedIO},
+                                       {kInternalStreamMappedIO},
+                                       {kTransfers},
+                                       {kStreamMappedIO},
+                                       {kTiming},
+                                       {kChannels},
+                                       {kFamilyPools, kDsps},
+                                       {kStorage},
+                                       {kFamilyPools, kGeneralPurpose},
+                                       {kAccessory},
+                                       {kSinglePoints}};
+
 constexpr tEngineFamily kLumbra{
     .source = "tLumbraDriver",
     .models = kModels,
     .pllTest = tEngineFamily::kPLLFaultsAndSettling,
     .routing = tRoutingFamily::kLumbra,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .sensorInterrupt = 2,
     .pllInterrupt = 3,
@@ -76,12 +97,15 @@ void tLumbraDriver::createExtraParts(tStatus2& status) {
   createInternalStreamTransfer(rawStream_.get(), kRawStream, kRawStreamResourceNumber, status);
 }
 
-void tLumbraDriver::addFamilyPools(tStatus2& status) {
-  resources_.addExclusive(tResourceName::kRawDataPrim, rawStream_.get(), status);
-  for (u32 index = 0; index < synchronizerModules_.size(); ++index) {
-    const tResourceName name = index < kBufferedSynchronizers ? tResourceName::kResamplingVibrexDspBuffered
-                                                              : tResourceName::kResamplingVibrexDspHWTSP;
-    resources_.addExclusive({name, index % kBufferedSynchronizers}, synchronizerModules_[index], status);
+void tLumbraDriver::addFamilyPools(u32 part, tStatus2& status) {
+  if (part == kRawStreamPool) return resources_.addExclusive(tResourceName::kRawDataPrim, rawStream_.get(), status);
+  if (part == kDsps) {
+    for (u32 index = 0; index < synchronizerModules_.size(); ++index) {
+      const tResourceName name = index < kBufferedSynchronizers ? tResourceName::kResamplingVibrexDspBuffered
+                                                                : tResourceName::kResamplingVibrexDspHWTSP;
+      resources_.addExclusive({name, index % kBufferedSynchronizers}, synchronizerModules_[index], status);
+    }
+    return;
   }
   resources_.addUnreserved(tResourceName::kGenPurpose_A, faultDetection_.get(), status);
   generalPurposeB_ = addBoardPool(tResourceName::kGenPurpose_B, status);

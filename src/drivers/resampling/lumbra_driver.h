@@ -20,7 +20,7 @@ class tLumbraDriver final : public tImplements<tLumbraDriver, tEngineFamilyDrive
   void createSharedParts(tStatus2& status) override;
   void createChannels(tEngineUnit& engine, const tChannelConfigParts& parts, tStatus2& status) override;
   void createExtraParts(tStatus2& status) override;
-  void addFamilyPools(tStatus2& status) override;
+  void addFamilyPools(u32 part, tStatus2& status) override;
   void destroyExtraParts(tStatus2& status) override;
   void destroySharedParts(tStatus2& status) override;
   bool testModule(tStatus2& status) override;

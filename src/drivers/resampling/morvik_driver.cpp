@@ -19,11 +19,17 @@ constexpr u32 kErrorIdentifiers[] = {0x2174};
 constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kErrorIdentifiers, .reservesByChannel = true}};
 
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers},    {kDMAMappedIO},      {kStreamMappedIO}, {kTiming},
+                                       {kSinglePoints}, {kChannels},         {kFamilyPools},    {kStorage},
+                                       {kAccessory},    {kTEDSCommunicator}, {kTEDSChannels}};
+
 constexpr tEngineFamily kMorvik{
     .source = kSource,
     .models = kModels,
     .routing = tRoutingFamily::kMorvik,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .sensor = tEngineFamily::kSensorWithoutInterrupt,
     .sensorInterrupt = 2,
@@ -76,7 +82,7 @@ void tMorvikDriver::createChannels(tEngineUnit& engine, const tChannelConfigPart
                                                      signalPath_->filterPorts, status);
 }
 
-void tMorvikDriver::addFamilyPools(tStatus2& status) {
+void tMorvikDriver::addFamilyPools(u32, tStatus2& status) {
   resources_.addExclusive(tResourceName::kResamplingVibrexDspBuffered, &signalPath_->buffered, status);
   resources_.addExclusive(tResourceName::kResamplingVibrexDspHWTSP, &signalPath_->singlePoint, status);
 }

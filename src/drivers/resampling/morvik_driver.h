@@ -17,7 +17,7 @@ class tMorvikDriver final : public tImplements<tMorvikDriver, tEngineFamilyDrive
 
   void createSharedParts(tStatus2& status) override;
   void createChannels(tEngineUnit& engine, const tChannelConfigParts& parts, tStatus2& status) override;
-  void addFamilyPools(tStatus2& status) override;
+  void addFamilyPools(u32 part, tStatus2& status) override;
   void destroySharedParts(tStatus2& status) override;
 
   void applyPLLDebounce(u32 high, u32 low, tStatus2& status) override;

@@ -19,7 +19,12 @@ constexpr tModelIdentification kModels[] = {
 constexpr tEngineGroup kGroups[] = {n8676::kInputGroup};
 
 // Its synchronizers are blocks of the top map.
-constexpr tEngineFamily kNextGen = n8676::family("tPXIe_NextGenVibrexDriver", kModels, kGroups, {});
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers},        {kDMAMappedIO}, {kStreamMappedIO},
+                                       {kTiming},           {kChannels},    {kStorage},
+                                       {kTEDSCommunicator}, {kTimebaseCal}, {kTEDSChannels}};
+
+constexpr tEngineFamily kNextGen = n8676::family("tPXIe_NextGenVibrexDriver", kModels, kGroups, kPublication, {});
 
 }  // namespace
 

@@ -18,12 +18,18 @@ constexpr u32 kErrorIdentifiers[] = {0x2174, 0x2A09, 0x29E6, 0x3088};
 constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kErrorIdentifiers, .reservesByChannel = true}};
 
+using enum tPublished::tKind;
+constexpr tPublished kPublication[] = {{kTransfers},    {kDMAMappedIO}, {kStreamMappedIO}, {kTiming},
+                                       {kChannels},     {kFamilyPools}, {kStorage},        {kTEDSCommunicator},
+                                       {kTEDSChannels}, {kAccessory}};
+
 constexpr tEngineFamily kOrlan{
     .source = kSource,
     .models = kModels,
     .pllTest = tEngineFamily::kNoPLLTest,
     .routing = tRoutingFamily::kOrlan,
     .groups = kGroups,
+    .publication = kPublication,
     .synchronizers = kSynchronizers,
     .sensor = tEngineFamily::kSensor,
     .sensorInterrupt = 2,
@@ -99,7 +105,7 @@ void tOrlanDriver::createExtraParts(tStatus2& status) {
   }
 }
 
-void tOrlanDriver::addFamilyPools(tStatus2& status) {
+void tOrlanDriver::addFamilyPools(u32, tStatus2& status) {
   for (const tOwned<tSynchronizerUnit>& unit : synchronizerUnits_) {
     resources_.addExclusive({tResourceName::kResamplingVibrexDsp, unit->module.getIndex()}, &unit->module, status);
   }

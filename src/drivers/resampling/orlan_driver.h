@@ -24,7 +24,7 @@ class tOrlanDriver final : public tImplements<tOrlanDriver, tEngineFamilyDriver<
   void createChannels(tEngineUnit& engine, const tChannelConfigParts& parts, tStatus2& status) override;
   void createTiming(tEngineUnit& engine, const tResamplingEngineParts& parts, tStatus2& status) override;
   void createExtraParts(tStatus2& status) override;
-  void addFamilyPools(tStatus2& status) override;
+  void addFamilyPools(u32 part, tStatus2& status) override;
   void destroyExtraParts(tStatus2& status) override;
   void destroySharedParts(tStatus2& status) override;
   bool testModule(tStatus2& status) override;

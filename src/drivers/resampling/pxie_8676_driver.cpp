@@ -30,7 +30,26 @@ constexpr tEngineGroup kGroups[] = {n8676::kInputGroup,
 constexpr u32 kSynchronizers[] = {0xA00, 0xA40, 0xA80, 0xAC0};
 constexpr size_t kSynchronizersInGroup = 2;
 
-constexpr tEngineFamily k8676 = n8676::family("tPXIe_8676Driver", kModels, kGroups, kSynchronizers);
+using enum tPublished::tKind;
+constexpr u8 kOutputs = 1;
+constexpr tPublished kPublication[] = {{kTransfers},
+                                       {kDMAMappedIO},
+                                       {kStreamMappedIO},
+                                       {kTiming},
+                                       {kChannels},
+                                       {kTransfers, kOutputs},
+                                       {kStreamMappedIO, kOutputs},
+                                       {kTiming, kOutputs},
+                                       {kChannels, kOutputs},
+                                       {kStorage},
+                                       {kTEDSCommunicator},
+                                       {kTimebaseCal},
+                                       {kTEDSChannels},
+                                       {kFamilyPools},
+                                       {kInternalTransfer},
+                                       {kInternalStreamMappedIO}};
+
+constexpr tEngineFamily k8676 = n8676::family("tPXIe_8676Driver", kModels, kGroups, kPublication, kSynchronizers);
 
 /// The internal stream's transfer calls it by the number of the first output engine.
 constexpr u8 kStreamIndex = 2;
@@ -108,7 +127,7 @@ void tPXIe_8676Driver::createExtraParts(tStatus2& status) {
   createInternalStreamTransfer(stream_.get(), kStreamIndex, kStreamResourceNumber, status);
 }
 
-void tPXIe_8676Driver::addFamilyPools(tStatus2& status) {
+void tPXIe_8676Driver::addFamilyPools(u32, tStatus2& status) {
   resources_.addExclusive(tResourceName::kRawDataPrim, stream_.get(), status);
 }
 

@@ -22,7 +22,7 @@ class tPXIe_8676Driver final : public tImplements<tPXIe_8676Driver, tPXIe_8676FP
   void createSharedParts(tStatus2& status) override;
   void createChannels(tEngineUnit& engine, const tChannelConfigParts& parts, tStatus2& status) override;
   void createExtraParts(tStatus2& status) override;
-  void addFamilyPools(tStatus2& status) override;
+  void addFamilyPools(u32 part, tStatus2& status) override;
   void destroyExtraParts(tStatus2& status) override;
   void destroySharedParts(tStatus2& status) override;
 

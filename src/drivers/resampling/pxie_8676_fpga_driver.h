@@ -16,13 +16,15 @@ inline constexpr tEngineGroup kInputGroup{
     .engines = kInputEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kInputErrors};
 
 constexpr tEngineFamily family(const char* source, std::span<const tModelIdentification> models,
-                               std::span<const tEngineGroup> groups, std::span<const u32> synchronizers) {
+                               std::span<const tEngineGroup> groups, std::span<const tPublished> publication,
+                               std::span<const u32> synchronizers) {
   return {
       .source = source,
       .models = models,
       .routing = tRoutingFamily::kPXIe_8676,
       .statusRegisterOffset = 0x2200,
       .groups = groups,
+      .publication = publication,
       .synchronizers = synchronizers,
       .sensor = tEngineFamily::k8676Sensor,
       .pllInterrupt = 2,

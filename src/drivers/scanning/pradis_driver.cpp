@@ -8,6 +8,8 @@
 namespace nQelVarnel100 {
 namespace {
 
+constexpr char kSource[] = "tPradisDriver";
+
 constexpr tScanningFamily kPradis{
     .modelCode = 0x8532,
     .storage = tMemoryLayout::kPradis,
@@ -25,6 +27,13 @@ void tPradisDriver::prepareModule(tStatus2& status) {
   storage_->attachTemperatureSensor(
       make<tPradisTemperatureSensorPrimitive>(status, module_->map.temperatureSensor, status));
   if (!simulated_) loadChannelTable(status);
+}
+
+// Nothing of the module's own is published without its stream.
+void tPradisDriver::publishResources(tStatus2& status) {
+  publishControllerResources(status);
+  if (status.isNotFatal() && !hasKernelTransfer()) status.set(kBadPointer, {kSource, 483});
+  publishFamilyResources(status);
 }
 
 void tPradisDriver::loadChannelTable(tStatus2& status) {

@@ -14,6 +14,7 @@ class tPradisDriver final
 
  private:
   void prepareModule(tStatus2& status) override;
+  void publishResources(tStatus2& status) override;
   void loadChannelTable(tStatus2& status);
 };
 

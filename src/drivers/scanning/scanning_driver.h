@@ -61,6 +61,8 @@ class tScanningDriver : public tPXIe_VXDriver {
   /// Runs once everything is built, before the accessory is started.
   virtual void prepareModule(tStatus2&) {}
 
+  bool hasKernelTransfer() const { return stream_.hasKernelTransfer(); }
+
  private:
   // What depends on the family's types.
   virtual tAiFifoAdapterRegs* createModuleMaps(const tBlockEntry& window, tStatus2& status) = 0;

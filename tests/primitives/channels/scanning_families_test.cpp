@@ -189,5 +189,34 @@ TEST_F(GorskChannels, RefuseChannelsThatTheModuleDoesNotHave) {
   EXPECT_THAT(takeWrites(), IsEmpty());
 }
 
+// As many entries as the module has registers for: Brisa 42, Corvo 20, the others 8.
+template <class tFixture>
+constexpr size_t kScanCapacity = 8;
+template <>
+constexpr size_t kScanCapacity<BrisaChannels> = 42;
+template <>
+constexpr size_t kScanCapacity<CorvoChannels> = 20;
+
+template <class tFixture>
+class ScanList : public tFixture {};
+using tScanningFamilies = testing::Types<BrisaChannels, CorvoChannels, PradisChannels, GorskChannels>;
+TYPED_TEST_SUITE(ScanList, tScanningFamilies);
+
+TYPED_TEST(ScanList, RefusesMoreEntriesThanItHasRegistersAndKeepsTheListItHad) {
+  while (this->settings.entries.size() < kScanCapacity<TypeParam>) this->settings.entries.append(scanEntry(1));
+  ASSERT_EQ(this->commit(), kSuccess);
+  this->channels->uncommit(this->status);
+  this->takeWrites();
+
+  this->settings.entries.append(scanEntry(1));
+  tStatus2 refused;
+  this->channels->setChannelSettings(this->settings, refused);
+  EXPECT_EQ(refused.getCode(), kBadState);
+  this->channels->commit(this->status);
+  // The count register keeps its value, so it is not written again.
+  EXPECT_THAT(this->takeWrites(), Not(Contains(W32(0x800, kScanCapacity<TypeParam> + 1))));
+  EXPECT_EQ(this->status.getCode(), kSuccess);
+}
+
 }  // namespace
 }  // namespace nQelPellam100
