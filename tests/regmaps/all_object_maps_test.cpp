@@ -103,6 +103,7 @@ struct tRegisterKey {
   u32 offset;
   char view;
   u32 width;
+  u32 nth = 0;  // of several views that the first three do not tell apart, in index order
 };
 
 // Fields as "n=high:low", "n=bit" or "n=-" for a number that names no bits. The field count includes field 0 and
@@ -182,10 +183,184 @@ const tFieldSpot kFieldSpots[] = {
     {{"tCounter", 0x34, 'w', 32}, 15, "1=- 2=7:6 3=9:8 14=31:30"},
     {{"tCounter", 0x38, 'w', 32}, 6, "1=5:0 2=- 3=13:8 4=- 5=21:16"},
     {{"tCounter", 0x3E, 'w', 16}, 11, "1=1:0 4=- 5=8 6=- 7=11:10 9=- 10=15:14"},
+    // Endpoint.
+    {{"tKrxEndpointRegMap", 0x2200, 'r', 32}, 3, "1=7:0 2=15:8"},
+    {{"tKrxEndpointRegMap", 0x2204, 'b', 32}, 3, "1=0 2=1"},
+    {{"tKrxEndpointRegMap", 0x2008, 'b', 32}, 2, "1=31:0"},
+    {{"tKrxEndpointRegMap", 0x2080, 'b', 32}, 4, "1=0 2=1 3=2"},
+    {{"tKrxEndpointRegMap", 0x2100, 'r', 32}, 2, "1=7:0"},
+    {{"tKrxEndpointRegMap", 0x2400, 'w', 32}, 4, "1=17:0 2=- 3=31:30"},
+    // Triggers.
+    {{"tTriggers", 0x88, 'w', 8}, 4, "1=3:0 2=- 3=7"},
+    {{"tTriggers", 0xA0, 'w', 16}, 6, "1=2:0 2=- 3=5 4=- 5=9:8"},
+    {{"tTriggers", 0xA2, 'w', 16}, 7, "1=3:0 2=- 3=12 4=- 5=14 6=15"},
+    {{"tTriggers", 0xA4, 'w', 16}, 17, "1=0 16=15"},
+    {{"tTriggers", 0xA6, 'w', 16}, 10, "1=- 2=8 9=15"},
+    {{"tTriggers", 0xA8, 'w', 8}, 2, "1=6:0"},
+    {{"tTriggers", 0xB0, 'w', 16}, 8, "1=2:0 2=- 3=6:4 5=10:8 7=14:12"},
+    {{"tTriggers", 0xBA, 'w', 8}, 3, "1=6:0 2=7"},
+    {{"tTriggers", 0xCA, 'w', 16}, 6, "1=3:0 2=- 3=13:12 4=14 5=15"},
+    {{"tTriggers", 0xCE, 'w', 8}, 9, "1=0 8=7"},
+    {{"tTriggers", 0xD8, 'w', 16}, 13, "3=2 4=- 5=5:4 7=- 8=9:8 10=12:11 12=14"},
+    {{"tTriggers", 0xDA, 'w', 16}, 4, "1=4:0 2=- 3=6"},
+    {{"tTriggers", 0xDC, 'w', 32}, 7, "1=- 2=13:8 3=20:14 4=27:21 5=30:28 6=31"},
+    {{"tTriggers", 0xDC, 'r', 16}, 3, "1=0 2=1"},
+    {{"tTriggers", 0xE0, 'r', 16}, 17, "1=0 16=15"},
+    {{"tTriggers", 0xE0, 'w', 16}, 2, "1=15:0"},
+    {{"tTriggers", 0xE4, 'w', 32}, 17, "1=1:0 2=3:2 16=31:30"},
+    {{"tTriggers", 0xF0, 'w', 8}, 2, "1=4:0"},
+    {{"tTriggers", 0x100, 'w', 16}, 6, "1=8:0 2=- 3=11:10 4=- 5=15:13"},
+    {{"tTriggers", 0x102, 'w', 16}, 4, "1=8:0 2=- 3=11:10"},
+    {{"tTriggers", 0x106, 'w', 8}, 2, "1=7:0"},
+    // Board services.
+    {{"tBrdServices", 0x04, 'b', 32}, 2, "1=31:0"},
+    {{"tBrdServices", 0x0C, 'w', 8}, 7, "1=0 2=1 3=- 4=3 6=5"},
+    {{"tBrdServices", 0x0C, 'r', 8}, 2, "1=0"},
+    {{"tBrdServices", 0x10, 'w', 8}, 2, "1=7:0"},
+    {{"tBrdServices", 0x12, 'b', 8}, 9, "1=0 7=6 8=7"},
+    {{"tBrdServices", 0x14, 'b', 8}, 5, "3=2 4=7:3"},
+    {{"tBrdServices", 0x16, 'w', 8}, 5, "1=0 2=- 3=6 4=7"},
+    {{"tBrdServices", 0x16, 'r', 8}, 2, "1=0"},
+    {{"tBrdServices", 0x38, 'w', 16}, 10, "1=0 9=8"},
+    {{"tBrdServices", 0x40, 'b', 32}, 33, "1=0 32=31"},
+    {{"tBrdServices", 0x48, 'w', 16}, 4, "1=2:0 2=- 3=12:8"},
+    {{"tBrdServices", 0x50, 'w', 32}, 5, "1=7:0 4=31:24"},
+    {{"tBrdServices", 0x60, 'r', 32}, 2, "1=31:0"},
+    {{"tBrdServices", 0x60, 'w', 8}, 3, "1=0 2=1"},
+    {{"tBrdServices", 0x64, 'w', 16}, 2, "1=0"},
+    {{"tBrdServices", 0x64, 'r', 32}, 2, "1=31:0"},
+    {{"tBrdServices", 0x68, 'r', 32}, 4, "1=2:0 2=- 3=15:8"},
+    {{"tBrdServices", 0x6C, 'w', 16}, 6, "1=2:0 2=- 3=7 5=9"},
+    {{"tBrdServices", 0x70, 'w', 32}, 6, "1=0 2=1 3=- 4=16 5=17"},
+    {{"tBrdServices", 0x7C, 'w', 8}, 2, "1=7:0"},
+    // Stream circuit.
+    {{"tStreamCircuitRegMap", 0x800, 'b', 32}, 17, "4=3 5=- 6=8 9=11 10=- 11=13 16=18"},
+    {{"tStreamCircuitRegMap", 0x808, 'b', 32}, 4, "3=23:16"},
+    {{"tStreamCircuitRegMap", 0x810, 'w', 32}, 2, "1=31:0"},
+    {{"tStreamCircuitRegMap", 0x810, 'r', 32}, 2, "1=31:0"},
+    {{"tStreamCircuitRegMap", 0x81C, 'b', 32}, 3, "1=15:0 2=31:16"},
+    {{"tStreamCircuitRegMap", 0x820, 'b', 32}, 5, "1=24:0 2=29:25 3=30 4=31"},
+    {{"tStreamCircuitRegMap", 0x828, 'b', 32}, 8, "1=1:0 2=- 3=8 4=- 5=29:28 6=- 7=31"},
+    {{"tStreamCircuitRegMap", 0x834, 'b', 32}, 4, "1=23:0 2=30:24 3=31"},
+    {{"tStreamCircuitRegMap", 0x838, 'b', 32}, 4, "1=15:0 2=- 3=31"},
+    {{"tStreamCircuitRegMap", 0x840, 'b', 32}, 4, "1=1:0 2=2 3=3"},
+    {{"tStreamCircuitRegMap", 0x880, 'r', 32}, 9, "6=11 7=- 8=31:16"},
+    {{"tStreamCircuitRegMap", 0x884, 'r', 32}, 5, "1=- 2=11:8 4=31:16"},
+    {{"tStreamCircuitRegMap", 0x8A4, 'r', 32}, 10, "1=- 2=1 5=7:4 6=- 7=11 8=- 9=31:16"},
+    {{"tStreamCircuitRegMap", 0x8B0, 'r', 32}, 2, "1=15:0"},
+    {{"tStreamCircuitRegMap", 0x900, 'b', 32}, 2, "1=0"},
+    {{"tStreamCircuitRegMap", 0x904, 'b', 32, 0}, 3, "1=27:0 2=31:28"},
+    {{"tStreamCircuitRegMap", 0x904, 'b', 32, 1}, 5, "1=- 2=21:12 3=- 4=31:28"},
+    // Analog input.
+    {{"tAI", 0x000, 'w', 32}, 26, "1=0 23=22 24=- 25=31"},
+    {{"tAI", 0x000, 'r', 32}, 2, "1=31:0"},
+    {{"tAI", 0x004, 'w', 32}, 15, "1=2:0 2=- 3=6:4 5=8 7=14:12 9=19:17 10=23:20 11=- 12=27:25 13=- 14=30:29"},
+    {{"tAI", 0x008, 'r', 16}, 2, "1=15:0"},
+    {{"tAI", 0x008, 'w', 32}, 5, "1=28:0 2=- 3=30 4=31"},
+    {{"tAI", 0x00C, 'w', 32}, 5, "1=28:0 2=29 4=31"},
+    {{"tAI", 0x010, 'w', 32}, 2, "1=28:0"},
+    {{"tAI", 0x014, 'w', 16}, 12, "1=- 2=1 8=7 9=12:8 10=- 11=14"},
+    {{"tAI", 0x018, 'w', 16}, 3, "1=7:0 2=15:8"},
+    {{"tAI", 0x01A, 'w', 16}, 10, "1=- 2=3:1 3=4 4=6:5 5=- 6=8 7=- 8=11 9=12"},
+    {{"tAI", 0x01C, 'w', 16}, 2, "1=11:0"},
+    {{"tAI", 0x01E, 'w', 16}, 8, "1=3:0 2=5:4 3=8:6 4=11:9 7=14"},
+    {{"tAI", 0x020, 'w', 8}, 2, "1=0"},
+    {{"tAI", 0x028, 'w', 32}, 5, "1=3:0 2=- 3=7 4=8"},
+    {{"tAI", 0x02C, 'w', 32}, 13, "1=5:0 2=6 3=7 7=21:16 8=- 9=23 10=29:24 11=- 12=31"},
+    {{"tAI", 0x030, 'w', 32}, 5, "1=- 2=21:16 3=22 4=23"},
+    // Analog output.
+    {{"tAO", 0x00, 'r', 32}, 2, "1=31:0"},
+    {{"tAO", 0x00, 'w', 32}, 2, "1=31:0"},
+    {{"tAO", 0x40, 'w', 32}, 2, "1=3:0"},
+    {{"tAO", 0x44, 'w', 32}, 2, "1=0"},
+    {{"tAO", 0x48, 'w', 32}, 11, "1=- 2=8 4=15:10 7=23:18 8=- 9=25 10=31:26"},
+    {{"tAO", 0x4C, 'w', 8}, 9, "1=0 8=7"},
+    {{"tAO", 0x54, 'w', 16}, 11, "2=1 3=- 4=3 5=- 6=6 8=12:8 9=- 10=14"},
+    {{"tAO", 0x56, 'w', 16}, 3, "1=7:0 2=15:8"},
+    {{"tAO", 0x58, 'w', 32}, 2, "1=31:0"},
+    {{"tAO", 0x58, 'r', 32}, 2, "1=31:0"},
+    {{"tAO", 0x5C, 'w', 32}, 17, "1=2:0 2=3 15=30:28 16=31"},
+    {{"tAO", 0x64, 'w', 32}, 17, "1=2:0 16=31"},
+    {{"tAO", 0x68, 'w', 8}, 3, "1=- 2=7:4"},
+    {{"tAO", 0x68, 'r', 8}, 9, "1=0 8=7"},
+    {{"tAO", 0x69, 'w', 8}, 2, "1=0"},
+    {{"tAO", 0x6A, 'w', 16}, 9, "1=- 2=3:1 3=- 4=7:5 5=10:8 8=14:13"},
+    {{"tAO", 0x6C, 'w', 16}, 7, "4=3 5=- 6=12"},
+    {{"tAO", 0x6E, 'w', 16}, 2, "1=11:0"},
+    // Digital input.
+    {{"tDI", 0x00, 'w', 8}, 4, "1=3:0 2=- 3=7"},
+    {{"tDI", 0x00, 'r', 32}, 2, "1=31:0"},
+    {{"tDI", 0x01, 'w', 8}, 3, "1=- 2=7"},
+    {{"tDI", 0x04, 'w', 32}, 5, "1=- 2=11 3=13:12 4=15:14"},
+    {{"tDI", 0x04, 'r', 32}, 2, "1=15:0"},
+    {{"tDI", 0x08, 'r', 8}, 2, "1=7:0"},
+    {{"tDI", 0x0C, 'w', 32}, 13, "1=5:0 7=21:16 8=- 9=23 11=- 12=31"},
+    {{"tDI", 0x10, 'r', 32}, 3, "1=0 2=1"},
+    {{"tDI", 0x18, 'r', 16}, 2, "1=15:0"},
+    {{"tDI", 0x18, 'w', 32}, 3, "1=15:0 2=31:16"},
+    {{"tDI", 0x1C, 'w', 32}, 17, "1=1:0 16=31:30"},
+    {{"tDI", 0x20, 'w', 32}, 17, "1=1:0 16=31:30"},
+    {{"tDI", 0x24, 'w', 32}, 8, "2=1 3=- 4=4 7=7"},
+    {{"tDI", 0x28, 'w', 32}, 3, "1=1:0 2=3:2"},
+    // Digital output.
+    {{"tDO", 0x000, 'r', 32}, 2, "1=15:0"},
+    {{"tDO", 0x000, 'w', 8}, 4, "1=0 3=2"},
+    {{"tDO", 0x002, 'w', 8}, 3, "1=- 2=7:4"},
+    {{"tDO", 0x008, 'w', 32}, 33, "1=0 11=10 32=31"},
+    {{"tDO", 0x00C, 'w', 32}, 2, "1=31:0"},
+    {{"tDO", 0x014, 'w', 32}, 6, "1=0 2=1 3=- 4=13:12 5=15:14"},
+    {{"tDO", 0x018, 'w', 32}, 11, "1=- 2=8 4=15:10 7=23:18 8=- 9=25 10=31:26"},
+    {{"tDO", 0x028, 'w', 32}, 17, "1=1:0 16=31:30"},
+    {{"tDO", 0x030, 'w', 16}, 2, "1=11:0"},
+    // Input timer.
+    {{"tInTimer", 0x00, 'w', 32}, 29, "1=0 4=3 5=- 6=5 14=13 15=- 16=16 18=18 19=- 20=20 21=- 22=23 24=25 25=- 26=29 28=31"},
+    {{"tInTimer", 0x00, 'r', 32}, 32, "1=- 2=1 3=- 4=4 17=17 18=- 19=19 31=31"},
+    {{"tInTimer", 0x04, 'w', 32}, 23, "1=0 3=2 4=- 5=6:4 9=10 10=- 11=12 14=- 15=16 17=- 18=20 19=- 20=26:22 21=- 22=31"},
+    {{"tInTimer", 0x04, 'r', 32}, 10, "1=0 2=- 3=4:2 5=9:8 7=13:12 9=15"},
+    {{"tInTimer", 0x08, 'w', 32}, 20, "1=- 2=5 12=21:20 13=23:22 14=24 15=- 16=27 19=30"},
+    {{"tInTimer", 0x14, 'r', 16}, 2, "1=15:0"},
+    {{"tInTimer", 0x14, 'w', 32}, 2, "1=31:0"},
+    {{"tInTimer", 0x24, 'w', 16}, 2, "1=15:0"},
+    {{"tInTimer", 0x26, 'w', 16}, 9, "1=0 2=- 3=5 6=10:9 8=15:14"},
+    {{"tInTimer", 0x2C, 'w', 32}, 22, "10=9 11=- 12=22 21=31"},
+    {{"tInTimer", 0x30, 'w', 32}, 22, "1=0 11=- 12=22"},
+    {{"tInTimer", 0x34, 'w', 32}, 11, "1=1:0 10=19:18"},
+    {{"tInTimer", 0x38, 'w', 16}, 6, "1=0 5=4"},
+    // Output timer.
+    {{"tOutTimer", 0x00, 'w', 32}, 24, "1=0 2=- 3=4 8=9 9=- 10=12 11=- 14=16 15=- 16=21 21=26 22=- 23=29"},
+    {{"tOutTimer", 0x00, 'r', 32}, 30, "16=15 17=- 18=17 19=- 20=21 29=30"},
+    {{"tOutTimer", 0x1C, 'w', 32}, 20, "5=6:4 7=- 8=10 12=15:14 15=- 16=19 17=- 18=26:22 19=28:27"},
+    {{"tOutTimer", 0x20, 'w', 32}, 19, "1=- 2=2 4=- 5=8:7 7=17 8=18 13=- 14=26 18=30"},
+    {{"tOutTimer", 0x24, 'w', 16}, 9, "1=- 2=5 6=13:12 8=15"},
+    {{"tOutTimer", 0x26, 'w', 16}, 4, "1=0 2=- 3=15:8"},
+    {{"tOutTimer", 0x28, 'w', 32}, 22, "4=- 5=5 10=- 11=16 20=- 21=29"},
+    {{"tOutTimer", 0x30, 'w', 32}, 10, "1=1:0 4=- 5=11:10 9=19:18"},
+    {{"tOutTimer", 0x34, 'w', 16}, 5, "1=0 4=3"},
+    // Generic timer.
+    {{"tGenericTimer", 0x00, 'w', 32}, 13, "1=5:0 7=21:16 8=- 9=23 10=29:24 11=- 12=31"},
+    {{"tGenericTimer", 0x08, 'w', 32}, 2, "1=2:0"},
 };
 
 const tArraySpot kArraySpots[] = {
     {{"tBusInterface", 0x76, 'r', 16}, 4, 2},
+    {{"tKrxEndpointRegMap", 0x2080, 'b', 32}, 16, 4},
+    {{"tKrxEndpointRegMap", 0x2100, 'r', 32}, 16, 4},
+    {{"tKrxEndpointRegMap", 0x2400, 'w', 32}, 128, 4},
+    {{"tTriggers", 0x88, 'w', 8}, 24, 1},
+    {{"tTriggers", 0xA8, 'w', 8}, 8, 1},
+    {{"tTriggers", 0xBA, 'w', 8}, 16, 1},
+    {{"tTriggers", 0xCF, 'w', 8}, 8, 1},
+    {{"tTriggers", 0xE8, 'w', 8}, 8, 1},
+    {{"tTriggers", 0xF0, 'w', 8}, 8, 1},
+    {{"tBrdServices", 0x18, 'w', 8}, 7, 1},
+    {{"tBrdServices", 0x24, 'w', 16}, 7, 2},
+    {{"tStreamCircuitRegMap", 0x900, 'b', 32}, 4, 16},
+    {{"tStreamCircuitRegMap", 0x904, 'b', 32, 0}, 4, 16},
+    {{"tStreamCircuitRegMap", 0x904, 'b', 32, 1}, 4, 16},
+    {{"tAI", 0x020, 'w', 8}, 8, 1},
+    {{"tAO", 0x00, 'r', 32}, 8, 4},
+    {{"tAO", 0x00, 'w', 32}, 16, 4},
+    {{"tAO", 0x4C, 'w', 8}, 8, 1},
 };
 
 const tValueSpot kValueSpots[] = {
@@ -194,6 +369,18 @@ const tValueSpot kValueSpots[] = {
     {{"tCounter", 0x1C, 'w', 16}, 0x800, 0},
     {{"tCounter", 0x1E, 'w', 16}, 0x100, 0},
     {{"tCounter", 0x02, 'w', 16}, 0, 0},
+    {{"tKrxEndpointRegMap", 0x2204, 'b', 32}, 0x3, 0},
+    {{"tKrxEndpointRegMap", 0x2004, 'b', 32}, 0x3, 0},
+    {{"tKrxEndpointRegMap", 0x2080, 'b', 32}, 0x7, 0},
+    {{"tTriggers", 0xA0, 'w', 16}, 0x20, 0},
+    {{"tTriggers", 0xD8, 'w', 16}, 0, 0x0D10},
+    {{"tBrdServices", 0x12, 'b', 8}, 0x40, 0},
+    {{"tAI", 0x018, 'w', 16}, 0, 0x0303},
+    {{"tAI", 0x01A, 'w', 16}, 0, 0x000C},
+    {{"tAO", 0x6A, 'w', 16}, 0, 0x0100},
+    {{"tAO", 0x6C, 'w', 16}, 0, 0x1000},
+    {{"tOutTimer", 0x20, 'w', 32}, 0x40000, 0},
+    {{"tOutTimer", 0x24, 'w', 16}, 0, 0},
 };
 // clang-format on
 
@@ -250,14 +437,12 @@ class tSpotChecker {
 
  private:
   static const tRegister* find(tRegisterMap& map, const tRegisterKey& key) {
-    const tRegister* found = nullptr;
+    std::vector<const tRegister*> views;
     for (const tRegister* entry : map.getRegisters()) {
-      if (!isViewOf(*entry, key)) continue;
-      EXPECT_EQ(found, nullptr) << describe(key) << " is described twice";
-      found = entry;
+      if (isViewOf(*entry, key)) views.push_back(entry);
     }
-    EXPECT_NE(found, nullptr) << describe(key) << " is not described";
-    return found;
+    EXPECT_GT(views.size(), key.nth) << describe(key) << " is not described";
+    return key.nth < views.size() ? views[key.nth] : nullptr;
   }
 
   static void checkFields(const tFieldSpot& spot, const tRegister* entry) {
