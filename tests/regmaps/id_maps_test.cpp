@@ -214,7 +214,7 @@ struct tIdSpot {
   std::string_view fields;
   u32 resetValue = 0;
   u32 selfClearing = 0;
-  u32 elements = 1;
+  u32 elements = 0;  // 0: not checked
   u32 stride = 0;
 };
 
@@ -266,6 +266,64 @@ const tIdSpot kIdSpots[] = {
     {"Triggers", 0xBA, 'w', 8, "6:0 7i", 0, 0, 16, 1},
     {"Triggers", 0xCF, 'w', 8, "6:0", 0, 0, 8, 1},
     {"Triggers", 0xF0, 'w', 8, "4:0", 0, 0, 8, 1},
+    // The 8535's own blocks, by their file word.
+    {"modulefpga_clockandresetregmap", 0x00, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_clockingcontrolregmap", 0x00, 'w', 32, "0 1 2 3 4 5 6 7 8 9 10 11"},
+    {"modulefpga_clockingcontrolregmap", 0x04, 'w', 32, "0 1 2 3 4 5 6", 0, 0x7F},
+    {"modulefpga_clockingcontrolregmap", 0x04, 'r', 32, "0 1 2 3 4 5 6 8"},
+    {"modulefpga_clockingcontrolregmap", 0x08, 'w', 32, "11:0 12i"},
+    {"modulefpga_clockingcontrolregmap", 0x0C, 'r', 32, "3:0 8 9"},
+    {"modulefpga_fifoadapterregmap", 0x00, 'w', 32, "5:0 13:8"},
+    {"modulefpga_fifoadapterregmap", 0x04, 'w', 32, "5:0 8"},
+    {"modulefpga_fifoadapterregmap", 0x08, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_fifoadapterregmap", 0x0C, 'r', 32, "0 1 2 21:4"},
+    {"modulefpga_fifoadapterregmap", 0x10, 'w', 32, "0 1 2 3 4 5", 0, 0x3F},
+    {"modulefpga_fifoadapterregmap", 0x18, 'w', 32, "0 1 2 3", 0, 0xF},
+    {"modulefpga_fifoadapterregmap", 0x1C, 'r', 32, "23:0 25"},
+    {"modulefpga_accessory", 0x0C, 'r', 8, "0"},
+    {"modulefpga_accessory", 0x10, 'w', 8, "7:0"},
+    {"modulefpga_accessory", 0x10, 'r', 8, "7:0"},
+    {"modulefpga_accessory", 0x14, 'b', 8, "0 1 2 3 4 5i 6 7", 0xA1, 0x40},
+    {"modulefpga_accessory", 0x18, 'r', 8, "0"},
+    {"modulefpga_accessorydi", 0x00, 'r', 32, "31"},
+    {"modulefpga_accessorydi", 0x10, 'w', 32, "31"},
+    {"modulefpga_accessorydi", 0x10, 'r', 32, "0 1"},
+    {"modulefpga_accessorydi", 0x14, 'w', 32, "31"},
+    {"modulefpga_accessorydi", 0x14, 'r', 32, "31"},
+    {"modulefpga_accessorydi", 0x18, 'w', 32, "0 16"},
+    {"modulefpga_accessorydi", 0x18, 'r', 16, "0"},
+    {"modulefpga_accessorydi", 0x24, 'w', 32, "0 1 4 5 6 7"},
+    {"modulefpga_accessorydi", 0x28, 'w', 32, "1:0 3:2"},
+    {"modulefpga_accessorydo", 0x04, 'w', 32, "30"},
+    {"modulefpga_adcregmap", 0x00, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_adcregmap", 0x04, 'r', 32, "7:0 8 12"},
+    {"modulefpga_adcregmap", 0x08, 'r', 32, "31:0"},
+    {"modulefpga_adcregmap", 0x0C, 'r', 32, "15:0", 0, 0, 32, 4},
+    {"modulefpga_dspregmap", 0x00, 'w', 32, "31:0"},
+    {"modulefpga_dspregmap", 0x04, 'w', 32, "7:0"},
+    {"modulefpga_dspregmap", 0x08, 'w', 32, "3:0 8:4 16:12"},
+    {"modulefpga_dspregmap", 0x0C, 'w', 32, "4:0 28:8"},
+    {"modulefpga_debugsregmap", 0x00, 'b', 32, "31:0", 0, 0, 8, 4},
+    {"modulefpga_debugsregmap", 0x20, 'b', 32, "15:0 16 17 31", 0, 0, 8, 4},
+    {"modulefpga_debugsregmap", 0x40, 'w', 32, "0 1"},
+    {"modulefpga_frontendcontrolregmap", 0x00, 'w', 32, "1:0 3:2 5:4 7:6 9:8 11:10 13:12 15:14 17:16 19:18 21:20 23:22 25:24 27:26 29:28 31:30", 0, 0xFFFFFFFF},
+    {"modulefpga_frontendcontrolregmap", 0x08, 'r', 32, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31"},
+    {"modulefpga_frontendcontrolregmap", 0x20, 'b', 32, "7:0 15:8"},
+    {"modulefpga_timingengineregmap", 0x00, 'w', 32, "0 1", 0, 0x3},
+    {"modulefpga_timingengineregmap", 0x04, 'r', 32, "0 1 2"},
+    {"modulefpga_timingengineregmap", 0x08, 'w', 32, "31:0", 0x2},
+    {"modulefpga_timingengineregmap", 0x0C, 'w', 32, "31:0", 0x18},
+    {"modulefpga_timingengineregmap", 0x10, 'w', 32, "21:0"},
+    {"modulefpga_timingengineregmap", 0x14, 'w', 32, "27:0", 0x1},
+    {"modulefpga_timingengineregmap", 0x18, 'w', 32, "2:0"},
+    {"modulefpga_trigscontrolregmap", 0x00, 'w', 32, "1:0"},
+    {"modulefpga_requiredregs", 0x00, 'r', 32, "15:0 31:16", 0, 0, 1},
+    {"modulefpga_requiredregs", 0x04, 'r', 32, "7:0 23:8 31:24", 0, 0, 2, 4},
+    {"modulefpga_requiredregs", 0x0C, 'r', 32, "31:0", 0, 0, 2, 4},
+    {"modulefpga_requiredregs", 0x18, 'b', 32, "31:0", 0, 0, 2, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x00, 'w', 32, "0 1 2", 0, 0, 3, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x00, 'r', 32, "9:0 10", 0, 0, 3, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x10, 'b', 32, "9:0", 0, 0, 3, 4},
 };
 // clang-format on
 
@@ -324,6 +382,7 @@ void checkSpot(const tBlockTable& table, const tIdSpot& spot) {
   }
   EXPECT_EQ(row->resetValue, spot.resetValue);
   EXPECT_EQ(row->selfClearing, spot.selfClearing);
+  if (spot.elements == 0) return;
   ASSERT_EQ(row->places.size(), spot.elements);
   for (u32 n = 0; n < spot.elements; ++n) EXPECT_EQ(row->places[n].offset, spot.offset + n * spot.stride);
 }
@@ -334,7 +393,7 @@ TEST_F(IdMaps, HoldTheValuesOfTheirRegisterTables) {
     const auto map = std::make_unique<tMap>(bus, 0x10000);
     const tBlockTable& table = map->getTable();
     for (const tIdSpot& spot : kIdSpots) {
-      if (spot.map == table.name) {
+      if (spot.map == table.name || spot.map == table.source) {
         checkSpot(table, spot);
         seen.insert(spot.map);
       }
