@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "registers/identifiers.h"
@@ -85,6 +86,26 @@ TEST_F(IdMaps, NoBlockOfAnFpgaOverlapsAnother) {
     u32 reached = 0;
     for (const auto& [base, end] : ends) EXPECT_LE(std::exchange(reached, end), base);
   }
+}
+
+TEST_F(IdMaps, The8535PlacesEachBlockAtItsOwnBase) {
+  using tPlace = std::tuple<std::string, u32, u32>;
+  const auto top = make<tPxie8535FpgaTopRegMap>(status, bus);
+  std::vector<tPlace> places;
+  for (const auto& [name, map] : top->getInstances()) {
+    places.emplace_back(name, static_cast<u32>(map->window.base), static_cast<u32>(map->window.size));
+  }
+  const auto at = [](const char* block, u32 base, u32 size) {
+    return tPlace(std::string(block) + "Win_" + block, base, size);
+  };
+  EXPECT_THAT(places, testing::UnorderedElementsAre(
+                          at("ClockAndResetRegMap", 0x020, 0x20), at("ClockingControlRegMap", 0x100, 0x40),
+                          at("FifoAdapterRegMap", 0x300, 0x20), at("FrontEndControlRegMap", 0x400, 0x100),
+                          at("TimingEngineRegMap", 0x500, 0x100), at("AdcRegMap", 0x600, 0x100),
+                          at("TrigsControlRegMap", 0x700, 0x4), at("Accessory", 0x800, 0x20),
+                          at("AccessoryDI", 0x820, 0x30), at("AccessoryDO", 0x850, 0x10), at("DspRegMap", 0x900, 0x100),
+                          at("TempSensorInterfaceRegMap", 0xA00, 0x80), at("DebugsRegMap", 0x1F00, 0x100),
+                          at("RequiredRegs", 0x000, 0x20)));
 }
 
 TEST_F(IdMaps, The8676AnswersTheIdentifiersThatToolsUse) {
