@@ -382,6 +382,49 @@ const tValueSpot kValueSpots[] = {
     {{"tOutTimer", 0x20, 'w', 32}, 0x40000, 0},
     {{"tOutTimer", 0x24, 'w', 16}, 0, 0},
 };
+// What a reset does to the cache: kZero clears it, kKeep leaves it and marks it, kLoad loads the reset value and marks
+// it, kHardware reads the chip and marks it; kNone is a register without a cache.
+struct tResetSpot {
+  tRegisterKey key;
+  tResetRule reset;
+};
+
+const tResetSpot kResetSpots[] = {
+    {{"tZorbelConfigPort", 0x10, 'r', 32}, tResetRule::kZero},
+    {{"tZorbelConfigPort", 0x44, 'b', 32}, tResetRule::kHardware},
+    {{"tKrxEndpointRegMap", 0x2200, 'r', 32}, tResetRule::kZero},
+    {{"tKrxEndpointRegMap", 0x2208, 'b', 32}, tResetRule::kKeep},
+    {{"tTriggers", 0x88, 'w', 8}, tResetRule::kLoad},
+    {{"tTriggers", 0xA2, 'w', 16}, tResetRule::kKeep},
+    {{"tTriggers", 0xD8, 'w', 16}, tResetRule::kLoad},
+    {{"tTriggers", 0xDC, 'r', 16}, tResetRule::kZero},
+    {{"tBrdServices", 0x3C, 'b', 32}, tResetRule::kLoad},
+    {{"tBrdServices", 0x04, 'b', 32}, tResetRule::kKeep},
+    {{"tBrdServices", 0x0C, 'r', 8}, tResetRule::kZero},
+    {{"tBrdServices", 0x70, 'w', 32}, tResetRule::kNone},
+    {{"tStreamCircuitRegMap", 0x814, 'r', 32}, tResetRule::kZero},
+    {{"tStreamCircuitRegMap", 0x818, 'b', 32}, tResetRule::kKeep},
+    {{"tStreamCircuitRegMap", 0x81C, 'b', 32}, tResetRule::kLoad},
+    {{"tStreamCircuitRegMap", 0x828, 'b', 32}, tResetRule::kKeep},
+    {{"tStreamCircuitRegMap", 0x82C, 'b', 32}, tResetRule::kLoad},
+    {{"tStreamCircuitRegMap", 0x904, 'b', 32, 1}, tResetRule::kKeep},
+    {{"tAI", 0x000, 'w', 32}, tResetRule::kKeep},
+    {{"tAI", 0x000, 'r', 32}, tResetRule::kZero},
+    {{"tAI", 0x004, 'w', 32}, tResetRule::kLoad},
+    {{"tAI", 0x01E, 'w', 16}, tResetRule::kKeep},
+    {{"tAO", 0x48, 'w', 32}, tResetRule::kKeep},
+    {{"tAO", 0x54, 'w', 16}, tResetRule::kLoad},
+    {{"tAO", 0x68, 'r', 8}, tResetRule::kZero},
+    {{"tDI", 0x01, 'w', 8}, tResetRule::kLoad},
+    {{"tDI", 0x00, 'w', 8}, tResetRule::kKeep},
+    {{"tDO", 0x000, 'w', 8}, tResetRule::kKeep},
+    {{"tDO", 0x004, 'w', 32}, tResetRule::kLoad},
+    {{"tDO", 0x000, 'r', 32}, tResetRule::kZero},
+    {{"tInTimer", 0x04, 'w', 32}, tResetRule::kKeep},
+    {{"tInTimer", 0x26, 'w', 16}, tResetRule::kLoad},
+    {{"tOutTimer", 0x1C, 'w', 32}, tResetRule::kKeep},
+    {{"tOutTimer", 0x24, 'w', 16}, tResetRule::kLoad},
+};
 // clang-format on
 
 std::string describe(const tRegisterKey& key) {
@@ -427,6 +470,12 @@ class tSpotChecker {
     }
     for (const tValueSpot& spot : kValueSpots) {
       if (spot.key.map == name) checkValues(spot, find(map, spot.key));
+    }
+    for (const tResetSpot& spot : kResetSpots) {
+      if (spot.key.map != name) continue;
+      if (const tRegister* entry = find(map, spot.key)) {
+        EXPECT_EQ(static_cast<int>(entry->getRow().reset), static_cast<int>(spot.reset)) << describe(spot.key);
+      }
     }
     seen_.insert(std::string(name));
   }
