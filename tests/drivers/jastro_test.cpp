@@ -405,7 +405,16 @@ TEST_F(Jastro, TheConciergeReservesTheTransferOfTheTasksOwnEngine) {
 
   tStatus2 status;
   EXPECT_EQ(hosted::recordOf(*objectCast<iKernelTransferResource>(concierge.getResource(transfer, status))).transfer,
-            inputTransfer(1));
+            (tTransferDescriptor{.dmaChannel = 1,
+                                 .word4 = 0,
+                                 .streamCircuit = 1,
+                                 .word12 = 0,
+                                 .word16 = 0,
+                                 .deviceParameter = 256,
+                                 .streamParameter = 256,
+                                 .isInput = 1,
+                                 .inputMask = 0xFFFFFFFF,
+                                 .word32 = 0}));
   const u64 bar = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO)).address - 0x4000;
   EXPECT_EQ(hosted::recordOf(*objectCast<iMappedIOResource>(concierge.getResource(window, status))),
             (hosted::tMappedIORecord{bar + 0x27000, 0x1000, {1, 0xC00, 0x90}, 4, 1}));

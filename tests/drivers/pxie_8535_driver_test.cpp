@@ -264,6 +264,28 @@ TEST_F(Pxie8535Tools, EveryRequestReachesTheHardware) {
   EXPECT_EQ(codeOf(kGetMemorySize, wire(kMemory), 4), kMemoryNotFound);
 }
 
+TEST_F(Pxie8535Tools, EachSectionLiesInItsOwnSectorOfTheFlash) {
+  using namespace nRegisterAccess;
+  // A four-byte field of each record: "calibrationTemperature", "UserInfoStructure", "WriteCount", "ccaRevision".
+  const struct {
+    const char* section;
+    u32 address;
+    u32 key;
+  } sections[] = {
+      {"SelfCalA", 0x8000, 18}, {"SelfCalB", 0x9000, 18},   {"ExtCalA", 0xA000, 18}, {"ExtCalB", 0xB000, 18},
+      {"UserInfoA", 0xC000, 2}, {"CustomInfoA", 0xE000, 3}, {"ICT", 0x10000, 0},
+  };
+  u32 value = 0x11223344;
+  for (const auto& [section, address, key] : sections) {
+    ask(kSetElements, wire(std::string(section) + "_Ver1.0.0d0", key, 1u, 4u, value++, kSetOnly));
+  }
+  ask(kFlushStorageMap, wire("*", 0u));
+  value = 0x11223344;
+  for (const auto& [section, address, key] : sections) {
+    EXPECT_EQ(flash.contents(address + key, 4), wire(value++)) << section;
+  }
+}
+
 TEST_F(Pxie8535Tools, CalibrationSurvivesAFailedWriteAndAReopen) {
   using namespace nRegisterAccess;
   tBytes sector = flash.contents(0xB000, 0x1000);

@@ -190,13 +190,21 @@ TEST_F(NextGen, ToolsReachTheFlashAndItsCalibrationRecords) {
   EXPECT_THAT(list(kListMemories), ElementsAre("PXIeNextGenVibrexFLASHEEPROM"));
   EXPECT_THAT(list(kListStorageMaps), ElementsAre("ExtCalA", "ExtCalB", "SelfCalA", "SelfCalB"));
 
+  // Each section has a sector of its own.
   constexpr u32 kTemperature = 10;
-  const tBytes value = {1, 2, 3, 4};
-  EXPECT_EQ(codeOf(kSetElements, wire("ExtCalB_Ver1.0.0d0", kTemperature, 1, 4, value, kSetOnly)), kSuccess);
-  EXPECT_EQ(codeOf(kFlushStorageMap, wire("ExtCalB_Ver1.0.0d0", 0)), kSuccess);
-  EXPECT_EQ(board.get<model::tSPIFlash>().contents(0xB00A, 4), value);
-  EXPECT_EQ(codeOf(kReadMemory, wire("PXIeNextGenVibrexFLASHEEPROM", 0xB00A, 4, 0), 4), kSuccess);
-  EXPECT_EQ(reply, value);
+  u8 first = 1;
+  for (const auto& [section, address] :
+       {std::pair{"SelfCalA", 0x8000u}, {"SelfCalB", 0x9000u}, {"ExtCalA", 0xA000u}, {"ExtCalB", 0xB000u}}) {
+    SCOPED_TRACE(section);
+    const std::string map = std::string(section) + "_Ver1.0.0d0";
+    const tBytes value = {first, 2, 3, 4};
+    ++first;
+    EXPECT_EQ(codeOf(kSetElements, wire(map, kTemperature, 1, 4, value, kSetOnly)), kSuccess);
+    EXPECT_EQ(codeOf(kFlushStorageMap, wire(map, 0)), kSuccess);
+    EXPECT_EQ(board.get<model::tSPIFlash>().contents(address + kTemperature, 4), value);
+    EXPECT_EQ(codeOf(kReadMemory, wire("PXIeNextGenVibrexFLASHEEPROM", address + kTemperature, 4, 0), 4), kSuccess);
+    EXPECT_EQ(reply, value);
+  }
 }
 
 TEST_F(NextGen, AModelWithoutASelfTestSaysSoAndHasNoOutputsToRoute) {

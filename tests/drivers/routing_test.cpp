@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "drivers/routing/device_node.h"
+#include "tests/support/device_fixture.h"
 #include "tests/support/module_fixture.h"
 
 namespace nQelVarnel100 {
@@ -105,6 +106,69 @@ TEST_F(Routing, NodesShareOneComponentTableAndAFailedBuildHoldsNone) {
     return built;
   });
 }
+
+// What each model's open device hands the router.
+struct tModelNode {
+  const char* productID;
+  const char* topography;  // null: the model takes no part in routing
+  u32 vertices = 0;
+  size_t routables = 0;
+  u32 terminalSetsMask = 0;
+};
+
+constexpr u32 kAllSets = 0xFFFFFFFF;
+
+constexpr tModelNode kModelNodes[] = {
+    {"3A11", "nDunmar::tTopography", 307, 7, 0x3F},
+    {"3A14", "nKelvor::tTopography", 71, 6, kAllSets},
+    {"3A15", "nKelvor::tTopography", 71, 6, kAllSets},
+    {"3A19", "nKelvor::tTopography", 71, 6, kAllSets},
+    {"3A1C", "nKelvor::tTopography", 71, 6, kAllSets},
+    {"3A22", "nEskarel::tTopography", 309, 7, 0x3F},
+    {"3A26", "nPradis::tTopography", 307, 7, 0x3F},
+    {"3A2B", "nPXIe_8535::tTopography", 309, 7, 0x3F},
+    {"3A31", "nIlvar::tTopography", 310, 7, 0x3F},
+    {"3A35", "nGorsk::tTopography", 263, 7, 0x3F},
+    {"3A36", "nGorsk::tTopography", 263, 7, 0x3F},
+    {"3A3D", "nMorvik::tTopography", 61, 4, kAllSets},
+    {"3A42", "nLumbra::tTopography", 71, 6, kAllSets},
+    {"3A47", "nBrisa::tTopography", 318, 7, 0x3F},
+    {"3A4B", "nCorvo::tTopography", 318, 7, 0x3F},
+    {"3A53", "nFalun::tTopography", 65, 4, kAllSets},
+    {"3A54", "nJastro::tTopography", 64, 4, kAllSets},
+    {"3A58", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A5E", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A61", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A67", "nOrlan::tTopography", 71, 5, kAllSets},
+    {"3A68", "nOrlan::tTopography", 71, 5, kAllSets},
+    {"3A6D", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A71", "nPXIe_8694_2AI_AD7768::tTopography", 64, 4, kAllSets},
+    {"3A74", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A77", "nPXIe_8676::tTopography", 82, 6, kAllSets},
+    {"3A7B", nullptr},
+};
+
+struct EveryModelsNode : tDeviceFixture, testing::WithParamInterface<tModelNode> {
+  EveryModelsNode() : tDeviceFixture(GetParam().productID) {}
+};
+
+TEST_P(EveryModelsNode, NamesTheModelsOwnTopography) {
+  const tModelNode& expected = GetParam();
+  ASSERT_EQ(open(), kSuccess);
+  const tRoutingDeviceNode* node = hosted::findRoutingNode(module.guid);
+  if (expected.topography == nullptr) {
+    EXPECT_EQ(node, nullptr);
+    return;
+  }
+  ASSERT_NE(node, nullptr);
+  EXPECT_STREQ(node->getDescription().topographyClassName, expected.topography);
+  EXPECT_EQ(node->getDescription().verticesCount, expected.vertices);
+  EXPECT_EQ(node->getRoutables().size(), expected.routables);
+  EXPECT_EQ(node->getDescription().terminalSetsMask, expected.terminalSetsMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryModelsNode, testing::ValuesIn(kModelNodes),
+                         [](const auto& info) { return std::string(info.param.productID); });
 
 TEST(TerminalSets, ANameCountsOnlyInAFamilyThatHasIt) {
   const auto parse = [](tRoutingFamily family, std::vector<std::string_view> names) {

@@ -75,6 +75,40 @@ class tScanningFixture : public tDeviceFixture {
   iPrimitiveSupervisor* transfer = nullptr;
 };
 
+// The module window starts at 0x38000 on every scanning family; only Brisa's posts through a register of its own.
+struct tModuleWindow {
+  const char* model;
+  u32 statusRegister;
+};
+
+struct ScanningModuleWindow : tScanningFixture, testing::WithParamInterface<tModuleWindow> {
+  ScanningModuleWindow() : tScanningFixture(GetParam().model) {}
+};
+
+TEST_P(ScanningModuleWindow, PostsTheChannelInterfacesDisablesThroughTheFamilysStatusRegister) {
+  constexpr u32 kModuleWindow = 0x38000;
+  constexpr u32 kInterruptDisable = kModuleWindow + 0x230;
+  ASSERT_EQ(open(), kSuccess);
+  board.clearRecord();
+  // A reset disables the old channel interface's interrupts.
+  ASSERT_EQ(codeOf(nDriverControl::kSoftReset), kSuccess);
+  const model::tAccesses accesses = board.accesses();
+  const auto isDisable = [&](const model::tAccess& access) {
+    return access.direction == model::tDirection::kWrite && access.offset == kInterruptDisable;
+  };
+  auto disable = std::find_if(accesses.begin(), accesses.end(), isDisable);
+  ASSERT_NE(disable, accesses.end());
+  while (disable != accesses.end() && isDisable(*disable)) ++disable;
+  ASSERT_NE(disable, accesses.end());
+  EXPECT_THAT(*disable, R32(kModuleWindow + GetParam().statusRegister));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScanningModuleWindow,
+                         testing::Values(tModuleWindow{"8562", 0x8B4}, tModuleWindow{"8564", 0},
+                                         tModuleWindow{"8512", 0}, tModuleWindow{"8532", 0}, tModuleWindow{"8546", 0},
+                                         tModuleWindow{"8548", 0}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
 struct BrisaDriver : tScanningFixture {
   BrisaDriver() : tScanningFixture("8562") {}
 };

@@ -92,7 +92,12 @@ TEST_F(Sequence, AnElementThatLosesItsListFlagsTheSequenceThatHoldsIt) {
     }
     return whole;
   });
-  EXPECT_EQ(failures, 14u);
+  // Every allocation of the scenario must flag a sequence, so the count is all of them. Growth moves the elements it
+  // carries over, so only new elements copy their word lists.
+  constexpr size_t kAppended = 3 /* blocks of 1, 2 and 4 */ + 3 /* a word list per copied record */;
+  constexpr size_t kAssigned = 1 /* a block of 3 */ + 3 /* assigned element by element, a word list each */;
+  constexpr size_t kCopied = 1 /* exactly 3 */ + 3;
+  EXPECT_EQ(failures, kAppended + kAssigned + kCopied);
 }
 
 TEST_F(Sequence, AFlagInsideTheSourceElementIsNotCarriedOver) {

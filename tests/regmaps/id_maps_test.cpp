@@ -4,7 +4,11 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "registers/identifiers.h"
 #include "regmaps/all_id_maps.h"
@@ -82,6 +86,26 @@ TEST_F(IdMaps, NoBlockOfAnFpgaOverlapsAnother) {
     u32 reached = 0;
     for (const auto& [base, end] : ends) EXPECT_LE(std::exchange(reached, end), base);
   }
+}
+
+TEST_F(IdMaps, The8535PlacesEachBlockAtItsOwnBase) {
+  using tPlace = std::tuple<std::string, u32, u32>;
+  const auto top = make<tPxie8535FpgaTopRegMap>(status, bus);
+  std::vector<tPlace> places;
+  for (const auto& [name, map] : top->getInstances()) {
+    places.emplace_back(name, static_cast<u32>(map->window.base), static_cast<u32>(map->window.size));
+  }
+  const auto at = [](const char* block, u32 base, u32 size) {
+    return tPlace(std::string(block) + "Win_" + block, base, size);
+  };
+  EXPECT_THAT(places, testing::UnorderedElementsAre(
+                          at("ClockAndResetRegMap", 0x020, 0x20), at("ClockingControlRegMap", 0x100, 0x40),
+                          at("FifoAdapterRegMap", 0x300, 0x20), at("FrontEndControlRegMap", 0x400, 0x100),
+                          at("TimingEngineRegMap", 0x500, 0x100), at("AdcRegMap", 0x600, 0x100),
+                          at("TrigsControlRegMap", 0x700, 0x4), at("Accessory", 0x800, 0x20),
+                          at("AccessoryDI", 0x820, 0x30), at("AccessoryDO", 0x850, 0x10), at("DspRegMap", 0x900, 0x100),
+                          at("TempSensorInterfaceRegMap", 0xA00, 0x80), at("DebugsRegMap", 0x1F00, 0x100),
+                          at("RequiredRegs", 0x000, 0x20)));
 }
 
 TEST_F(IdMaps, The8676AnswersTheIdentifiersThatToolsUse) {
@@ -197,6 +221,206 @@ TEST_F(IdMaps, ThePublishedControllerBlocksStartFromTheirResetValues) {
   EXPECT_THAT((std::array{writes[13], writes[15], writes[25], writes[98]}),
               ElementsAre(W16(0xD8, 0x0D10), W32(0xDC, 0x6000), W16(0x104, 0xD6D8), W8(0xF7, 0)));
   EXPECT_STREQ(triggers.getVersionString1(), "25.5.0f288");
+}
+
+// ---- Values from the maps' own register tables, where a slip in a description is likely.
+
+// One view of a register: 'r' read, 'w' written, 'b' both. Fields in ascending order as "high:low" or "bit"; a flag
+// that takes bit 0 of the value, where the others take any value but 0 as 1, ends in 'i'.
+struct tIdSpot {
+  std::string_view map;
+  u32 offset;
+  char view;
+  u32 width;
+  std::string_view fields;
+  u32 resetValue = 0;
+  u32 selfClearing = 0;
+  u32 elements = 0;  // 0: not checked
+  u32 stride = 0;
+};
+
+// clang-format off
+const tIdSpot kIdSpots[] = {
+    // The controller's board services as tools see them.
+    {"BrdServices", 0x04, 'b', 32, "31:0"},
+    {"BrdServices", 0x0C, 'w', 8, "0 1 3 4 5"},
+    {"BrdServices", 0x0C, 'r', 8, "0"},
+    {"BrdServices", 0x10, 'w', 8, "7:0"},
+    {"BrdServices", 0x12, 'b', 8, "0 1 2 3 4 5i 6 7", 0xA1, 0x40},
+    {"BrdServices", 0x14, 'b', 8, "0 1 2 7:3"},
+    {"BrdServices", 0x16, 'w', 8, "0i 6 7"},
+    {"BrdServices", 0x38, 'w', 16, "0 1 2 3 4 5 6 7 8"},
+    {"BrdServices", 0x48, 'w', 16, "2:0 12:8"},
+    {"BrdServices", 0x50, 'w', 32, "7:0 15:8 23:16 31:24"},
+    {"BrdServices", 0x60, 'r', 32, "31:0"},
+    {"BrdServices", 0x60, 'w', 8, "0 1"},
+    {"BrdServices", 0x64, 'w', 16, "0"},
+    {"BrdServices", 0x64, 'r', 32, "31:0"},
+    {"BrdServices", 0x68, 'r', 32, "2:0 15:8"},
+    {"BrdServices", 0x6C, 'w', 16, "2:0 7 8 9"},
+    {"BrdServices", 0x70, 'w', 32, "0 1 16 17"},
+    {"BrdServices", 0x7C, 'w', 8, "7:0"},
+    {"BrdServices", 0x18, 'w', 8, "7:0", 0, 0, 7, 1},
+    {"BrdServices", 0x24, 'w', 16, "15:0", 0, 0, 7, 2},
+    // The controller's triggers as tools see them.
+    {"Triggers", 0xA0, 'w', 16, "2:0 5 9:8", 0, 0x20},
+    {"Triggers", 0xA2, 'w', 16, "3:0 12i 14i 15i"},
+    {"Triggers", 0xA4, 'w', 16, "0i 1i 2i 3i 4i 5i 6i 7i 8i 9i 10i 11i 12i 13i 14i 15i"},
+    {"Triggers", 0xA6, 'w', 16, "8i 9i 10i 11i 12i 13i 14i 15i"},
+    {"Triggers", 0xB6, 'w', 16, "2:0 6:4 10:8 14:12"},
+    {"Triggers", 0xB8, 'w', 16, "3:0 15"},
+    {"Triggers", 0xCA, 'w', 16, "3:0 13:12 14 15"},
+    {"Triggers", 0xCC, 'w', 16, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"},
+    {"Triggers", 0xCE, 'w', 8, "0i 1i 2i 3i 4i 5i 6i 7i"},
+    {"Triggers", 0xD7, 'w', 8, "0 1 2 3 4 5 6 7"},
+    {"Triggers", 0xD8, 'w', 16, "0i 1i 2i 5:4 6 9:8 10i 12:11 13 14", 0x0D10},
+    {"Triggers", 0xDA, 'w', 16, "4:0 6i"},
+    {"Triggers", 0xDC, 'w', 32, "13:8 20:14 27:21 30:28 31", 0x6000},
+    {"Triggers", 0xDC, 'r', 16, "0 1"},
+    {"Triggers", 0xE0, 'w', 16, "15:0"},
+    {"Triggers", 0xE4, 'w', 32, "1:0 3:2 5:4 7:6 9:8 11:10 13:12 15:14 17:16 19:18 21:20 23:22 25:24 27:26 29:28 31:30"},
+    {"Triggers", 0x100, 'w', 16, "8:0 11:10 15:13"},
+    {"Triggers", 0x104, 'w', 16, "15:0", 0xD6D8},
+    {"Triggers", 0x106, 'w', 8, "7:0", 0x08},
+    {"Triggers", 0x88, 'w', 8, "3:0 7i", 0, 0, 24, 1},
+    {"Triggers", 0xA8, 'w', 8, "6:0", 0, 0, 8, 1},
+    {"Triggers", 0xBA, 'w', 8, "6:0 7i", 0, 0, 16, 1},
+    {"Triggers", 0xCF, 'w', 8, "6:0", 0, 0, 8, 1},
+    {"Triggers", 0xF0, 'w', 8, "4:0", 0, 0, 8, 1},
+    // The 8535's own blocks, by their file word.
+    {"modulefpga_clockandresetregmap", 0x00, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_clockingcontrolregmap", 0x00, 'w', 32, "0 1 2 3 4 5 6 7 8 9 10 11"},
+    {"modulefpga_clockingcontrolregmap", 0x04, 'w', 32, "0 1 2 3 4 5 6", 0, 0x7F},
+    {"modulefpga_clockingcontrolregmap", 0x04, 'r', 32, "0 1 2 3 4 5 6 8"},
+    {"modulefpga_clockingcontrolregmap", 0x08, 'w', 32, "11:0 12i"},
+    {"modulefpga_clockingcontrolregmap", 0x0C, 'r', 32, "3:0 8 9"},
+    {"modulefpga_fifoadapterregmap", 0x00, 'w', 32, "5:0 13:8"},
+    {"modulefpga_fifoadapterregmap", 0x04, 'w', 32, "5:0 8"},
+    {"modulefpga_fifoadapterregmap", 0x08, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_fifoadapterregmap", 0x0C, 'r', 32, "0 1 2 21:4"},
+    {"modulefpga_fifoadapterregmap", 0x10, 'w', 32, "0 1 2 3 4 5", 0, 0x3F},
+    {"modulefpga_fifoadapterregmap", 0x18, 'w', 32, "0 1 2 3", 0, 0xF},
+    {"modulefpga_fifoadapterregmap", 0x1C, 'r', 32, "23:0 25"},
+    {"modulefpga_accessory", 0x0C, 'r', 8, "0"},
+    {"modulefpga_accessory", 0x10, 'w', 8, "7:0"},
+    {"modulefpga_accessory", 0x10, 'r', 8, "7:0"},
+    {"modulefpga_accessory", 0x14, 'b', 8, "0 1 2 3 4 5i 6 7", 0xA1, 0x40},
+    {"modulefpga_accessory", 0x18, 'r', 8, "0"},
+    {"modulefpga_accessorydi", 0x00, 'r', 32, "31"},
+    {"modulefpga_accessorydi", 0x10, 'w', 32, "31"},
+    {"modulefpga_accessorydi", 0x10, 'r', 32, "0 1"},
+    {"modulefpga_accessorydi", 0x14, 'w', 32, "31"},
+    {"modulefpga_accessorydi", 0x14, 'r', 32, "31"},
+    {"modulefpga_accessorydi", 0x18, 'w', 32, "0 16"},
+    {"modulefpga_accessorydi", 0x18, 'r', 16, "0"},
+    {"modulefpga_accessorydi", 0x24, 'w', 32, "0 1 4 5 6 7"},
+    {"modulefpga_accessorydi", 0x28, 'w', 32, "1:0 3:2"},
+    {"modulefpga_accessorydo", 0x04, 'w', 32, "30"},
+    {"modulefpga_adcregmap", 0x00, 'w', 32, "0", 0, 0x1},
+    {"modulefpga_adcregmap", 0x04, 'r', 32, "7:0 8 12"},
+    {"modulefpga_adcregmap", 0x08, 'r', 32, "31:0"},
+    {"modulefpga_adcregmap", 0x0C, 'r', 32, "15:0", 0, 0, 32, 4},
+    {"modulefpga_dspregmap", 0x00, 'w', 32, "31:0"},
+    {"modulefpga_dspregmap", 0x04, 'w', 32, "7:0"},
+    {"modulefpga_dspregmap", 0x08, 'w', 32, "3:0 8:4 16:12"},
+    {"modulefpga_dspregmap", 0x0C, 'w', 32, "4:0 28:8"},
+    {"modulefpga_debugsregmap", 0x00, 'b', 32, "31:0", 0, 0, 8, 4},
+    {"modulefpga_debugsregmap", 0x20, 'b', 32, "15:0 16 17 31", 0, 0, 8, 4},
+    {"modulefpga_debugsregmap", 0x40, 'w', 32, "0 1"},
+    {"modulefpga_frontendcontrolregmap", 0x00, 'w', 32, "1:0 3:2 5:4 7:6 9:8 11:10 13:12 15:14 17:16 19:18 21:20 23:22 25:24 27:26 29:28 31:30", 0, 0xFFFFFFFF},
+    {"modulefpga_frontendcontrolregmap", 0x08, 'r', 32, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31"},
+    {"modulefpga_frontendcontrolregmap", 0x20, 'b', 32, "7:0 15:8"},
+    {"modulefpga_timingengineregmap", 0x00, 'w', 32, "0 1", 0, 0x3},
+    {"modulefpga_timingengineregmap", 0x04, 'r', 32, "0 1 2"},
+    {"modulefpga_timingengineregmap", 0x08, 'w', 32, "31:0", 0x2},
+    {"modulefpga_timingengineregmap", 0x0C, 'w', 32, "31:0", 0x18},
+    {"modulefpga_timingengineregmap", 0x10, 'w', 32, "21:0"},
+    {"modulefpga_timingengineregmap", 0x14, 'w', 32, "27:0", 0x1},
+    {"modulefpga_timingengineregmap", 0x18, 'w', 32, "2:0"},
+    {"modulefpga_trigscontrolregmap", 0x00, 'w', 32, "1:0"},
+    {"modulefpga_requiredregs", 0x00, 'r', 32, "15:0 31:16", 0, 0, 1},
+    {"modulefpga_requiredregs", 0x04, 'r', 32, "7:0 23:8 31:24", 0, 0, 2, 4},
+    {"modulefpga_requiredregs", 0x0C, 'r', 32, "31:0", 0, 0, 2, 4},
+    {"modulefpga_requiredregs", 0x18, 'b', 32, "31:0", 0, 0, 2, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x00, 'w', 32, "0 1 2", 0, 0, 3, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x00, 'r', 32, "9:0 10", 0, 0, 3, 4},
+    {"modulefpga_tempsensorinterfaceregmap", 0x10, 'b', 32, "9:0", 0, 0, 3, 4},
+};
+// clang-format on
+
+struct tExpectedField {
+  tBits bits;
+  bool isBoolean;
+};
+
+std::vector<tExpectedField> parseFields(std::string_view text) {
+  std::vector<tExpectedField> fields;
+  std::istringstream items{std::string(text)};
+  for (std::string item; items >> item;) {
+    const bool takesBit0 = item.back() == 'i';
+    if (takesBit0) item.pop_back();
+    const size_t colon = item.find(':');
+    if (colon == std::string::npos) {
+      fields.push_back({tBits(static_cast<u32>(std::stoul(item))), !takesBit0});
+    } else {
+      fields.push_back(
+          {{static_cast<u32>(std::stoul(item.substr(0, colon))), static_cast<u32>(std::stoul(item.substr(colon + 1)))},
+           false});
+    }
+  }
+  return fields;
+}
+
+bool isViewOf(const tRecordRow& row, const tIdSpot& spot) {
+  if (row.places.empty() || row.places[0].offset != spot.offset || row.width != spot.width) return false;
+  switch (spot.view) {
+    case 'r':
+      return row.access == tAccess::kRead;
+    case 'w':
+      return row.access == tAccess::kWrite;
+    default:
+      return row.access == tAccess::kReadWrite;
+  }
+}
+
+void checkSpot(const tBlockTable& table, const tIdSpot& spot) {
+  SCOPED_TRACE(testing::Message() << spot.map << " +0x" << std::hex << spot.offset << ' ' << spot.view << std::dec
+                                  << spot.width);
+  const tRecordRow* row = nullptr;
+  for (const tRecordRow& candidate : table.rows) {
+    if (isViewOf(candidate, spot)) {
+      EXPECT_EQ(row, nullptr) << "described twice";
+      row = &candidate;
+    }
+  }
+  ASSERT_NE(row, nullptr) << "not described";
+  const std::vector<tExpectedField> expected = parseFields(spot.fields);
+  ASSERT_EQ(row->fields.size(), expected.size());
+  for (size_t n = 0; n < expected.size(); ++n) {
+    EXPECT_EQ(row->fields[n].bits.mask, expected[n].bits.mask) << "field " << n;
+    EXPECT_EQ(row->fields[n].bits.shift, expected[n].bits.shift) << "field " << n;
+    EXPECT_EQ(row->fields[n].isBoolean, expected[n].isBoolean) << "field " << n;
+  }
+  EXPECT_EQ(row->resetValue, spot.resetValue);
+  EXPECT_EQ(row->selfClearing, spot.selfClearing);
+  if (spot.elements == 0) return;
+  ASSERT_EQ(row->places.size(), spot.elements);
+  for (u32 n = 0; n < spot.elements; ++n) EXPECT_EQ(row->places[n].offset, spot.offset + n * spot.stride);
+}
+
+TEST_F(IdMaps, HoldTheValuesOfTheirRegisterTables) {
+  std::set<std::string_view> seen;
+  forEachBlockMap([&]<class tMap>() {
+    const auto map = std::make_unique<tMap>(bus, 0x10000);
+    const tBlockTable& table = map->getTable();
+    for (const tIdSpot& spot : kIdSpots) {
+      if (spot.map == table.name || spot.map == table.source) {
+        checkSpot(table, spot);
+        seen.insert(spot.map);
+      }
+    }
+  });
+  for (const tIdSpot& spot : kIdSpots) EXPECT_TRUE(seen.contains(spot.map)) << spot.map;
 }
 
 }  // namespace

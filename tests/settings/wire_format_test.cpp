@@ -130,6 +130,182 @@ TEST(WireFormat, ElementsHaveTheirSizesAndReadDefaults) {
   EXPECT_EQ(recordBytes(tDACChannelRecord{}), words({0, 0, 1, 1, 2}) + kIdentifier);
 }
 
+// A record's bytes from its published layout, and the same bytes read into a fresh record and written again.
+struct tPinnedRecord {
+  const char* name;
+  tWire expected;
+  tWire written;
+  tWire reread;
+};
+
+template <tWireRecord T>
+tPinnedRecord pinned(const char* name, const T& record, tWire expected) {
+  return {name, expected, recordBytes(record), recordBytes(readRecord<T>(expected))};
+}
+
+template <class T>
+tSequence<T> sequenceOf(std::initializer_list<T> values) {
+  tSequence<T> sequence;
+  for (const T& value : values) sequence.append(value);
+  return sequence;
+}
+
+// Fields that share a default would pass a round trip in either order, so every field has a value of its own.
+TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
+  const tLumbraChannelEntry lumbra{.channel = 0x11,
+                                   .excitation = 0x21,
+                                   .calibration0 = 0x22,
+                                   .calibration1 = 0x23,
+                                   .calibration2 = 0x24,
+                                   .dspWord0 = 0x25,
+                                   .dspWord1 = 0x26,
+                                   .dspMode = 0x12,
+                                   .boardSwitch = 0x27,
+                                   .dspBit16 = 0x28,
+                                   .excitationSelect = 0x13,
+                                   .commandChoice = 0x29,
+                                   .dspBit24 = 0x2A,
+                                   .boardWord = 0x3132};
+  const tInternalStreamChannel stream{
+      .kind = 0x11, .value = 0x12, .synchronize = 0x21, .routing = 0x13, .source = 0x14};
+
+  tPureToneRecord tone;
+  tone.channel = 0x21;
+  tone.phase = 0x4142434445464748;
+  tone.phaseIncrements = sequenceOf<u64>({0x51});
+  tone.secondPhaseIncrements = sequenceOf<u64>({0x52, 0x53});
+  tone.control0 = 0x22;
+  tone.control1 = 0x23;
+  tone.control2 = 0x24;
+  tone.control3 = 0x25;
+  tone.control4And5 = 0x6162636465666768;
+  tone.pidCoefficientsA = sequenceOf<u32>({0x31});
+  tone.pidCoefficientsB = sequenceOf<u32>({0x32, 0x33});
+  tone.pidCoefficientsC = sequenceOf<u32>({0x34, 0x35, 0x36});
+  tone.control6 = 0x26;
+  tone.loadSequence = sequenceOf<u32>({0x37});
+  tone.initialPhaseIncrements = sequenceOf<u64>({0x54});
+  tone.pidSetting0 = 0x27;
+  tone.pidSetting1 = 0x28;
+
+  tVibrexChannelData channel;
+  channel.index = 0x21;
+  channel.longValue = 0x4142434445464748;
+  channel.word0 = 0x22;
+  channel.word1 = 0x23;
+  channel.word2 = 0x24;
+  channel.word3 = 0x25;
+  channel.word4 = 0x26;
+  channel.word5 = 0x27;
+  channel.word6 = 0x28;
+  channel.entries = sequenceOf<tVibrexChannelEntry>({{0x31, 0x32, 0x33}, {0x34, 0x35, 0x36}});
+  channel.bypass = 0x29;
+  channel.word8 = 0x2A;
+  channel.secondLongValue = 0x5152535455565758;
+
+  const tVibrexTimingWordBlock block{.blockWord0 = 0x21,
+                                     .blockWord1 = 0x22,
+                                     .blockWord2 = 0x23,
+                                     .blockWord3 = 0x24,
+                                     .blockWord4 = 0x25,
+                                     .blockWord5 = 0x26,
+                                     .blockWord6 = 0x27,
+                                     .blockWord7 = 0x28,
+                                     .blockWord8 = 0x29,
+                                     .blockWord9 = 0x2A,
+                                     .blockWord10 = 0x2B,
+                                     .blockWord11 = 0x2C,
+                                     .blockWord12 = 0x2D,
+                                     .blockWord13 = 0x2E};
+
+  tOutputTimingData timing;
+  timing.updateDivisor = 0x100;
+  timing.firstCount = 0x101;
+  timing.repeatCount = 0x102;
+  timing.iterations = 0x103;
+  timing.updateSource = 0x104;
+  timing.word5 = 0x105;
+  timing.word6 = 0x106;
+  timing.word7 = 0x107;
+  timing.word8 = 0x108;
+  timing.word9 = 0x109;
+  timing.word10 = 0x10A;
+  timing.word11 = 0x10B;
+  timing.word12 = 0x10C;
+  timing.word13 = 0x10D;
+  timing.word14 = 0x10E;
+  timing.word15 = 0x10F;
+  timing.fifoMode = 0x110;
+  timing.word17 = 0x111;
+  timing.words = sequenceOf<u32>({0x201, 0x202});
+  timing.waitAfterPulse = 0x112;
+  timing.word19 = 0x113;
+  timing.word20 = 0x114;
+  timing.word21 = 0x115;
+  timing.longValue = 0x4142434445464748;
+  timing.word22 = 0x116;
+  timing.startMode = 0x117;
+  timing.externalReference = 0x118;
+  timing.word25 = 0x119;
+  timing.word26 = 0x11A;
+
+  const tPinnedRecord records[] = {
+      pinned("Lumbra entry", lumbra,
+             bytes({0x11}) + words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26}) + bytes({0x12}) + words({0x27, 0x28}) +
+                 bytes({0x13}) + words({0x29, 0x2A}) + bytes({0x31, 0x32})),
+      pinned("internal-stream channel", stream, bytes({0x11, 0x12}) + words({0x21}) + bytes({0x13, 0x14})),
+      pinned("pure-tone record", tone,
+             words({0x21,
+                    0x41424344,
+                    0x45464748,
+                    /* first list */ 1,
+                    0,
+                    0x51,
+                    /* second list */ 2,
+                    0,
+                    0x52,
+                    0,
+                    0x53,
+                    0x22,
+                    0x23,
+                    0x24,
+                    0x25,
+                    0x61626364,
+                    0x65666768,
+                    /* three word lists */ 1,
+                    0x31,
+                    2,
+                    0x32,
+                    0x33,
+                    3,
+                    0x34,
+                    0x35,
+                    0x36,
+                    0x26,
+                    /* fourth word list */ 1,
+                    0x37,
+                    /* third list */ 1,
+                    0,
+                    0x54,
+                    0x27,
+                    0x28})),
+      pinned("Vibrex channel record", channel,
+             words({0x21, 0x41424344, 0x45464748, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,       0x28,      /* entries */ 2,
+                    0x31, 0x32,       0x33,       0x34, 0x35, 0x36, 0x29, 0x2A, 0x51525354, 0x55565758})),
+      pinned("word block", block,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E})),
+      pinned("output timing record", timing,
+             words({0x100, 0x101, 0x102, 0x103,      0x104,      0x105, 0x106, 0x107,         0x108, 0x109, 0x10A,
+                    0x10B, 0x10C, 0x10D, 0x10E,      0x10F,      0x110, 0x111, /* words */ 2, 0x201, 0x202, 0x112,
+                    0x113, 0x114, 0x115, 0x41424344, 0x45464748, 0x116, 0x117, 0x118,         0x119, 0x11A})),
+  };
+  for (const tPinnedRecord& record : records) {
+    SCOPED_TRACE(record.name);
+    EXPECT_EQ(record.written, record.expected);
+    EXPECT_EQ(record.reread, record.expected);
+  }
+}
+
 TEST(WireFormat, AFullBufferIsOnlyAWarning) {
   u8 buffer[8];
   tArrayWriter array(buffer);
