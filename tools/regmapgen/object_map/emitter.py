@@ -162,7 +162,8 @@ def _field_accessors(row, noun, bits):
 def _map_accessors(described):
     """The map's own names for the accessors of its single registers: the verb, then the register by its offset
     (Reg0x38) or its index (Reg3), then the field's bits (Bits13To9, Bit5) or nothing for the whole register. They
-    forward to the register's accessor. Where two views at one offset would give one name, neither has it."""
+    forward to the register's accessor; a refresh answers what it read. Where two views at one offset would give one
+    name, neither has it."""
     if described.map_accessors == "none":
         return []
     lines = {}
@@ -205,7 +206,7 @@ def _register_forwards(row, key):
         if field is None and row.writable:
             yield f"flush{name}", f"void flush{name}({status}, {force}) {{ {member}.flush(status, force); }}"
         if field is None and row.readable:
-            yield f"refresh{name}", f"void refresh{name}({status}) {{ {member}.refresh(status); }}"
+            yield f"refresh{name}", f"{word} refresh{name}({status}) {{ return {member}.readRegister(status); }}"
 
 
 # The source file.
