@@ -40,20 +40,7 @@ bool tSPIPort::isUsable(tStatus2& status) const {
   return status.isNotFatal();
 }
 
-tRegister& tSPIPort::registerOf(tRegisterName name) const {
-  tRegister* const all[] = {&registers_->reg000, &registers_->reg004, &registers_->reg008, &registers_->reg00C};
-  return *all[name];
-}
-
-void tSPIPort::set(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status) {
-  if (!isUsable(status)) return;
-  for (const tField& field : fields) registerOf(name).setBits(field.bits, field.value, status);
-}
-
-void tSPIPort::write(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status) {
-  set(name, fields, status);
-  if (status.isNotFatal()) registerOf(name).flush(status);
-}
+tZorbelConfigPortSPI* tSPIPort::registers(tStatus2& status) { return isUsable(status) ? registers_ : nullptr; }
 
 void tSPIPort::setWindowPage(u32 address, tStatus2& status) {
   if (isUsable(status)) helper_->setWindowPage(address, status);

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <initializer_list>
-
 #include "frame/status.h"
-#include "registers/bits.h"
 
 namespace nQelPellam100 {
 
 class iRegisterBus;
 class tConfigPortHelper;
-class tRegister;
 class tZorbelConfigPortSPI;
 
 /// The instructions of the serial EEPROM and the flash parts.
@@ -28,21 +24,6 @@ enum tSPIOpcode : u8 {
 /// format that the port's registers hold. Nothing reaches the hardware under an error or without the claim.
 class tSPIPort {
  public:
-  enum tRegisterName { kConfiguration, kReadFormat, kWriteFormat, kOpcodes };
-
-  // Of the two format registers: lengths in bits. A part of length 0 is not sent.
-  static constexpr tBits kOpcodeLength{4, 0};
-  static constexpr tBits kAddressLength{21, 16};
-  static constexpr tBits kDataLength{30, 24};
-  // Of the opcode register.
-  static constexpr tBits kWriteOpcode{7, 0};
-  static constexpr tBits kReadOpcode{23, 16};
-
-  struct tField {
-    tBits bits;
-    u32 value;
-  };
-
   /// A simulated store, which never claims, needs no helper.
   explicit tSPIPort(tConfigPortHelper* helper) : helper_(helper) {}
   tSPIPort(const tSPIPort&) = delete;
@@ -54,9 +35,9 @@ class tSPIPort {
   /// Gives back the port even if the window will not close.
   void release(tStatus2& status);
 
-  /// Changes a register's cache; `write` also flushes it.
-  void set(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status);
-  void write(tRegisterName name, std::initializer_list<tField> fields, tStatus2& status);
+  /// The port's registers, in which the store lays out its commands; null, with the error recorded, when the port is
+  /// not claimed.
+  tZorbelConfigPortSPI* registers(tStatus2& status);
 
   void setWindowPage(u32 address, tStatus2& status);
   u8 readWindow(u32 offset, tStatus2& status);
@@ -67,7 +48,6 @@ class tSPIPort {
 
  private:
   bool isUsable(tStatus2& status) const;
-  tRegister& registerOf(tRegisterName name) const;
 
   tConfigPortHelper* helper_;
   tZorbelConfigPortSPI* registers_ = nullptr;

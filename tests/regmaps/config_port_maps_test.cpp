@@ -52,5 +52,32 @@ TEST_F(ConfigPortMaps, SPICommandKeepsTheBitsBesideIt) {
   EXPECT_THAT(bus.take(), ElementsAre(R32(0x0), R32(0x4), R32(0x8), R32(0xC), W32(0xC, 0xAA05BB06)));
 }
 
+// The storage code reaches the port by the map's own accessors, which name a register by its index.
+TEST_F(ConfigPortMaps, SPIAccessorsNamedByIndexCutTheirValue) {
+  bus.answers[0x4] = 0x80000000;
+  tZorbelConfigPortSPI port(bus, status);
+  port.flushReg0(status);
+  port.flushReg1(status);
+  bus.take();
+
+  port.setReg1Bits30To24(0x80, status);  // cut to seven bits: 0, the field as it was
+  port.flushReg1(status);
+  EXPECT_EQ(port.reg004.getRegister(), 0x80000000u);
+  port.setReg1Bits21To16(24, status);
+  port.setReg1Bit31(0, status);
+  port.flushReg1(status);
+  port.writeReg2Bits21To16(16, status);
+  port.writeReg2Bits21To16(16, status);
+  port.writeReg2Bits21To16(16, status, true);
+  port.writeReg3Bits23To16(0x05, status);
+  port.writeReg3Bits7To0(0x106, status);
+  port.setReg0Bits29To24(20, status);
+  port.setReg0Bit14(1, status);
+  port.flushReg0(status);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x4, 0x00180000), W32(0x8, 0x00100000), W32(0x8, 0x00100000),
+                                      W32(0xC, 0x00050000), W32(0xC, 0x00050006), W32(0x0, 0x14004000)));
+  EXPECT_TRUE(status.isNotFatal());
+}
+
 }  // namespace
 }  // namespace nQelPellam100

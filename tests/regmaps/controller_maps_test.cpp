@@ -96,6 +96,22 @@ TEST_F(ControllerMaps, ViewsOfOneOffsetHaveTheirOwnWidths) {
   EXPECT_THAT(bus.take(), ElementsAre(R32(0x08), R16(0x08), R8(0x08)));
 }
 
+// Callers read the port lines by the register's offset; the view that answers is the read view.
+TEST_F(ControllerMaps, TheDigitalInputsPortLinesAreReadByOffset) {
+  tDI di(bus, status);
+  bus.answers[0x00] = 0x80000001;
+  EXPECT_EQ(di.refreshReg0x00(status), 0x80000001u);
+  EXPECT_EQ(di.reg000Read.getRegister(), 0x80000001u);
+  di.writeReg0x00Bits3To0(0x15, status);  // the 8-bit write view, cut to its field
+  EXPECT_THAT(bus.take(), ElementsAre(R32(0x00), W8(0x00, 0x05)));
+
+  tStatus2 failed;
+  failed.set(kBadState);
+  EXPECT_EQ(di.refreshReg0x00(failed), 0xFFFFFFFFu);
+  EXPECT_EQ(di.reg000Read.getRegister(), 0xFFFFFFFFu);
+  EXPECT_THAT(bus.take(), IsEmpty());
+}
+
 TEST_F(ControllerMaps, LastArrayElements) {
   tKrxEndpointRegMap endpoint(bus, status);
   endpoint.reg2080Array.at<15>().writeStop(1, status);

@@ -12,8 +12,10 @@
 #include "regmaps/modules/pxie8676/analog_interface.h"
 #include "regmaps/modules/pxie8676/raw_data_fifo_adapter.h"
 #include "regmaps/modules/resampling/channel_errors.h"
+#include "regmaps/modules/resampling/clocking_control.h"
 #include "regmaps/modules/resampling/dsp_synchronizer.h"
 #include "regmaps/modules/resampling/fifo_adapters.h"
+#include "regmaps/modules/resampling/pass_fets.h"
 #include "regmaps/modules/resampling/task_manager.h"
 #include "tests/support/platform_fixture.h"
 #include "tests/support/recording_bus.h"
@@ -89,6 +91,40 @@ TEST_F(ModuleBlocks, IlvarKeepsOnlyTheModeOfAChannel) {
   map.scratch.writeRegister(0x55, status);
   map.scratch.writeRegister(0x55, status);
   EXPECT_THAT(link.writes, ElementsAre(Pair(0x14, 0xFE), Pair(0x00, 0x55)));
+}
+
+// Callers name an accessor after the register's offset and bits, or after the register and field number.
+TEST_F(ModuleBlocks, AccessorsNamedByOffsetOrFieldNumberForward) {
+  tRecordingBus bus;
+  tResampTEsTaskManagerRegMap tasks(bus, 0x800, status);
+  tasks.writeReg0x24Bit1(1, status);
+  tasks.writeReg0x24Bit1(1, status);  // bit 1 cleared itself, so this writes again
+  tasks.setReg0x38Bits31To30(5, status);
+  tasks.setReg0x38Bits13To9(12, status);
+  tasks.flushReg0x38(status);
+  tasks.writeReg0x2C(0x800000, status);
+  tasks.writeReg0x3C(7, status);
+  tasks.writeReg0x3C(7, status);
+  tasks.taskCommand.setField2(1, status);  // the typed accessor of field 2 is bit 1
+  tasks.flushReg0x0C(status);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x824, 2), W32(0x824, 2), W32(0x838, 0x40001800), W32(0x82C, 0x800000),
+                                      W32(0x83C, 7), W32(0x80C, 2)));
+
+  tClockingControlRegMap clocking(bus, 0x40, status);
+  clocking.command.writeStrobeBit5(1, status);
+  clocking.command.writeField1(3, status);  // cut to bit 0
+  clocking.configuration.setField1(0x1ABC, status);
+  clocking.configuration.writeField2(1, status);
+  EXPECT_EQ(clocking.configuration.getField1(), 0xABCu);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x40, 0x20), W32(0x40, 1), W32(0x48, 0x1ABC)));
+
+  bus.answers[0x70] = 0xFFFFFFFE;
+  tHandlePxieClk100PassFetsRegMap fets(bus, 0x70, status);
+  EXPECT_EQ(fets.readReg0x00Bit0(status), 0u);
+  bus.answers[0x70] = 1;
+  EXPECT_EQ(fets.readReg0x00Bit0(status), 1u);
+  EXPECT_THAT(bus.take(), ElementsAre(R32(0x70), R32(0x70)));
+  EXPECT_TRUE(status.isNotFatal());
 }
 
 }  // namespace

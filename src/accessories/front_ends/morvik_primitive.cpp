@@ -37,10 +37,11 @@ void checkChannel(u32 channel, tStatus2& status) {
 tMorvikAccessoryPrimitive::tMorvikAccessoryPrimitive(tNesselNesselRegMap& map, tStatus2& status)
     : tAccessoryLEDPrimitive(map.leds), map_(map) {
   map_.reset(status);
-  map_.reg001.writePowerOn(1, status);
+  map_.writeReg1Bit0(1, status);  // power on
   pollUntil(kHandshake, status, [&] { return map_.reg000.readReady(status); });
-  map_.reg005.writeActive(0, status);
-  map_.leds.setBit0(0, status).writeBit1(0, status);
+  map_.writeReg5Bit0(0, status);  // no channel active
+  map_.setReg4Bit0(0, status);
+  map_.writeReg4Bit1(0, status);
   for (u32 channel = 0; channel < kChannelCount; ++channel) {
     map_.configuration.at(channel, status).writeRegister(0, status);
     map_.options.at(channel, status).setSetting3Used(0, status).setFlag1(0, status).writeFlag0(0, status);
@@ -81,7 +82,7 @@ u32 tMorvikAccessoryPrimitive::writeConfiguration(const tMorvikChannelSettings& 
   if (setting3Used != (options.getSetting3Used() != 0)) changes |= kSetting3UseChanged;
 
   options.writeSetting3Used(setting3Used, status);
-  if (settings.mode == kModeOn) map_.reg005.writeActive(1, status);
+  if (settings.mode == kModeOn) map_.writeReg5Bit0(1, status);
   configuration.setSetting1(settings.setting1, status).setSetting2(settings.setting2, status);
   configuration.setSetting3(settings.setting3, status);
   const bool switched = settings.mode == kModeOn || settings.mode == kModeOff;
@@ -90,7 +91,7 @@ u32 tMorvikAccessoryPrimitive::writeConfiguration(const tMorvikChannelSettings& 
 
 void tMorvikAccessoryPrimitive::releaseChannel(const tMorvikChannelSettings& settings, tStatus2& status) {
   request(settings.channel, status, [&] {
-    if (settings.mode == kModeOn && activeChannels_ != 0 && --activeChannels_ == 0) map_.reg005.writeActive(0, status);
+    if (settings.mode == kModeOn && activeChannels_ != 0 && --activeChannels_ == 0) map_.writeReg5Bit0(0, status);
     return writeState(settings.channel, kChannelOn, false, status);
   });
 }

@@ -101,7 +101,7 @@ void tQuarroDriver::exchangeLines(const tControlRequest& request, tStatus2& stat
     if (!guard) return;
     outputs->reg004.writeRegister((outputs->reg004.getRegister() & ~mask) | value, status);
   }
-  request.write(status, static_cast<u32>(inputs->reg000Read.readRegister(status)));
+  request.write(status, inputs->refreshReg0x00(status));
 }
 
 }  // namespace nQelVarnel100

@@ -89,7 +89,7 @@ void tFalunDriver::addFamilyPools(u32, tStatus2& status) {
 
 bool tFalunDriver::testModule(tStatus2& status) {
   if (!testPowerSupply(kPowerSupplyFault, status)) return false;
-  if (maps_->passFets.state.readFault(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (maps_->passFets.readReg0x00Bit0(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

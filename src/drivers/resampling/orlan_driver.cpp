@@ -74,8 +74,8 @@ void tOrlanDriver::open(tStatus2& status) {
   engines()[0]->channels->writeChannelErrorMasks(true, status);
   maps_->powerSupply.command.writeDirect(kClearPowerSupplyFaults, status);
   for (const tOwned<tEngineUnit>& engine : engines()) {
-    engine->taskManager.interruptEnable.writeDirect(kAcknowledgeSource11, status);
-    engine->taskManager.interruptDisable.writeDirect(kAcknowledgeSource11, status);
+    engine->taskManager.writeReg0x2C(kAcknowledgeSource11, status);
+    engine->taskManager.writeReg0x30(kAcknowledgeSource11, status);
   }
 }
 

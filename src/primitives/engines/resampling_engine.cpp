@@ -81,7 +81,7 @@ void tEngine::arm(tStatus2& status) {
     }
     return;
   }
-  parts_.taskManager.engineCommand.writeArm(1, status);
+  parts_.taskManager.writeReg0x24Bit1(1, status);  // arm
   parts_.taskManager.readStatusRegister(status);
   fifo().arm(status);
   getInterruptController().arm(status);
@@ -92,7 +92,7 @@ void tEngine::start(tStatus2& status) {
   if (status.isFatal()) return;
   parts_.channels.resetTask(status);
   parts_.pll.refreshAndReport(status);
-  if (isStartedBySoftware()) parts_.taskManager.engineCommand.writeStart(1, status);
+  if (isStartedBySoftware()) parts_.taskManager.writeReg0x24Bit17(1, status);  // start
   parts_.taskManager.readStatusRegister(status);
 }
 
@@ -135,15 +135,16 @@ void tEngine::programTiming(tStatus2& status) {
   if (status.isFatal()) return;
 
   tResampTEsTaskManagerRegMap& registers = parts_.taskManager;
-  registers.reg054.writeBits15To0(words.engineWord1, status, true);
-  registers.reg010.writeRegister(words.engineWord0, status, true);
-  registers.reg014.writeBits23To0(words.engineWord2, status);
-  registers.reg050.writeRegister(words.engineWord3, status);
-  registers.reg018.writeBits23To0(words.engineWord4 - 1, status);
-  registers.reg01C.writeRegister(words.engineWord5, status);
+  registers.writeReg0x54Bits15To0(words.engineWord1, status, true);
+  registers.writeReg0x10(words.engineWord0, status, true);
+  registers.writeReg0x14Bits23To0(words.engineWord2, status);
+  registers.writeReg0x50(words.engineWord3, status);
+  registers.writeReg0x18Bits23To0(words.engineWord4 - 1, status);
+  registers.writeReg0x1C(words.engineWord5, status);
 
-  registers.mode.setRegister(0, status);
-  registers.triggerSelect.setRegister(0, status);
+  // 0x34 is the mode, 0x38 the trigger selection.
+  registers.setReg0x34(0, status);
+  registers.setReg0x38(0, status);
   if (timing().softwareTimed != 0) {
     programSoftwareTiming(status);
   } else {
@@ -154,10 +155,11 @@ void tEngine::programTiming(tStatus2& status) {
 // Each start then gives two points, of which a read keeps the first.
 void tEngine::programSoftwareTiming(tStatus2& status) {
   tResampTEsTaskManagerRegMap& registers = parts_.taskManager;
-  registers.mode.flush(status);
-  registers.totalCount.writeRegister(1, status);
-  registers.engineCommand.writeArm(1, status);
-  registers.triggerSelect.setStartSource(kNoTerminalCode, status).writePauseSource(kNoTerminalCode, status);
+  registers.flushReg0x34(status);
+  registers.writeReg0x3C(1, status);  // the total count
+  registers.writeReg0x24Bit1(1, status);
+  registers.setReg0x38Bits20To16(kNoTerminalCode, status);   // start source
+  registers.writeReg0x38Bits13To9(kNoTerminalCode, status);  // pause source
 }
 
 // The trigger selection stays in the cache until `programTrigger` has completed it.

@@ -106,14 +106,14 @@ void tAdapter::arm(tStatus2& status) {
 // ---- Errors
 
 void tAdapter::writeErrorEnable(tStatus2& status) {
-  taskManager_.interruptEnable.writeDirect(kErrorsAndAcknowledges, status);
+  taskManager_.writeReg0x2C(kErrorsAndAcknowledges, status);
   shared_.eventAcknowledge.writeDirect(timing().sharedErrorMask, status);
   shared_.eventCommand.writeDirect(kEnableSharedErrors, status);
   shared_.readStatusRegister(status);
 }
 
 void tAdapter::disableErrorInterrupts(tStatus2& status) {
-  taskManager_.interruptDisable.writeDirect(kErrorsAndAcknowledges, status);
+  taskManager_.writeReg0x30(kErrorsAndAcknowledges, status);
   taskManager_.readStatusRegister(status);
 }
 

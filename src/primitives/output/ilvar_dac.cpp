@@ -99,7 +99,7 @@ void tIlvarDACPrimitive::applyOutputState(tStatus2& status) {
 
 u32 tIlvarDACPrimitive::readFaultBit(tStatus2& status) {
   if (status.isFatal()) return 0;
-  return static_cast<u32>(lines_.reg000Read.readRegister(status)) >> kFirstFaultLine & 1u << channel_;
+  return lines_.refreshReg0x00(status) >> kFirstFaultLine & 1u << channel_;
 }
 
 void tIlvarDACPrimitive::readFaultLine(tStatus2& status) {

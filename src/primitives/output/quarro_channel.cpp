@@ -14,7 +14,7 @@ void tQuarroChannelPrimitive::setOutputLine(u32 value, tStatus2& status) {
 
 u32 tQuarroChannelPrimitive::readLine(u32 firstLine, tStatus2& status) {
   if (status.isFatal()) return 0;
-  return static_cast<u32>(inputs_.reg000Read.readRegister(status)) >> firstLine & 1u << channel_;
+  return inputs_.refreshReg0x00(status) >> firstLine & 1u << channel_;
 }
 
 void tQuarroChannelPrimitive::latchInputLine(tStatus2& status) {

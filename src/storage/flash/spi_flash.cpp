@@ -2,6 +2,7 @@
 
 #include "frame/device_codes.h"
 #include "frame/polling.h"
+#include "regmaps/controller/zorbel_config_port_spi.h"
 
 namespace nQelPellam100 {
 namespace {
@@ -38,15 +39,40 @@ tSST25SeriesFlashEEPROM::tSST25SeriesFlashEEPROM(tConfigPortHelper* ports, const
     : tBaseKRX9FlashEEPROM(caps.storageBytes, simulated), caps_(caps), strategy_(strategy), port_(ports) {
   if (simulated) return;
   port_.claim(kSectorSize, kSource, status);
-  // The port's timing and framing for this part.
-  port_.write(
-      tSPIPort::kConfiguration,
-      {{tBits(31), 0}, {{29, 24}, 20}, {{23, 22}, 0}, {{21, 16}, 4}, {{15, 14}, 0b01}, {{13, 8}, 4}, {{7, 0}, 16}},
-      status);
-  port_.set(tSPIPort::kReadFormat, {{tSPIPort::kOpcodeLength, 8}}, status);
-  for (const auto format : {tSPIPort::kReadFormat, tSPIPort::kWriteFormat}) {
-    port_.write(format, {{tBits(31), 0}, {{23, 22}, 0}, {{15, 14}, 0b10}, {{13, 8}, 0}, {{7, 5}, 0}}, status);
-  }
+  tZorbelConfigPortSPI* const spi = port_.registers(status);
+  if (spi == nullptr) return;
+  // The port's timing and framing for this part. Register 1 is the frame of a window read, 2 that of a window write.
+  spi->setReg0Bit31(0, status);
+  spi->setReg0Bits29To24(20, status);
+  spi->setReg0Bit23(0, status);
+  spi->setReg0Bit22(0, status);
+  spi->setReg0Bits21To16(4, status);
+  spi->setReg0Bit15(0, status);
+  spi->setReg0Bit14(1, status);
+  spi->setReg0Bits13To8(4, status);
+  spi->setReg0Bits7To0(16, status);
+  spi->flushReg0(status);
+  spi->setReg1Bits4To0(8, status);
+  spi->setReg1Bit31(0, status);
+  spi->setReg1Bit23(0, status);
+  spi->setReg1Bit22(0, status);
+  spi->setReg1Bit15(1, status);
+  spi->setReg1Bit14(0, status);
+  spi->setReg1Bits13To8(0, status);
+  spi->setReg1Bit7(0, status);
+  spi->setReg1Bit6(0, status);
+  spi->setReg1Bit5(0, status);
+  spi->flushReg1(status);
+  spi->setReg2Bit31(0, status);
+  spi->setReg2Bit23(0, status);
+  spi->setReg2Bit22(0, status);
+  spi->setReg2Bit15(1, status);
+  spi->setReg2Bit14(0, status);
+  spi->setReg2Bits13To8(0, status);
+  spi->setReg2Bit7(0, status);
+  spi->setReg2Bit6(0, status);
+  spi->setReg2Bit5(0, status);
+  spi->flushReg2(status);
 }
 
 tSST25SeriesFlashEEPROM::~tSST25SeriesFlashEEPROM() {
@@ -168,10 +194,22 @@ u32 tSST25SeriesFlashEEPROM::selectPage(u32 address, tStatus2& status) {
 void tSST25SeriesFlashEEPROM::setUp(tCommand command, tStatus2& status) {
   if (commandSetup_ == command) return;
   const auto& row = kCommands[static_cast<size_t>(command)];
-  port_.write(tSPIPort::kOpcodes, {{row.reads ? tSPIPort::kReadOpcode : tSPIPort::kWriteOpcode, row.opcode}}, status);
-  port_.set(tSPIPort::kWriteFormat, {{tSPIPort::kOpcodeLength, row.opcodeBits}}, status);
-  port_.write(row.reads ? tSPIPort::kReadFormat : tSPIPort::kWriteFormat,
-              {{tSPIPort::kAddressLength, row.addressBits}, {tSPIPort::kDataLength, row.dataBits}}, status);
+  tZorbelConfigPortSPI* const spi = port_.registers(status);
+  if (spi == nullptr) return;
+  // Register 1 frames a window read, 2 a window write; register 3 holds the opcode of each.
+  if (row.reads) {
+    spi->writeReg3Bits23To16(row.opcode, status);
+    spi->setReg2Bits4To0(row.opcodeBits, status);
+    spi->setReg1Bits21To16(row.addressBits, status);
+    spi->setReg1Bits30To24(row.dataBits, status);
+    spi->flushReg1(status);
+  } else {
+    spi->writeReg3Bits7To0(row.opcode, status);
+    spi->setReg2Bits4To0(row.opcodeBits, status);
+    spi->setReg2Bits21To16(row.addressBits, status);
+    spi->setReg2Bits30To24(row.dataBits, status);
+    spi->flushReg2(status);
+  }
   if (status.isNotFatal()) commandSetup_ = command;
 }
 

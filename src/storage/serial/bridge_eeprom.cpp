@@ -1,6 +1,7 @@
 #include "storage/serial/bridge_eeprom.h"
 
 #include "frame/polling.h"
+#include "regmaps/controller/zorbel_config_port_spi.h"
 
 namespace nQelPellam100 {
 namespace {
@@ -86,21 +87,28 @@ void tZorbelKRX9EEPROM::setIdleMode(tStatus2& status) {
 
 // Here and in claimPort, the fields without a name are the port's timing and framing for this part.
 void tZorbelKRX9EEPROM::enterMode(tAccessMode mode, tStatus2& status) {
-  using tPort = tSPIPort;
   if (status.isFatal() || mode_ == mode) return;
   if (!simulated_) {
     if (mode_ == tAccessMode::kIdle) claimPort(status);
+    tZorbelConfigPortSPI* const spi = port_.registers(status);
+    if (spi == nullptr) return;
+    // Register 1 is the frame of a window read, 2 that of a window write, and 3 holds their opcodes.
     if (mode == tAccessMode::kRead) {
-      port_.write(tPort::kReadFormat,
-                  {{tBits(31), 1}, {tPort::kAddressLength, kAddressBits}, {tPort::kDataLength, 3}, {{13, 8}, 5}},
-                  status);
-      port_.write(tPort::kOpcodes, {{tPort::kReadOpcode, kOpRead}}, status);
+      spi->setReg1Bit31(1, status);
+      spi->setReg1Bits21To16(kAddressBits, status);
+      spi->setReg1Bits30To24(3, status);
+      spi->setReg1Bits13To8(5, status);
+      spi->flushReg1(status);
+      spi->writeReg3Bits23To16(kOpRead, status);
     } else {
       // While writing, a window read polls the part's status.
-      port_.write(tPort::kReadFormat,
-                  {{tBits(31), 0}, {tPort::kAddressLength, 0}, {tPort::kDataLength, 0}, {{13, 8}, 8}}, status);
-      port_.write(tPort::kWriteFormat, {{tPort::kOpcodeLength, 8}}, status);
-      port_.write(tPort::kOpcodes, {{tPort::kReadOpcode, kOpReadStatus}}, status);
+      spi->setReg1Bit31(0, status);
+      spi->setReg1Bits21To16(0, status);
+      spi->setReg1Bits30To24(0, status);
+      spi->setReg1Bits13To8(8, status);
+      spi->flushReg1(status);
+      spi->writeReg2Bits4To0(8, status);
+      spi->writeReg3Bits23To16(kOpReadStatus, status);
     }
   }
   if (status.isNotFatal()) mode_ = mode;
@@ -108,15 +116,36 @@ void tZorbelKRX9EEPROM::enterMode(tAccessMode mode, tStatus2& status) {
 
 void tZorbelKRX9EEPROM::claimPort(tStatus2& status) {
   port_.claim(kSize, kSource, status);
-  port_.write(
-      tSPIPort::kConfiguration,
-      {{tBits(31), 0}, {{29, 24}, 5}, {{23, 22}, 0}, {{21, 16}, 7}, {{15, 14}, 0b01}, {{13, 8}, 4}, {{7, 0}, 13}},
-      status);
-  port_.set(tSPIPort::kReadFormat, {{{23, 22}, 0}, {{15, 14}, 0b11}, {{7, 5}, 0}, {tSPIPort::kOpcodeLength, 8}},
-            status);
-  port_.set(tSPIPort::kWriteFormat,
-            {{tBits(31), 0}, {tSPIPort::kDataLength, 8}, {{23, 22}, 0}, {{15, 14}, 0b11}, {{13, 8}, 0}, {{7, 5}, 0}},
-            status);
+  tZorbelConfigPortSPI* const spi = port_.registers(status);
+  if (spi == nullptr) return;
+  spi->setReg0Bit31(0, status);
+  spi->setReg0Bits29To24(5, status);
+  spi->setReg0Bit23(0, status);
+  spi->setReg0Bit22(0, status);
+  spi->setReg0Bits21To16(7, status);
+  spi->setReg0Bit15(0, status);
+  spi->setReg0Bit14(1, status);
+  spi->setReg0Bits13To8(4, status);
+  spi->setReg0Bits7To0(13, status);
+  spi->flushReg0(status);
+  spi->setReg1Bit23(0, status);
+  spi->setReg1Bit22(0, status);
+  spi->setReg1Bit15(1, status);
+  spi->setReg1Bit14(1, status);
+  spi->setReg1Bit7(0, status);
+  spi->setReg1Bit6(0, status);
+  spi->setReg1Bit5(0, status);
+  spi->setReg1Bits4To0(8, status);
+  spi->setReg2Bit31(0, status);
+  spi->setReg2Bits30To24(8, status);
+  spi->setReg2Bit23(0, status);
+  spi->setReg2Bit22(0, status);
+  spi->setReg2Bit15(1, status);
+  spi->setReg2Bit14(1, status);
+  spi->setReg2Bits13To8(0, status);
+  spi->setReg2Bit7(0, status);
+  spi->setReg2Bit6(0, status);
+  spi->setReg2Bit5(0, status);
 }
 
 void tZorbelKRX9EEPROM::loadFromDevice(u32 address, u32 count, tStatus2& status) {
@@ -149,8 +178,10 @@ void tZorbelKRX9EEPROM::writeEEPROMByte(u32 address, u8 value, tStatus2& status)
 }
 
 void tZorbelKRX9EEPROM::send(tSPIOpcode opcode, u32 addressBits, u32 address, u8 value, tStatus2& status) {
-  port_.write(tSPIPort::kWriteFormat, {{tSPIPort::kAddressLength, addressBits}}, status);
-  port_.write(tSPIPort::kOpcodes, {{tSPIPort::kWriteOpcode, opcode}}, status);
+  if (tZorbelConfigPortSPI* const spi = port_.registers(status)) {
+    spi->writeReg2Bits21To16(addressBits, status);
+    spi->writeReg3Bits7To0(opcode, status);
+  }
   port_.writeWindow(address, value, status);
   waitEEPROMReady(status);
 }

@@ -73,6 +73,20 @@ TEST_F(Publication, TheVersionAfterTheLastMarkDecides) {
   }
 }
 
+// A name without the mark asks for the empty version, which a map with a real oldest version refuses.
+TEST_F(Publication, ANameWithoutAVersionAsksForTheEmptyOne) {
+  storage.oldest = "1.0.0d0";
+  storage.current = "2.0.0f0";
+  server.registerStorageMap(storage, "plain", status);
+  EXPECT_EQ(server.findStorageMap(tString("plain"), true, status), nullptr);
+  EXPECT_EQ(takeCode(), kRequestedVersionTooOld);
+
+  storage.oldest = "0.0.0d0";
+  server.registerStorageMap(storage, "old", status);
+  EXPECT_EQ(server.findStorageMap(tString("old"), true, status), &storage);
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(Publication, ATableThatFailedToGrowSaysSoUntilItIsReset) {
   hosted::failAllocation(2);
   server.registerMemory(memory, "a", status);

@@ -47,7 +47,9 @@ def _catalog(maps):
 def _map_class(described):
     name, transport = described.class_name, TRANSPORTS[described.transport]
     registers = [row for row in described.rows if not row.is_placeholder]
-    public = [line for row in registers for line in _register_class(row) + [""]]
+    numbered = described.family == "module"
+    public = [line for row in registers for line in _register_class(row, numbered) + [""]]
+    public += _map_accessors(described)
     public += [
         "static const tMapTable kTable;",
         "static u32 translateFieldId(u32 id, tStatus2& status) { return kTable.translateFieldId(id, status); }",
@@ -82,33 +84,58 @@ def _member(row):
     return f"{member_type} {row.member};"
 
 
-def _register_class(row):
+def _register_class(row, numbered):
+    """`numbered`: the module maps also name each accessor after its field number (setField1, writeField0)."""
     lines = _whole_accessors(row)
+    if numbered:
+        lines += _whole_accessors(row, noun="Field0")
     for field in row.fields:
+        bits = bit_range(field.high, field.low)
         for noun in naming.accessor_nouns(field):
-            lines += _field_accessors(row, noun, bit_range(field.high, field.low))
+            lines += _field_accessors(row, noun, bits)
+        if numbered:
+            lines += _numbered_accessors(row, field.number, naming.accessor_nouns(field)[0], bits)
     return [f"struct {row.class_name} : tRegister {{", *indented(lines), "};"]
 
 
-def _whole_accessors(row):
+def _numbered_accessors(row, number, by_bits, bits):
+    """A direct register is written at once under the field's number and as a strobe (writeStrobeBit11)."""
+    if row.storage != "direct":
+        return _field_accessors(row, f"Field{number}", bits)
+    lines = []
+    if row.writable:
+        for noun in (f"Field{number}", f"Strobe{by_bits}"):
+            lines.append(f"void write{noun}(u32 value, tStatus2& status) {{ writeBits({bits}, value, status); }}")
+    if row.readable:
+        lines.append(f"u32 readField{number}(tStatus2& status) {{ return readBits({bits}, status); }}")
+    return lines
+
+
+def _whole_accessors(row, noun="Register"):
     """tRegister has the whole-register operations; these give them the register's own types."""
     word, lines = f"u{row.width}", []
     value = "u64 value" if row.width == 64 else "u32 value"
     read = f"(tStatus2& status) {{ return static_cast<{word}>(tRegister::readRegister(status)); }}"
     if row.storage == "direct":
+        direct = "Direct" if noun == "Register" else noun
         if row.writable:
-            lines.append(f"void writeDirect({value}, tStatus2& status) {{ writeRegister(value, status); }}")
+            lines.append(f"void write{direct}({value}, tStatus2& status) {{ writeRegister(value, status); }}")
         if row.readable:
-            lines.append(f"{word} readDirect{read}")
+            lines.append(f"{word} read{direct}{read}")
         return lines
     if row.writable:
         lines.append(
-            f"{row.class_name}& setRegister({value}, tStatus2& status) "
+            f"{row.class_name}& set{noun}({value}, tStatus2& status) "
             "{ tRegister::setRegister(value, status); return *this; }"
         )
+        if noun != "Register":
+            lines.append(
+                f"void write{noun}({value}, tStatus2& status, bool force = false) "
+                "{ writeRegister(value, status, force); }"
+            )
     if row.readable:
-        lines.append(f"{word} readRegister{read}")
-    return lines + [f"{word} getRegister() const {{ return static_cast<{word}>(tRegister::getRegister()); }}"]
+        lines.append(f"{word} read{noun}{read}")
+    return lines + [f"{word} get{noun}() const {{ return static_cast<{word}>(tRegister::getRegister()); }}"]
 
 
 def _field_accessors(row, noun, bits):
@@ -130,6 +157,56 @@ def _field_accessors(row, noun, bits):
     if row.readable:
         lines.append(f"u32 read{read}")
     return lines + [f"u32 get{noun}() const {{ return getBits({bits}); }}"]
+
+
+def _map_accessors(described):
+    """The map's own names for the accessors of its single registers: the verb, then the register by its offset
+    (Reg0x38) or its index (Reg3), then the field's bits (Bits13To9, Bit5) or nothing for the whole register. They
+    forward to the register's accessor; a refresh answers what it read. Where two views at one offset would give one
+    name, neither has it."""
+    if described.map_accessors == "none":
+        return []
+    lines = {}
+    for row in described.rows:
+        if row.is_placeholder or row.is_array:
+            continue
+        key = f"Reg0x{row.offsets[0]:02X}" if described.map_accessors == "offset" else f"Reg{row.indices[0]}"
+        for name, line in _register_forwards(row, key):
+            lines.setdefault(name, []).append(line)
+    forwards = [each[0] for each in lines.values() if len(each) == 1]
+    return forwards + [""] if forwards else []
+
+
+def _register_forwards(row, key):
+    """(name, definition) of each map accessor of one register."""
+    word = "u64" if row.width == 64 else "u32"
+    value, status, force = f"{word} value", "tStatus2& status", "bool force = false"
+    member = row.member
+    nouns = [("", "Register", None)] + [
+        (naming.accessor_nouns(field)[0],) * 2 + (field,) for field in row.fields
+    ]
+    for noun, target, field in nouns:
+        name = f"{key}{noun}"
+        if row.storage == "direct":
+            target = "Direct" if field is None else f"Direct{target}"
+            if row.writable:
+                yield f"write{name}", (
+                    f"void write{name}({value}, {status}) {{ {member}.write{target}(value, status); }}"
+                )
+            if row.readable:
+                yield f"read{name}", f"u32 read{name}({status}) {{ return {member}.read{target}(status); }}"
+            continue
+        if row.writable:
+            yield f"set{name}", f"void set{name}({value}, {status}) {{ {member}.set{target}(value, status); }}"
+            yield f"write{name}", (
+                f"void write{name}({value}, {status}, {force}) {{ {member}.write{target}(value, status, force); }}"
+            )
+        if row.readable:
+            yield f"read{name}", f"{word} read{name}({status}) {{ return {member}.read{target}(status); }}"
+        if field is None and row.writable:
+            yield f"flush{name}", f"void flush{name}({status}, {force}) {{ {member}.flush(status, force); }}"
+        if field is None and row.readable:
+            yield f"refresh{name}", f"{word} refresh{name}({status}) {{ return {member}.readRegister(status); }}"
 
 
 # The source file.

@@ -55,6 +55,7 @@ class Map:
     class_name: str
     family: str
     transport: str
+    map_accessors: str  # how the map's own accessors name a register: "offset", "index" or "none"
     register_source: str
     map_source: str
     version: str

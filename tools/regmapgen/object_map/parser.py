@@ -10,6 +10,8 @@ WIDTHS = (8, 16, 32, 64)
 MOST_LOCKS = 0xFF
 FILE_WORD = r"[\w/.]+"
 SOURCE_FOLDERS = {"controller": "", "module": "pxie_vx/rbm/"}
+# How the map's own accessors name a register: by offset (setReg0x38Bit5), by index (setReg3Bit5), or not at all.
+MAP_ACCESSORS = ("offset", "index", "none")
 
 
 def parse(description):
@@ -20,12 +22,15 @@ def parse(description):
     layouts = section.take("layouts", dict, default={})
     map_source = section.text("map_source", FILE_WORD, default=SOURCE_FOLDERS[family] + class_name)
     register_source = class_name.lower() if family == "controller" else map_source
+    transport = section.choice("transport", ("window", "link"), default="window")
+    by_default = "none" if family == "controller" else "index" if transport == "link" else "offset"
     result = Map(
         stem=description.stem,
         comment=description.comment,
         class_name=class_name,
         family=family,
-        transport=section.choice("transport", ("window", "link"), default="window"),
+        transport=transport,
+        map_accessors=section.choice("map_accessors", MAP_ACCESSORS, default=by_default),
         register_source=section.text("register_source", FILE_WORD, default=register_source),
         map_source=map_source,
         version=section.text("version", naming.VERSION, default=""),

@@ -36,6 +36,45 @@ class Layout(unittest.TestCase):
             self.assertNotIn(accessor, header)
 
 
+class MapAccessors(unittest.TestCase):
+    def header(self, *rows, head=""):
+        return generate([object_map(*rows, head=head)])["made.h"]
+
+    def test_the_map_forwards_by_offset_and_bits_to_its_register(self):
+        strobe = '{ offset = 0x2C, access = "write", storage = "direct", fields = { 1 = "0" } }'
+        header = self.header(row('fields = { 1 = "13:9 source", 2 = "5" }'), strobe)
+        for line in (
+            "void setReg0x10Bits13To9(u32 value, tStatus2& status) { reg010.setBits13To9(value, status); }",
+            "void writeReg0x10Bit5(u32 value, tStatus2& status, bool force = false) "
+            "{ reg010.writeBit5(value, status, force); }",
+            "void flushReg0x10(tStatus2& status, bool force = false) { reg010.flush(status, force); }",
+            "void writeReg0x2C(u32 value, tStatus2& status) { reg02C.writeDirect(value, status); }",
+            "tReg010& setField1(u32 value, tStatus2& status) { setBits(tBits(13, 9), value, status); return *this; }",
+            "void writeField0(u32 value, tStatus2& status, bool force = false) "
+            "{ writeRegister(value, status, force); }",
+            "void writeStrobeBit0(u32 value, tStatus2& status) { writeBits(tBits(0), value, status); }",
+        ):
+            self.assertIn(line, header)
+        self.assertNotIn("setReg0x10Source", header)
+
+    def test_a_register_is_named_by_index_where_the_map_asks(self):
+        header = self.header(row('fields = { 1 = "7:0" }'), head='map_accessors = "index"')
+        forward = "void setReg0Bits7To0(u32 value, tStatus2& status) { reg010.setBits7To0(value, status); }"
+        self.assertIn(forward, header)
+        self.assertNotIn("Reg0x10", header)
+
+    def test_two_views_that_would_share_a_name_give_it_to_neither(self):
+        rows = [row('fields = { 1 = "0" }'), row('suffix = "V1", fields = { 1 = "0", 2 = "1" }')]
+        header = self.header(*rows)
+        self.assertNotIn("setReg0x10Bit0(", header)
+        self.assertIn("setReg0x10Bit1(", header)
+
+    def test_controller_maps_have_none_unless_asked(self):
+        header = generate([object_map(row('fields = { 1 = "0" }'), family="controller")])["made.h"]
+        self.assertNotIn("Reg0x10", header)
+        self.assertNotIn("setField1", header)
+
+
 class Refusals(unittest.TestCase):
     def assert_refused(self, descriptions, pattern):
         with self.subTest(pattern), self.assertRaisesRegex(DescriptionError, pattern):
@@ -63,6 +102,10 @@ class Refusals(unittest.TestCase):
             ([row(), row(access="read")], "reg010 is used twice"),
         ]:
             self.assert_refused([object_map(*rows)], rf"^made\.toml: register 0x010 .*{fault}")
+
+    def test_an_unknown_rule_for_the_map_accessors(self):
+        refused = "^made.toml: 'map_accessors' must be one of"
+        self.assert_refused([object_map(row(), head='map_accessors = "name"')], refused)
 
     def test_a_published_map_needs_unambiguous_identifiers(self):
         for rows in ([row(), row('suffix = "V1"')], [row('fields = { 1 = "3:0", 2 = "0" }')]):

@@ -21,15 +21,15 @@ tPureToneTask::tPureToneTask(tPuretoneTaskManagerRegMap& taskManager, bool simul
   for (tCommandCompletion& completion : completions_) completion.open(status);
   if (!simulated) pollUntil(kIdlePoll, status, [&] { return !taskManager_.taskState.readBusy(status); });
   for (const tCommand source : {kSecondCommitStep, kFirstCommitStep, kStart, kStop}) {
-    taskManager_.interruptEnable.writeDirect(acknowledgeBit(source), status);
-    taskManager_.interruptEnable.writeDirect(sourceBit(source), status);
+    taskManager_.writeReg0x2C(acknowledgeBit(source), status);
+    taskManager_.writeReg0x2C(sourceBit(source), status);
   }
 }
 
 tPureToneTask::~tPureToneTask() {
   runDiscarded([&](tStatus2& step) {
     for (const tCommand source : {kStop, kStart, kFirstCommitStep, kSecondCommitStep}) {
-      taskManager_.interruptDisable.writeDirect(sourceBit(source), step);
+      taskManager_.writeReg0x30(sourceBit(source), step);
     }
     taskManager_.readStatusRegister(step);
   });
@@ -57,7 +57,7 @@ bool tPureToneTask::handleInterrupt(u32 statusWord, tStatus2& status) {
   bool handled = false;
   for (const tCommand source : {kStart, kStop, kFirstCommitStep, kSecondCommitStep}) {
     if ((statusWord & sourceBit(source)) == 0) continue;
-    taskManager_.interruptEnable.writeDirect(acknowledgeBit(source), status);
+    taskManager_.writeReg0x2C(acknowledgeBit(source), status);
     taskManager_.readStatusRegister(status);
     completions_[source].signal();
     handled = true;

@@ -88,9 +88,9 @@ void tModule::loadDspCoefficients(tStatus2& status) {
     if (channel >= frontEnd_.dsps.size()) status.set(kBadPointer);
     if (status.isFatal()) return;
     tAcExMeasDspRegMap& dsp = *frontEnd_.dsps[channel];
-    dsp.control.setBits15To0(kDspControlWord, status).writeBeginLoad(1, status);
+    dsp.control.setField1(kDspControlWord, status).writeField8(1, status);  // field 8 begins the load
     for (const i32 coefficient : kLumbraLowpassCoefficients) {
-      dsp.coefficient.writeRegister(static_cast<u32>(coefficient), status);
+      dsp.coefficient.writeField0(static_cast<u32>(coefficient), status);
     }
     // It goes out with the channel's first commit.
     frontEnd_.maps.analogBoardControl.reg01CWArray.at(channel, status).setBits31To16(kFixedBoardWord, status);
@@ -127,13 +127,14 @@ bool tModule::programCalibration(const tLumbraChannelEntry& record, tStatus2& st
 
 bool tModule::programDsp(const tLumbraChannelEntry& record, tStatus2& status) {
   tAcExMeasDspRegMap& dsp = *frontEnd_.dsps[record.channel];
-  dsp.reg008W.writeBits2To0(record.dspMode, status);
+  dsp.reg008W.writeField1(record.dspMode, status);
 
-  const u32 formerBit24 = dsp.control.readBit24(status);
-  dsp.control.setBit24(record.dspBit24, status)
-      .setBits15To0(kDspControlWord, status)
-      .writeBit16(record.dspBit16, status, true);
-  bool changed = dsp.control.getBit24() != formerBit24;
+  // Fields 1, 2 and 6 of the control register are bits 15:0, 16 and 24.
+  const u32 formerBit24 = dsp.control.readField6(status);
+  dsp.control.setField6(record.dspBit24, status)
+      .setField1(kDspControlWord, status)
+      .writeField2(record.dspBit16, status, true);
+  bool changed = dsp.control.getField6() != formerBit24;
   changed |= update(dsp.reg010, record.dspWord0, status, true);
   changed |= update(dsp.reg014, record.dspWord1, status, true);
   return changed;

@@ -47,7 +47,7 @@ tResamplingVibrexChannelConfigPrimitive::tResamplingVibrexChannelConfigPrimitive
 tResamplingVibrexChannelConfigPrimitive::~tResamplingVibrexChannelConfigPrimitive() {
   runDiscarded([&](tStatus2& step) {
     for (const u32 source : {kUncommit, kCommit, kStop, kReset}) {
-      parts_.taskManager.interruptDisable.writeDirect(sourceBit(source), step);
+      parts_.taskManager.writeReg0x30(sourceBit(source), step);
     }
     parts_.taskManager.readStatusRegister(step);
   });
@@ -237,14 +237,14 @@ bool tResamplingVibrexChannelConfigPrimitive::getAliasedChannelErrors(std::span<
 }
 
 void tResamplingVibrexChannelConfigPrimitive::enableSource(u32 source, tStatus2& status) {
-  parts_.taskManager.interruptEnable.writeDirect(acknowledgeBit(source), status);
-  parts_.taskManager.interruptEnable.writeDirect(sourceBit(source), status);
+  parts_.taskManager.writeReg0x2C(acknowledgeBit(source), status);
+  parts_.taskManager.writeReg0x2C(sourceBit(source), status);
 }
 
 // The acknowledge bit goes to the disable register too, which ignores it; the next enable acknowledges.
 void tResamplingVibrexChannelConfigPrimitive::disableSource(u32 source, tStatus2& status) {
-  parts_.taskManager.interruptDisable.writeDirect(sourceBit(source), status);
-  parts_.taskManager.interruptDisable.writeDirect(acknowledgeBit(source), status);
+  parts_.taskManager.writeReg0x30(sourceBit(source), status);
+  parts_.taskManager.writeReg0x30(acknowledgeBit(source), status);
 }
 
 void tResamplingVibrexChannelConfigPrimitive::writeCommand(u32 source, tStatus2& status) {
@@ -259,7 +259,7 @@ void tResamplingVibrexChannelConfigPrimitive::writeChannelMasks(u32 first, u32 s
 }
 
 void tResamplingVibrexChannelConfigPrimitive::acknowledge(u32 source, tStatus2& status) {
-  parts_.taskManager.interruptEnable.writeDirect(acknowledgeBit(source), status);
+  parts_.taskManager.writeReg0x2C(acknowledgeBit(source), status);
   parts_.taskManager.readStatusRegister(status);
 }
 

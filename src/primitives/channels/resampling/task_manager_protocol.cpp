@@ -8,7 +8,7 @@ void finishPolledCommit(tResampTEsTaskManagerRegMap& taskManager, tStatus2& stat
   constexpr u32 kCommit = 0;
   constexpr tPoll kCommitPoll = {.limit = 10000_ms, .onTimeout = kSuccess};
   pollUntil(kCommitPoll, status, [&] { return taskManager.taskState.readBits(tBits(kCommit), status) == 0; });
-  taskManager.interruptEnable.writeDirect(acknowledgeBit(kCommit), status);
+  taskManager.writeReg0x2C(acknowledgeBit(kCommit), status);
   taskManager.readStatusRegister(status);
   taskManager.channelMask.writeRegister(0, status);
 }
