@@ -72,10 +72,10 @@ TEST_F(Eskarel, OpenConnectsTheControllerAndProgramsThePLL) {
   EXPECT_EQ(codeOf(kConfigurePLL, packed(u32{1})), kNotSupported);
 
   pll.fail(tClocking::kFaultBit6);
-  module.selfTest(status);
-  EXPECT_EQ(status.getCode(), kSuccess) << "the self-test does not ask the PLL";
+  EXPECT_TRUE(module.selfTest(status)) << "the self-test does not ask the PLL";
+  EXPECT_EQ(status.getCode(), kSuccess);
   board.get<model::tCommonBlock>().identification = 0x3A228673;
-  module.selfTest(status);
+  EXPECT_FALSE(module.selfTest(status));
   EXPECT_EQ(status.getCode(), kSelfTestFailed);
 }
 

@@ -41,7 +41,8 @@ TEST_P(EveryFamily, WorksAfterASecondOpenAndAfterEachReset) {
   if (module.caps.fpga.check && !module.family.refusesReboot) ways.push_back(kResetWithReboot);
   for (const u32 way : ways) {
     module.control(way, status);
-    module.selfTest(status);
+    EXPECT_EQ(module.selfTest(status), std::ranges::count(module.family.withoutSelfTest, module.caps.productID()) == 0)
+        << "after code " << way;
     runTasks(module, status);
     ASSERT_EQ(describe(status), "0") << "after code " << way;
     EXPECT_EQ(hosted::publishedResourceCount(), published);
