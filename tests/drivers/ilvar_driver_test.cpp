@@ -375,6 +375,22 @@ TEST_F(IlvarBufferedThreaded, ProgramsTheTimerInOrder) {
                           W32(0x8C, 0x1F0988E0), W16(0xA4, 2), W32(0x48, 0x2010A00), W16(0xA4, 4)));
 }
 
+TEST_F(IlvarBufferedThreaded, APrimeOfAnEmptyFIFOFirstWritesSixteenZeroSamples) {
+  build();
+  reach(kConnected);
+  board.clearRecord();
+  ASSERT_EQ(goTo(kCommitted), kSuccess);
+  // From the look at the FIFO's state to its clear, each write posted on its own and the sixteen once more.
+  std::vector<tAccessMatcher> prime = {R32(kTimer)};
+  for (int word = 0; word < 16; ++word) prime.insert(prime.end(), {W16(0x58, 0), R32(0x58)});
+  prime.insert(prime.end(), {R32(0x58), W16(0xA4, 8)});
+  const model::tAccesses accesses = board.accesses(kEngine);
+  EXPECT_NE(
+      std::ranges::search(accesses, prime, [](auto access, auto line) { return testing::Value(access, line); }).size(),
+      0u);
+  EXPECT_EQ(std::ranges::count_if(accesses, [](auto access) { return testing::Value(access, W16(0x58)); }), 16);
+}
+
 TEST_F(IlvarBufferedThreaded, RefusesSettingsThatHaveNoCode) {
   build();
   for (const auto word : {&tOutputTimingData::updateSource, &tOutputTimingData::word11, &tOutputTimingData::word12,
