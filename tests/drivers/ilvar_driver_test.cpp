@@ -306,6 +306,17 @@ TEST_F(IlvarOnDemandThreaded, ForgetsItsPrimitiveAlsoWhenUpdatesWereSwitchedOff)
   EXPECT_EQ(goTo(kConnected), kBadPointer);
 }
 
+TEST_F(IlvarOnDemandThreaded, WithSoftwareActionsOffAStopTellsNobody) {
+  settings.link.softwareActionOff = 1;
+  build();
+  reach(kConnected);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+  EXPECT_EQ(send(transfer, kActionStop).getCode(), kSuccess);
+  EXPECT_EQ(task.softwareActions().isDoneEvents(), 0u);
+  reach(kLinked);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+}
+
 TEST_F(IlvarOnDemandThreaded, TheFactoryIsChosenByName) {
   settings.link.factoryClassName = "nQelVarnel100::tAOImmedTransferPrimitive";
   build();
@@ -552,6 +563,19 @@ class IlvarWaitModeThreaded : public IlvarSinglePointThreaded, public testing::W
     reach(kStarted);
   }
 };
+
+TEST_F(IlvarSinglePointThreaded, WithSoftwareActionsOffTheTransferNeitherJoinsNorWaitsForAClock) {
+  settings.link.softwareActionOff = 1;
+  build();
+  reach(kStarted);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+  EXPECT_EQ(waitForClock(3), kSuccess);
+  EXPECT_EQ(waitForClock(3), kSuccess) << "a clock missed goes unnoticed";
+  reach(kCommitted);
+  EXPECT_EQ(task.softwareActions().isDoneEvents(), 1u) << "the primitive still tells of its end";
+  reach(kLinked);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+}
 
 TEST_P(IlvarWaitModeThreaded, KeepsPaceAndNoticesAMissedClockOncePastTheLimit) {
   EXPECT_THAT(write(1, {1, -2}), Pair(1, kSuccess));
