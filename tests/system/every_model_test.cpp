@@ -1,3 +1,4 @@
+#include "model/modules/common_block.h"
 #include "tests/system/model_fixture.h"
 
 // What holds for every driver. A family joins these tests through its file in host/families/.
@@ -48,6 +49,27 @@ TEST_P(EveryFamily, WorksAfterASecondOpenAndAfterEachReset) {
     EXPECT_EQ(hosted::publishedResourceCount(), published);
   }
   // The driver is deleted while open.
+}
+
+TEST_P(EveryFamily, FailsItsSelfTestOnAnotherModelNumber) {
+  tPluggedModule module(*GetParam());
+  tStatus2 status;
+  module.attach(status);
+  module.open(status);
+  ASSERT_EQ(describe(status), "0");
+  // The 8535 keeps its identity in a map of its own, the Ilvar in its CPLD, and the Quarro has none to test.
+  auto* common = module.board.find<model::tCommonBlock>();
+  if (common == nullptr) GTEST_SKIP();
+  const bool hasSelfTest = std::ranges::count(module.family.withoutSelfTest, module.caps.productID()) == 0;
+
+  common->identification ^= 1;
+  tStatus2 outcome;
+  EXPECT_FALSE(module.selfTest(outcome));
+  EXPECT_THAT(describe(outcome), hasSelfTest ? "-200020 (tPXIe_VXDriver:289)" : "0");
+  common->identification ^= 1;
+  EXPECT_EQ(module.selfTest(status), hasSelfTest);
+  module.close(status);
+  EXPECT_EQ(describe(status), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryFamily, testing::ValuesIn(families()), nameOf);
