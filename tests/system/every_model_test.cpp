@@ -1,4 +1,9 @@
+#include <cstring>
+
+#include "model/accessories/port.h"
 #include "model/modules/common_block.h"
+#include "platform/hosted/hrt/socket.h"
+#include "platform/hosted/hrt/sync.h"
 #include "tests/system/model_fixture.h"
 
 // What holds for every driver. A family joins these tests through its file in host/families/.
@@ -68,6 +73,31 @@ TEST_P(EveryFamily, FailsItsSelfTestOnAnotherModelNumber) {
   EXPECT_THAT(describe(outcome), hasSelfTest ? "-200020 (tPXIe_VXDriver:289)" : "0");
   common->identification ^= 1;
   EXPECT_EQ(module.selfTest(status), hasSelfTest);
+  module.close(status);
+  EXPECT_EQ(describe(status), "0");
+}
+
+TEST_P(EveryFamily, AnAccessoryPluggedInReachesUserMode) {
+  tPluggedModule module(*GetParam());
+  auto* port = module.board.find<model::tAccessoryPort>();
+  if (port == nullptr) GTEST_SKIP() << "no accessory connector";
+  tStatus2 status;
+  module.attach(status);
+  module.open(status);
+  ASSERT_EQ(describe(status), "0");
+
+  constexpr char kSocket[] = "nQelVarnel100::tAccEventQueueDispatcher";
+  constexpr u32 kDequeue = 1, kOpen = 2, kClose = 3;
+  hosted::tUserEvent wake;
+  ASSERT_EQ(hosted::callSocket(kSocket, kOpen, packed(wake.handle()))->statusCode, kSuccess);
+  port->plug();
+  // The 8535 leaves its connector to the task that uses it, and the Quarro watches only its amplifiers' lines.
+  const bool watched = module.caps.productID() != 0x3A2B && module.caps.productID() != 0x3A7B;
+  ASSERT_EQ(wake.wait(5000), watched);
+  std::vector<u8> expected(21);
+  if (watched) std::memcpy(&expected[4], module.guid.getWords().data(), 16);
+  EXPECT_EQ(hosted::callSocket(kSocket, kDequeue, {}, 21)->data, expected) << "code 0: plugged in";
+  hosted::callSocket(kSocket, kClose);
   module.close(status);
   EXPECT_EQ(describe(status), "0");
 }
