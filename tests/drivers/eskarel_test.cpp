@@ -79,6 +79,19 @@ TEST_F(Eskarel, OpenConnectsTheControllerAndProgramsThePLL) {
   EXPECT_EQ(status.getCode(), kSelfTestFailed);
 }
 
+TEST_F(Eskarel, AnAccessoryChangeOrAPowerTripReachesTheRunningTask) {
+  model::tAccessoryPort& port = board.get<model::tAccessoryPort>();
+  const std::pair<std::function<void()>, i32> changes[] = {{[&] { port.plug(); }, kAccessoryChanged},
+                                                           {[&] { port.setPowerGood(false); }, kAccessoryAbsent}};
+  for (const auto& [change, code] : changes) {
+    ASSERT_EQ(run(kStarted).getCode(), kSuccess);
+    change();
+    hosted::advance(500ms);
+    EXPECT_EQ(read(), code);
+    task.reset();
+  }
+}
+
 TEST_F(Eskarel, CommitProgramsTheListsAndTheEngine) {
   input.channels.data.entryGroups[2].append({.word0 = 3, .byte0 = 0x35, .word1 = 1, .word2 = 6});
   tEskarelTimingData& timing = input.timing.data;
