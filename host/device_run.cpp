@@ -30,7 +30,7 @@ std::optional<tStepResult> runDevice(tPluggedModule& module, const std::function
   if (!failure) run("open", [&](tStepResult& result) { module.open(result.status); });
   if (!failure) {
     run("self-test", [&](tStepResult& result) {
-      if (!module.selfTest(result.status)) result.remark = "no self-test";
+      if (!module.selfTest(result.status) && result.status.isNotFatal()) result.remark = "no self-test";
     });
   }
   for (const tTaskKind& task : module.family.tasks) {

@@ -40,12 +40,12 @@ void tPluggedModule::open(tStatus2& status) {
 }
 
 bool tPluggedModule::selfTest(tStatus2& status) {
-  if (status.isFatal()) return true;
+  if (status.isFatal()) return false;
   tStatus2 outcome;
   control(nDriverControl::kSelfTest, outcome);
   if (outcome.getCode() == kBadState && std::ranges::count(family.withoutSelfTest, caps.productID()) != 0) return false;
   status.merge(outcome);
-  return true;
+  return outcome.isNotFatal();
 }
 
 void tPluggedModule::close(tStatus2& status) {

@@ -22,7 +22,8 @@ class tPluggedModule {
   void deleteDriver() { driver_.reset(); }
   /// Also asks for the load failure, which an open keeps to itself.
   void open(tStatus2& status);
-  /// False, and no error, when the driver says that this model has none and the family knows it.
+  /// Whether the self-test ran and passed. False, and no error, when the driver says that this model has none and
+  /// the family knows it.
   bool selfTest(tStatus2& status);
   /// Runs whatever the status holds.
   void close(tStatus2& status);

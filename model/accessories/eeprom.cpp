@@ -19,10 +19,12 @@ tAccessoryEEPROM::tAccessoryEEPROM(const tSchedule& schedule, tImage image)
 u8 tAccessoryEEPROM::answer(const tImage& frame) const {
   if (frame[0] == kReadStatus && frame.size() > 1) return protection | (isBusy() ? kWriteInProgress : 0);
   if (frame[0] != kRead || frame.size() <= kAddressedHeaderSize || isBusy()) return 0;
-  return bytes[(addressOf(frame) + frame.size() - kAddressedHeaderSize - 1) % kSize];
+  const u8 value = bytes[(addressOf(frame) + frame.size() - kAddressedHeaderSize - 1) % kSize];
+  return noisyReads > 0 ? static_cast<u8>(~value) : value;
 }
 
 void tAccessoryEEPROM::finish(const tImage& frame) {
+  if (frame[0] == kRead && noisyReads > 0) --noisyReads;
   if (isBusy()) return;
   if (frame == tImage{kWriteEnable}) writeEnabled_ = true;
   if ((frame[0] != kWrite && frame[0] != kWriteStatus) || !std::exchange(writeEnabled_, false)) return;

@@ -23,6 +23,8 @@ class tAccessoryEEPROM {
   u8 protection = kProtectionBits;
   tTime writeCycle = 3ms;
   bool stuckProtection = false;
+  // So many read frames to come arrive with every byte inverted, as over a noisy link.
+  u32 noisyReads = 0;
 
  private:
   bool isBusy() const { return schedule_.now() < busyUntil_; }

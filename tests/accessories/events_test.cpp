@@ -195,6 +195,18 @@ TEST_F(ThreadedAccessories, PlugSwapPullAndPowerTripReachUserModeAndTheHandler) 
   EXPECT_EQ(handler.changed, 1);
 }
 
+TEST_F(ThreadedAccessories, AnImageMisreadOnceIsReadAgainAndThenAccepted) {
+  join();
+  {
+    const auto lock = board.lock();
+    port.plug().eeprom.noisyReads = 1;
+  }
+  EXPECT_THAT(awaitEvents(), ElementsAre(kPlugged));
+  EXPECT_EQ(handler.changed, 0);
+  EXPECT_EQ(manager->getChangeCount(status), 2) << "the event and its one re-post";
+  EXPECT_THAT(awaitEvents(), IsEmpty()) << "it reaches user mode once";
+}
+
 TEST_F(ThreadedAccessories, TheThreadRunsFromTheFirstDeviceToTheLast) {
   tAccessoryRig other({9, 2, 3, 4});
   join();

@@ -91,6 +91,29 @@ TEST_F(DriverBase, RefusesUnknownCodesAndShortBlocks) {
                  {kEraseStorage, tBytes(9), 0, 1608}});
 }
 
+TEST_F(DriverBase, BeforeTheOpenOnlyTheCodesThatCheckNoStateAnswer) {
+  board.clearRecord();
+  // Well-formed blocks: the state is what refuses them.
+  const std::tuple<u32, tBytes, size_t> checked[] = {{kReadAccessoryEEPROM, packed(u16{0}, 1u), 1},
+                                                     {kWriteAccessoryEEPROM, packed(u16{0}, 1u, u8{7}), 0},
+                                                     {kReadAccessoryRegisters, packed(u16{0}, 1u), 1},
+                                                     {kWriteAccessoryRegisters, packed(u16{0}, 1u, u8{7}), 0},
+                                                     {kReadAccessoryCache, packed(u16{0}, 1u), 1},
+                                                     {kWriteAccessoryCache, packed(u16{0}, 1u), 1},
+                                                     {kInvalidateAccessoryCache, {}, 0},
+                                                     {kGetAccessoryLines, {}, 8}};
+  for (const auto& [code, in, outSize] : checked) {
+    EXPECT_THAT(control(code, in, outSize), FailsAt(kDeviceNotAvailable, kDriver, 452)) << code;
+  }
+  EXPECT_THAT(board.accesses(), testing::IsEmpty());
+
+  const std::pair<u32, tBytes> answers[] = {{kGetDeviceID, packed(0x3A479E5Bu)}, {kIsSimulated, packed(0u)}};
+  for (const auto& [code, answer] : answers) {
+    EXPECT_EQ(codeOf(code, {}, answer.size()), kSuccess) << code;
+    EXPECT_EQ(reply, answer) << code;
+  }
+}
+
 TEST_F(DriverBase, HandsTheLibraryEachCountersOwnStream) {
   ASSERT_EQ(open(), kSuccess);
   const auto& counter = hosted::recordOf(get<iCounterResource>(kCounterResource, 2));

@@ -72,11 +72,24 @@ TEST_F(Eskarel, OpenConnectsTheControllerAndProgramsThePLL) {
   EXPECT_EQ(codeOf(kConfigurePLL, packed(u32{1})), kNotSupported);
 
   pll.fail(tClocking::kFaultBit6);
-  module.selfTest(status);
-  EXPECT_EQ(status.getCode(), kSuccess) << "the self-test does not ask the PLL";
+  EXPECT_TRUE(module.selfTest(status)) << "the self-test does not ask the PLL";
+  EXPECT_EQ(status.getCode(), kSuccess);
   board.get<model::tCommonBlock>().identification = 0x3A228673;
-  module.selfTest(status);
+  EXPECT_FALSE(module.selfTest(status));
   EXPECT_EQ(status.getCode(), kSelfTestFailed);
+}
+
+TEST_F(Eskarel, AnAccessoryChangeOrAPowerTripReachesTheRunningTask) {
+  model::tAccessoryPort& port = board.get<model::tAccessoryPort>();
+  const std::pair<std::function<void()>, i32> changes[] = {{[&] { port.plug(); }, kAccessoryChanged},
+                                                           {[&] { port.setPowerGood(false); }, kAccessoryAbsent}};
+  for (const auto& [change, code] : changes) {
+    ASSERT_EQ(run(kStarted).getCode(), kSuccess);
+    change();
+    hosted::advance(500ms);
+    EXPECT_EQ(read(), code);
+    task.reset();
+  }
 }
 
 TEST_F(Eskarel, CommitProgramsTheListsAndTheEngine) {

@@ -329,6 +329,17 @@ TEST_F(IlvarOnDemandThreaded, ForgetsItsPrimitiveAlsoWhenUpdatesWereSwitchedOff)
   EXPECT_EQ(goTo(kConnected), kBadPointer);
 }
 
+TEST_F(IlvarOnDemandThreaded, WithSoftwareActionsOffAStopTellsNobody) {
+  settings.link.softwareActionOff = 1;
+  build();
+  reach(kConnected);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+  EXPECT_EQ(send(transfer, kActionStop).getCode(), kSuccess);
+  EXPECT_EQ(task.softwareActions().isDoneEvents(), 0u);
+  reach(kLinked);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+}
+
 TEST_F(IlvarOnDemandThreaded, TheFactoryIsChosenByName) {
   settings.link.factoryClassName = "nQelVarnel100::tAOImmedTransferPrimitive";
   build();
@@ -396,6 +407,22 @@ TEST_F(IlvarBufferedThreaded, ProgramsTheTimerInOrder) {
               ElementsAre(W32(0x70, 0x20000000), W32(0x90, 0x64280080), W32(0x90, 0x60280080), W32(0x9C, 1),
                           W32(0x98, 0x1000000), W32(0x98, 0x4000000), W32(0x9C, 0x20), W32(0x98, 0x20000000),
                           W32(0x8C, 0x1F0988E0), W16(0xA4, 2), W32(0x48, 0x2010A00), W16(0xA4, 4)));
+}
+
+TEST_F(IlvarBufferedThreaded, APrimeOfAnEmptyFIFOFirstWritesSixteenZeroSamples) {
+  build();
+  reach(kConnected);
+  board.clearRecord();
+  ASSERT_EQ(goTo(kCommitted), kSuccess);
+  // From the look at the FIFO's state to its clear, each write posted on its own and the sixteen once more.
+  std::vector<tAccessMatcher> prime = {R32(kTimer)};
+  for (int word = 0; word < 16; ++word) prime.insert(prime.end(), {W16(0x58, 0), R32(0x58)});
+  prime.insert(prime.end(), {R32(0x58), W16(0xA4, 8)});
+  const model::tAccesses accesses = board.accesses(kEngine);
+  EXPECT_NE(
+      std::ranges::search(accesses, prime, [](auto access, auto line) { return testing::Value(access, line); }).size(),
+      0u);
+  EXPECT_EQ(std::ranges::count_if(accesses, [](auto access) { return testing::Value(access, W16(0x58)); }), 16);
 }
 
 TEST_F(IlvarBufferedThreaded, RefusesSettingsThatHaveNoCode) {
@@ -575,6 +602,19 @@ class IlvarWaitModeThreaded : public IlvarSinglePointThreaded, public testing::W
     reach(kStarted);
   }
 };
+
+TEST_F(IlvarSinglePointThreaded, WithSoftwareActionsOffTheTransferNeitherJoinsNorWaitsForAClock) {
+  settings.link.softwareActionOff = 1;
+  build();
+  reach(kStarted);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+  EXPECT_EQ(waitForClock(3), kSuccess);
+  EXPECT_EQ(waitForClock(3), kSuccess) << "a clock missed goes unnoticed";
+  reach(kCommitted);
+  EXPECT_EQ(task.softwareActions().isDoneEvents(), 1u) << "the primitive still tells of its end";
+  reach(kLinked);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
+}
 
 TEST_P(IlvarWaitModeThreaded, KeepsPaceAndNoticesAMissedClockOncePastTheLimit) {
   EXPECT_THAT(write(1, {1, -2}), Pair(1, kSuccess));

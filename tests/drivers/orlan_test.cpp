@@ -299,20 +299,20 @@ TEST_F(Orlan, AnswersItsStatusRegistersWhileOpen) {
 TEST_F(Orlan, TheSelfTestLooksAtEveryFaultButThePLLs) {
   const auto selfTest = [&] {
     tStatus2 outcome;
-    module.selfTest(outcome);
-    return outcome.getCode();
+    const bool passed = module.selfTest(outcome);
+    return std::pair{passed, outcome.getCode()};
   };
   const std::pair<u32, u32> faults[] = {{0x060, 1}, {0x104, 1u << 31}, {0x138, 1},   {0x13C, 2},
                                         {0x140, 1}, {0x14C, 2},        {0x148, 0x10}};
   for (const auto& [offset, bits] : faults) {
     board.stickHigh(kModule + offset, bits);
-    EXPECT_EQ(selfTest(), kHardwareTimeout) << offset;
+    EXPECT_EQ(selfTest(), std::pair(false, kHardwareTimeout)) << offset;
     board.unstick(kModule + offset);
   }
   pll.fail(model::tClocking::kFaultBit6);
-  EXPECT_EQ(selfTest(), kSuccess);
+  EXPECT_EQ(selfTest(), std::pair(true, kSuccess));
   board.get<model::tCommonBlock>().identification = 0x3A678687;
-  EXPECT_EQ(selfTest(), kSelfTestFailed);
+  EXPECT_EQ(selfTest(), std::pair(false, kSelfTestFailed));
 }
 
 class SimulatedOrlan : public tDeviceFixture {

@@ -107,6 +107,22 @@ TEST_F(QuarroDriver, ATaskReachesTheLinesOfItsChannel) {
   EXPECT_THAT(sendControl(amplifier, 260).status, FailsAt(kNotSupported, "tPowerAmpSupervisor", 205));
 }
 
+TEST_F(QuarroDriver, EveryFaultPulseIsLatchedAlsoAfterARead) {
+  ASSERT_EQ(open(), kSuccess);
+  hosted::tTask task;
+  iPrimitiveSupervisor& amplifier = addAmplifier(task, 1);
+  const auto fault = [&] { return sendControl(amplifier, kControlReadAmplifierFault, {}, sizeof(u32)).out; };
+  // Short enough to be over before anybody asks.
+  for (int pulse = 0; pulse < 2; ++pulse) {
+    for (const bool level : {true, false}) {
+      inputs.setPortLine(model::kQuarroFirstFaultLine + 1, level);
+      hosted::settle();
+    }
+    EXPECT_EQ(fault(), packed(1u)) << pulse;
+    EXPECT_EQ(fault(), packed(0u)) << pulse;
+  }
+}
+
 TEST_F(QuarroDriverThreaded, TwoTasksAndTheDriverKeepEachOthersLines) {
   ASSERT_EQ(open(), kSuccess);
   hosted::tTask tasks[2];

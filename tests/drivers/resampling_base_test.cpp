@@ -109,7 +109,7 @@ TEST_F(ResamplingBase, TheSelfTestFailsOnlyOnPermanentFaultsOfThePLL) {
                                        {tClocking::kFaultBit4, kPLLFaultBit4}};
   for (const auto& [faults, code] : cases) {
     pll().fail(faults);
-    module.selfTest(status);
+    EXPECT_EQ(module.selfTest(status), code == kSuccess);
     EXPECT_EQ(status.getCode(), code);
   }
 }

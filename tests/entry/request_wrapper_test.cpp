@@ -1,6 +1,9 @@
 #include <qel/kernel/pool.h>
 
+#include <array>
+
 #include "platform/hosted/hrt/module.h"
+#include "platform/hosted/kernel/clock.h"
 #include "tests/support/module_fixture.h"
 
 namespace {
@@ -97,6 +100,30 @@ TEST_F(RequestWrapper, OnlyAnUnansweredBusQueryOfAStartedDeviceGetsAnEmptyList) 
   EXPECT_EQ(*count, 0u);
   ExFreePoolWithTag(count, poolTag("hrt "));
   pnp(first, kPnpRemoveDevice);
+}
+
+using RequestWrapperThreaded = RequestWrapper;
+
+TEST_F(RequestWrapperThreaded, DevicesComeAndGoOnThreadsOfTheirOwn) {
+  constexpr int kRounds = 200;
+  std::array<tDeviceObject, 4> devices{};
+  std::vector<hosted::tThread> threads;
+  for (tDeviceObject& device : devices) {
+    threads.emplace_back([&device] {
+      for (int round = 0; round < kRounds; ++round) {
+        for (const u8 minor : {kPnpStartDevice, kPnpQueryDeviceRelations, kPnpRemoveDevice}) {
+          tIrp request = {.majorFunction = kIrpPnp, .minorFunction = minor};
+          EXPECT_EQ(pkgWDMWrapperHandleIrp(&device, &request), kNtSuccess);
+          if (minor == kPnpQueryDeviceRelations) {
+            ASSERT_NE(request.information, 0u) << "the device has lost its context";
+            ExFreePoolWithTag(reinterpret_cast<void*>(request.information), poolTag("hrt "));
+          }
+        }
+      }
+    });
+  }
+  for (hosted::tThread& thread : threads) thread.join();
+  EXPECT_EQ(blocks(), 0u);
 }
 
 }  // namespace

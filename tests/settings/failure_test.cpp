@@ -161,6 +161,45 @@ TEST_F(SettingsFailure, TheDACSettingsCheckAgainAfterAnAssignmentAndKeepTheResul
   EXPECT_EQ(status.getLine(), 166u);
 }
 
+// Whatever an element lost on the way in, the object refuses every later use until it is read afresh.
+TEST_F(SettingsFailure, AnAllocationLostInsideAListElementOfAReadSpoilsTheObject) {
+  tStatus2 named;
+  tAORefactorDACSettings dacs;
+  dacs.channels.resize(2);
+  dacs.channels[1].identifier = tGeneralIdentifier(tGUID(1, 2, 3, 4), "AnalogOutputChannel", 3, named);
+  tCalAccessoryConfigurationSettings accessory;
+  accessory.data.entries.resize(2);
+  accessory.data.entries[1].lines.assign(std::vector<u8>{1, 2, 3});
+  accessory.data.entries[1].values.assign(std::vector<u32>{4, 5, 6});
+
+  const auto sweep = [&]<class T>(const T& filled) {
+    hosted::tByteWriter writer;
+    i32 written = 0;
+    filled.writeExternal(writer, written);
+    ASSERT_EQ(written, 0);
+    const tWire wire = writer.bytes();
+    failEachAllocation([&] {
+      T settings;
+      const i32 read = readInto(settings, wire);
+      if (read == 0) return true;
+      EXPECT_EQ(read, kMemoryFull);
+      expectRefusal(settings);
+      return false;
+    });
+  };
+  sweep(dacs);
+  sweep(accessory);
+
+  // A channel name lost in a copy also shows where a supervisor asks for the record.
+  hosted::failAllocation(2);
+  tAORefactorDACSettings copy = dacs;
+  ASSERT_TRUE(copy.channels[1].identifier.hasFailed());
+  tStatus2 status;
+  copy.getChannelRecord(0, status);
+  EXPECT_EQ(status.getCode(), kMemoryFull);
+  EXPECT_STREQ(status.getFile(), "tAORefactorDACSettings");
+}
+
 TEST_F(SettingsFailure, ACloneOfAnotherClassIsDiscarded) {
   const tClassImplementation impostor("impostor", newInstance<tPowerAmpSettings>, deleteObjectInstance,
                                       classIDOf<tEEPROMSettings>());

@@ -109,6 +109,31 @@ TEST_F(FlashWindow, HalfAReadIsNeverServedOrWrittenBack) {
   EXPECT_EQ(std::ranges::count(flash.bytes, 0xBD), 0);
 }
 
+using FlashWindowThreaded = tCachedFlashFixture;
+
+// A tool keeps changing the cache while another caller asks the part itself.
+TEST_F(FlashWindowThreaded, AReadThroughSeesThePartWhileAToolWritesTheCache) {
+  constexpr int kRounds = 2000;
+  hosted::tThread tool([&] {
+    tStatus own;
+    for (int n = 0; n < kRounds; ++n) {
+      for (const u8 value : {u8{0x22}, u8{0x33}}) window.write(&value, 0x10, 1, own);
+    }
+    EXPECT_EQ(own.code, kSuccess);
+  });
+  tStatus own;
+  int stale = 0;
+  for (int n = 0; n < kRounds; ++n) {
+    u8 value = 0;
+    window.readThrough(0x10, 1, &value, own);
+    stale += value != 0x11;
+  }
+  tool.join();
+  EXPECT_EQ(own.code, kSuccess);
+  EXPECT_EQ(stale, 0);
+  EXPECT_THAT(flash.writes, IsEmpty());
+}
+
 tString nameOf(std::string_view text) { return tString(text); }
 
 using FlashStorage = tPlatformFixture;

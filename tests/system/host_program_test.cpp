@@ -63,5 +63,18 @@ TEST_F(HostRun, AFailedStepSkipsToTheCloseAndIsTheOneReported) {
   EXPECT_EQ(hosted::publishedResourceCount(), 0u);
 }
 
+TEST_F(HostRun, OnlyAModelWithoutASelfTestIsRemarkedAsSuch) {
+  const std::pair<const char*, std::string> cases[] = {{"8562", ""}, {"8692", "no self-test"}};
+  for (const auto& [name, remark] : cases) {
+    tPluggedModule module(*findModel(name));
+    std::string selfTest = "not run";
+    const auto failure = runDevice(module, [&](const tStepResult& step) {
+      if (step.name == "self-test") selfTest = step.remark;
+    });
+    EXPECT_FALSE(failure) << name;
+    EXPECT_EQ(selfTest, remark) << name;
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -92,6 +92,14 @@ TEST_F(InterruptQueue, IsEnabledWhileAnyHandlerIsSet) {
   EXPECT_FALSE(ring.isEnabled());
 }
 
+TEST_F(InterruptQueue, EachFixedSourceSetsOnlyItsOwnPairOfTheEnableWord) {
+  queue().setFixedHandler(&log, 0, status);
+  queue().setFixedHandler(&log, 1, status);
+  queue().clearFixedHandler(1, status);
+  queue().clearFixedHandler(0, status);
+  EXPECT_THAT(board.writesTo(kControl), ElementsAre(0x94000600, 0x94000A00, 0x94000600, 0x54000500));
+}
+
 TEST_F(InterruptQueue, ClaimsOnlyItsOwnInterruptUnlessToldNotToCheck) {
   attachInterrupts();
   slot.node().raiseInterrupt();

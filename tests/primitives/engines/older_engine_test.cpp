@@ -13,6 +13,7 @@ namespace nQelPellam100 {
 namespace {
 
 using testing::ElementsAre;
+using testing::Pair;
 
 class OlderEngine : public tPlatformFixture, public tScanningRig<tGorskModuleRegMaps, tGorskChannelInterfacePrimitive> {
  protected:
@@ -35,6 +36,33 @@ TEST_F(OlderEngine, AcknowledgesItsSourcesInOrderAlsoWithoutListeners) {
   EXPECT_TRUE(interrupts.hasSource9Fired());
   interrupts.arm(status);
   EXPECT_FALSE(interrupts.hasSource9Fired());
+}
+
+TEST_F(OlderEngine, TellsBothListenersOfASourceBeforeAcknowledgingIt) {
+  // Each call notes its listener and how many acknowledgements had been written before it.
+  std::vector<std::pair<u32, size_t>> calls;
+  struct tListener : iInterruptListener {
+    tListener(OlderEngine& test, std::vector<std::pair<u32, size_t>>& calls, u32 name)
+        : test(test), calls(calls), name(name) {}
+    void onInterrupt() override { calls.emplace_back(name, test.board.writesTo(kModule + 0x16C).size()); }
+    OlderEngine& test;
+    std::vector<std::pair<u32, size_t>>& calls;
+    u32 name;
+  } first7(*this, calls, 71), second7(*this, calls, 72), first12(*this, calls, 121), second12(*this, calls, 122);
+  tInterruptSourceSlot& source7 = dispatcher.getSlot(7);
+  tInterruptSourceSlot& source12 = dispatcher.getSlot(12);
+  source7.setListeners(&first7, &second7);
+  source12.setListeners(&first12, &second12);
+
+  fire(1 << 7 | 1 << 12);
+  EXPECT_THAT(calls, ElementsAre(Pair(71, 0), Pair(72, 0), Pair(121, 1), Pair(122, 1)));
+  EXPECT_THAT(board.writesTo(kModule + 0x16C), ElementsAre(0x40000000, 0x10000000));
+
+  source12.setFirstListener(nullptr);
+  fire(1 << 12);
+  EXPECT_EQ(source7.getFirstCallCount(), 1u);
+  EXPECT_EQ(source12.getFirstCallCount(), 1u) << "an empty place counts nothing";
+  EXPECT_EQ(source12.getSecondCallCount(), 2u);
 }
 
 TEST_F(OlderEngine, CountsSampleClocksForAnActionUntilTheUncommit) {

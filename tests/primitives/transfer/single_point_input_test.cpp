@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "bus/status_push/memory_manager.h"
 #include "primitives/timing/fixed_point_time.h"
 #include "tests/support/analog_input_rig.h"
@@ -137,6 +139,40 @@ TEST_P(SinglePointThreadedModes, AnotherThreadEndsAnEndlessWait) {
     other.join();
     EXPECT_EQ(stop(), kSuccess);
   }
+}
+
+// The records and the pushed counter are placed by hand, the clock never runs.
+TEST_F(SinglePoint, TakesTheNewestRecordAcrossTheCountersWrap) {
+  prepare();
+  ASSERT_EQ(start(), kSuccess);
+  u8* const records = static_cast<u8*>(ring.getSystemAddress(status));
+  auto* const pushed = const_cast<volatile u32*>(
+      bridge().getStatusPushManager().getChannelData(bridge().getStatusPushChannel(), status));
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const auto place = [&](u32 slot, u32 counter, u32 first) {
+    const u32 record[] = {first, first + 1, first + 2, counter};
+    std::memcpy(records + slot * kRecordBytes, record, sizeof record);
+  };
+  const auto readOne = [&](std::array<u32, 3>& values) {
+    tStatus2 outcome;
+    EXPECT_EQ(bridge().readSample(values.data(), 10, outcome), 1u);
+    return outcome.getCode();
+  };
+  board.clearRecord();
+
+  // Two samples since the start: from 0 to 0xFFFFFF and on to 0xFFFFFE, the newest in slot 7 + 2.
+  place(1, 0xFFFFFE, 10);
+  *pushed = 0xFFFFFE;
+  std::array<u32, 3> values{};
+  EXPECT_EQ(readOne(values), kSamplesMissed);
+  EXPECT_THAT(values, ElementsAre(10, 11, 12));
+
+  place(2, 0xFFFFFD, 20);
+  *pushed = 0xFFFFFD;
+  EXPECT_EQ(readOne(values), kSuccess);
+  EXPECT_THAT(values, ElementsAre(20, 21, 22));
+  EXPECT_THAT(board.writesTo(kCircuit + 0x810), ElementsAre(2 * kRecordBytes, kRecordBytes));
+  EXPECT_EQ(stop(), kSuccess);
 }
 
 TEST_F(SinglePoint, ProgramsAndRestoresTheStreamCircuit) {

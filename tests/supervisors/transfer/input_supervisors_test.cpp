@@ -162,6 +162,35 @@ TEST_F(InputSupervisors, RunASinglePointTask) {
   EXPECT_EQ(task.softwareActions().writers(), 0u);
 }
 
+TEST_F(InputSupervisors, WithSoftwareActionsOffNeitherTransferJoinsTheStream) {
+  {
+    singlePoint.link.softwareActionOff = 1;
+    hosted::tTask task;
+    auto& transfer = add(task, kSinglePoint, singlePoint);
+    add(task, kTiming, timing);
+    ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+    EXPECT_EQ(task.softwareActions().writers(), 0u);
+    rig.timing.stop(rig.status);
+    EXPECT_EQ(control(transfer, kControlWaitForNextClockWithin, packed(u32{5})).status.getCode(), kSuccess)
+        << "nothing waits for the clock";
+    ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+    EXPECT_EQ(task.softwareActions().isDoneEvents(), 1u) << "the primitive still tells of its end";
+  }
+  {
+    onDemand.link.softwareActionOff = 1;
+    timing.data = {};
+    hosted::tTask task;
+    auto& transfer = add(task, kOnDemand, onDemand);
+    add(task, kTiming, timing);
+    ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+    EXPECT_EQ(task.softwareActions().writers(), 0u);
+    EXPECT_EQ(control(transfer, kActionStop).status.getCode(), kSuccess);
+    ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+    EXPECT_EQ(task.softwareActions().isDoneEvents(), 0u);
+    EXPECT_EQ(task.softwareActions().writers(), 0u);
+  }
+}
+
 TEST_F(InputSupervisors, OneProcessAtATimeMapsTheSamples) {
   hosted::tTask task;
   auto& transfer = add(task, kSinglePoint, singlePoint);
