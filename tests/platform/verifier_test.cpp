@@ -4,6 +4,7 @@
 #include <qel/hrt/thread.h>
 #include <qel/kernel/debug.h>
 #include <qel/kernel/locks.h>
+#include <qel/kernel/memory_manager.h>
 #include <qel/kernel/pool.h>
 #include <qel/status/codes.h>
 
@@ -57,6 +58,25 @@ TEST_F(Verifier, CatchesWhatASpinLockForbids) {
   KeReleaseSpinLock(&lock, level);
   syncClose(mutex, nullptr);
   syncClose(event, nullptr);
+}
+
+TEST_F(Verifier, CatchesAViewThatOutlivesItsPages) {
+  for (const bool viewGoesFirst : {true, false}) {
+    tMdl* const pages = MmAllocatePagesForMdl(0, ~u64{0}, 0, 2 * kPageSize);
+    // The second page alone, mapped the way a DMA map shows a stretch of a block.
+    const auto view =
+        static_cast<tMdl*>(ExAllocatePoolWithTag(kNonPagedPoolNx, MmSizeOfMdl(nullptr, kPageSize), poolTag("tamb")));
+    IoBuildPartialMdl(pages, view, reinterpret_cast<void*>(kPageSize), kPageSize);
+    ASSERT_NE(MmMapLockedPagesSpecifyCache(view, kKernelMode, kCached, nullptr, false, kNormalPagePriority), nullptr);
+
+    if (viewGoesFirst) MmUnmapLockedPages(view->mappedSystemAddress, view);
+    MmFreePagesFromMdl(pages);
+    if (!viewGoesFirst) MmUnmapLockedPages(view->mappedSystemAddress, view);
+    ExFreePoolWithTag(view, poolTag("tamb"));
+    ExFreePoolWithTag(pages, 0);
+    EXPECT_THAT(hosted::takeViolations(), viewGoesFirst ? Matcher<std::vector<std::string>>(IsEmpty())
+                                                        : ElementsAre(HasSubstr("mapping of another descriptor list")));
+  }
 }
 
 TEST(VerifierDeathTest, HaltsWhenNobodyCollectsViolations) {

@@ -45,6 +45,12 @@ class tBusSlot {
   std::atomic<bool> unclaimed_ = false;  // the line is then left alone until time has passed
 };
 
+/// What another driver is given of a BAR (a mapped-IO window) depends on the mapping of those registers: while the
+/// holder lives, removing a mapping that covers the range is a violation, and so is a range over registers not mapped.
+/// Addresses outside every BAR (a simulated device's memory) are not watched.
+void holdDeviceRange(const void* holder, u64 physicalAddress, u64 length);
+void releaseDeviceRange(const void* holder);
+
 // The whole bus, for the scheduler.
 tTime nextHardwareEvent();
 void advanceHardware(tTime time);
