@@ -1,5 +1,6 @@
 #include "bus/controller_revision.h"
 #include "bus/dma/dma_channel.h"
+#include "bus/ports/config_port_helper.h"
 #include "bus/status_push/memory_manager.h"
 #include "model/bridge/identity.h"
 #include "model/controller/board_services.h"
@@ -172,6 +173,10 @@ TEST_F(Bus, ASimulatedDeviceIsSeededMemory) {
   EXPECT_EQ(simulated->getRegisterSpaceAddress(), reinterpret_cast<std::uintptr_t>(simulated->getMappedBase()));
   EXPECT_NE(simulated->getDMAChannel(7, status), nullptr);
   EXPECT_EQ(simulated->getDMAChannel(8, status), nullptr);
+  status.clear();
+  // The block starts zeroed, so its bridge shows no configuration ports.
+  EXPECT_EQ(simulated->getConfigPortHelper()->openPort0(status), nullptr);
+  EXPECT_EQ(status.getCode(), kBadState);
 
   simulated = build(true, {&kControllerLayout, &kControllerLayout});
   EXPECT_NE(simulated->getDMAChannel(15, status), nullptr);
