@@ -153,14 +153,21 @@ void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   lock.lock();
 }
 
-void holdDeviceRange(const void* holder, u64 physicalAddress, u64 length) {
+void holdDeviceRange(const void* holder, u64 address, u64 length) {
   const auto lock = lockHardware();
-  const tDeviceRange range{physicalAddress, length};
+  const tDeviceRange range{address, length};
   const bool inBar = std::ranges::any_of(
-      bus().slots, [&](const tBusSlot* slot) { return physicalAddress - slot->barAddress() < slot->barSize(); });
-  if (!inBar) return;
-  if (mappingsOver(range) == 0) reportViolation("mapped-IO window over device registers that are not mapped");
+      bus().slots, [&](const tBusSlot* slot) { return address - slot->barAddress() < slot->barSize(); });
+  if (inBar && mappingsOver(range) == 0) reportViolation("mapped-IO window over device registers that are not mapped");
   bus().heldRanges[holder] = range;
+}
+
+void checkMemoryRelease(const void* memory, u64 length) {
+  const auto lock = lockHardware();
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  for (const auto& [holder, range] : bus().heldRanges) {
+    if (range.within(start, length)) return reportViolation("memory released while a mapped-IO window points into it");
+  }
 }
 
 void releaseDeviceRange(const void* holder) {

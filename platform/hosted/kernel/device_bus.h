@@ -47,9 +47,11 @@ class tBusSlot {
 
 /// What another driver is given of a BAR (a mapped-IO window) depends on the mapping of those registers: while the
 /// holder lives, removing a mapping that covers the range is a violation, and so is a range over registers not mapped.
-/// Addresses outside every BAR (a simulated device's memory) are not watched.
-void holdDeviceRange(const void* holder, u64 physicalAddress, u64 length);
+/// A range outside every BAR lies in memory that stands in for a simulated device's registers.
+void holdDeviceRange(const void* holder, u64 address, u64 length);
 void releaseDeviceRange(const void* holder);
+/// Memory that goes away must hold no range that is still held.
+void checkMemoryRelease(const void* memory, u64 length);
 
 // The whole bus, for the scheduler.
 tTime nextHardwareEvent();
