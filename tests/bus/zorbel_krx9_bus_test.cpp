@@ -1,5 +1,6 @@
 #include "bus/controller_revision.h"
 #include "bus/dma/dma_channel.h"
+#include "bus/ports/config_port_helper.h"
 #include "bus/status_push/memory_manager.h"
 #include "model/bridge/identity.h"
 #include "model/controller/board_services.h"
@@ -20,6 +21,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 class Bus : public tBusFixture {
@@ -53,6 +55,34 @@ TEST_F(Bus, PlacesEveryBlockWhereTheLayoutSays) {
   EXPECT_EQ(&bus->getAOEngine(status)->map, bus->getAO(status));
   EXPECT_EQ(bus->getRegisterSpaceAddress(), slot.node().barAddress());
   EXPECT_EQ(bus->getBridgeWindow()->size(), 0x10000u);
+}
+
+TEST_F(Bus, OpensAndClosesTheBridgeInOneOrder) {
+  close();
+  for (u32 n = 0; n < 4; ++n) board.stick(0x580 + 4 * n, 0xFFFFFFFF, 0x11 * (n + 1));  // what port 0 held before
+  identity.dmaControl = 0x11;
+  board.clearRecord();
+  auto built = build(false, {&kControllerLayout});
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  // The status ring, set up and armed with the interrupt still masked.
+  std::vector<testing::Matcher<model::tAccess>> expected = {W32(0x5C, 0x54000500), W32(0x3B4, 0)};
+  for (u32 offset = 0x3C0; offset <= 0x3F8; offset += 8) expected.push_back(W64(offset, 0));
+  expected.insert(expected.end(), {W64(0x3B8), W32(0x3B4, 0x11840), W32(0x5C, 1)});
+  // Eight channels of 256 bytes from 0x2000, each aborted.
+  for (u32 base = 0x2000; base < 0x2800; base += 0x100) {
+    expected.insert(expected.end(), {W32(base + 0x54, 1), W32(base + 0x58, 2), W32(base + 0x54, 2)});
+  }
+  expected.push_back(W32(0xA4, 0x8000E011));  // the bits it held are kept
+  // The status push starts disabled; then each of the four configuration ports shows page 0.
+  expected.push_back(W32(model::kControllerBase + 0x2004, 2));
+  for (u32 port = 0; port < 4; ++port) expected.push_back(W32(0xE0 + 4 * port, 0));
+  EXPECT_THAT(board.writes(), ElementsAreArray(expected));
+
+  board.clearRecord();
+  built.reset();
+  EXPECT_THAT(board.writes(), ElementsAre(W32(0x580, 0x11), W32(0x584, 0x22), W32(0x588, 0x33), W32(0x58C, 0x44),
+                                          W32(0x3B4, 0), W32(0x5C, 0x40000000)));
 }
 
 TEST_F(Bus, BuildsTheChannelsThatTheBridgeAnnounces) {
@@ -143,6 +173,10 @@ TEST_F(Bus, ASimulatedDeviceIsSeededMemory) {
   EXPECT_EQ(simulated->getRegisterSpaceAddress(), reinterpret_cast<std::uintptr_t>(simulated->getMappedBase()));
   EXPECT_NE(simulated->getDMAChannel(7, status), nullptr);
   EXPECT_EQ(simulated->getDMAChannel(8, status), nullptr);
+  status.clear();
+  // The block starts zeroed, so its bridge shows no configuration ports.
+  EXPECT_EQ(simulated->getConfigPortHelper()->openPort0(status), nullptr);
+  EXPECT_EQ(status.getCode(), kBadState);
 
   simulated = build(true, {&kControllerLayout, &kControllerLayout});
   EXPECT_NE(simulated->getDMAChannel(15, status), nullptr);

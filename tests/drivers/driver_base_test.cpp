@@ -7,10 +7,12 @@
 #include "model/bridge/boot_control.h"
 #include "model/bridge/fpga_configuration.h"
 #include "model/modules/common_block.h"
+#include "model/recipes/chips.h"
 #include "model/serial/spi_flash.h"
 #include "platform/hosted/kernel/registry.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "storage/content/content_map.h"
+#include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
 namespace nQelVarnel100 {
@@ -20,6 +22,7 @@ using namespace nDriverControl;
 using namespace nResourceNames;
 using nPimbrelResourceNames::kKernelTransferResourceName;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr char kDriver[] = "tPXIe_VXDriver";
 constexpr char kChannels[] = "ChannelInterface";
@@ -378,6 +381,38 @@ TEST_F(DriverBase, TheStorageMayWarnOrAskForANewerFPGA) {
   driver.minimumVersion = kVersion + 1;
   driver.control(kSoftReset, nullptr, nullptr, status);
   EXPECT_EQ(status.getCode(), kFPGATooOld);
+}
+
+TEST_F(DriverBase, AnFPGAImageGoesOutInOneFramedConversation) {
+  tBareDriver driver;
+  tStatus2 status;
+  driver.attach(module.guid, module.node().handle(), status);
+  board.clearRecord();
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4, 5, 6, 7, 8, 9}, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  constexpr u32 kPorts = 0x400;
+  constexpr u32 kSelect = model::kControllerBase + 0xE0;
+  // Port 3 in FPGA mode and selected; the engine started for the image and its seven command words.
+  std::vector<testing::Matcher<model::tAccess>> expected = {
+      W32(kPorts + 0x114, 0x1000), W32(kPorts + 0x110, 0x300), W32(kPorts + 0x44, 1), W32(kPorts + 0x58, 9 + 28),
+      W32(kPorts + 0x40, 1),
+      // The select line is driven by software from here on.
+      W8(model::kControllerBase + 0xBD, 16), W16(model::kControllerBase + 0xA4, 8)};
+  const auto command = [&](u32 word) {
+    expected.insert(expected.end(), {W16(kSelect, 0), W32(kPorts + 0x60, __builtin_bswap32(word)), W16(kSelect, 8)});
+  };
+  for (const u32 word : {0x80000F00u, 0x80000C00u, 0x80003500u, 0x061F0000u, 0x05000000u}) command(word);
+  expected.insert(expected.end(),
+                  {W16(kSelect, 0), W64(kPorts + 0x60, 0x0807060504030201), W8(kPorts + 0x60, 9), W16(kSelect, 8)});
+  for (const u32 word : {0x7B000000u, 0x80000E00u}) command(word);
+  // The bus is built on the way; what counts is the port block and the trigger block, in one log.
+  model::tAccesses conversation = board.writes();
+  std::erase_if(conversation, [&](const model::tAccess& access) {
+    return !model::tWindow{kPorts, 0x200}.contains(access.offset) &&
+           !model::tWindow{model::kControllerBase, 0x107}.contains(access.offset);
+  });
+  EXPECT_THAT(conversation, ElementsAreArray(expected));
 }
 
 TEST_F(DriverBase, AnFPGAImageIsFramedByItsCommandsEvenAfterAWriteThatFailed) {

@@ -30,6 +30,7 @@ using model::tDACCode;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Pair;
 
@@ -38,6 +39,9 @@ using tCodes = std::vector<tDACCode>;
 constexpr model::tWindow kEngine = {0x20400, 0xAC};
 constexpr u32 kTimer = 0x70;
 constexpr u32 kTimerStatus = kEngine.base + kTimer;
+constexpr u32 kI2CCommand = 0x530;
+constexpr u32 kCpldAddress = 0x32;
+constexpr u8 kReadBack = 17;
 const std::vector<u32> kChannels = {5, 1};
 
 class IlvarDriverThreaded : public tDeviceFixture {
@@ -58,10 +62,36 @@ class IlvarDriverThreaded : public tDeviceFixture {
 TEST_F(IlvarDriverThreaded, OpensEachChannelInItsStoredState) {
   storePowerUpState(1, 0xFFFE, 3);
   ASSERT_EQ(open(), kSuccess);
-  // Only this channel's relays differ from what is stored; they break before they make.
-  EXPECT_THAT(cpld.written, ElementsAre(Pair(0x13, 2), Pair(8, 2), Pair(7, 2), Pair(0x13, 3)));
-  EXPECT_THAT(board.writesTo(kEngine.base + 4), ElementsAre(0, 3, 0, 0xFFFFFFFE));
-  EXPECT_THAT(board.writesTo(kEngine.base + 28), ElementsAre(0));
+  // Each channel reads its relays back and takes its stored sample. Only channel 1's relays differ from what is
+  // stored; they break before they make, with the relay code on the DAC between the two strobes.
+  std::vector<testing::Matcher<model::tAccess>> expected;
+  const auto i2cWrite = [&](u32 pointer, u32 value) {
+    expected.insert(expected.end(), {W32(kI2CCommand, 0xC00 + kCpldAddress), W32(kI2CCommand, 0x800 + pointer),
+                                     W32(kI2CCommand, 0x900 + value)});
+  };
+  const auto sample = [&](u32 channel, u32 value) { expected.push_back(W32(kEngine.base + 4 * channel, value)); };
+  for (u32 channel = 0; channel < 8; ++channel) {
+    i2cWrite(kReadBack, 0x12 + channel);
+    expected.insert(expected.end(), {W32(kI2CCommand, 0xC00 + kCpldAddress), W32(kI2CCommand, 0x800 + kReadBack),
+                                     W32(kI2CCommand, 0xC01 + kCpldAddress), W32(kI2CCommand, 0x100)});
+    if (channel == 1) {
+      expected.push_back(W8(kEngine.base + 0x4D, 0x80));  // output off while switching
+      i2cWrite(0x13, 2);
+      sample(1, 0);
+      i2cWrite(8, 2);
+      sample(1, 3);
+      i2cWrite(7, 2);
+      sample(1, 0);
+      i2cWrite(0x13, 3);
+    }
+    sample(channel, channel == 1 ? 0xFFFFFFFE : 0);
+  }
+  model::tAccesses conversation = board.writes();
+  std::erase_if(conversation, [](const model::tAccess& access) {
+    return access.offset != kI2CCommand && !model::tWindow{kEngine.base, kTimer}.contains(access.offset);
+  });
+  EXPECT_THAT(conversation, ElementsAreArray(expected));
+  EXPECT_THAT(cpld.written, Contains(Pair(kReadBack, 0x19)));
   EXPECT_THAT(board.writes({kEngine.base + kTimer, 0x40}),
               ElementsAre(W16(0x34, 2), W16(0x34, 1), W32(0x2C, 0xFFFFFFFF), W16(0x34, 8), W16(0x34, 4)));
   EXPECT_THAT(board.writes(), Contains(W16(0x20038, 2)));

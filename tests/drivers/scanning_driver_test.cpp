@@ -122,6 +122,44 @@ TEST_F(BrisaDriver, ConnectsTheControllerToTheModule) {
   EXPECT_EQ(reservation("CalSource"), kResourceNotFound);
 }
 
+TEST_F(BrisaDriver, BuildsItsResourcesInOneConversationAcrossItsWindows) {
+  board.clearRecord();
+  ASSERT_EQ(open(), kSuccess);
+  // From the first trigger write to the FPGA version read that follows the resources.
+  const model::tAccesses all = board.accesses();
+  const auto first = std::ranges::find(all, model::tAccess{model::tDirection::kWrite, 8, 0x200D4, 0x27});
+  const auto last = std::find(first, all.end(), model::tAccess{model::tDirection::kRead, 32, 0x38004, 0x10021116});
+  constexpr u32 kAI = 0x20270;
+  constexpr u32 kEndpoint = 0x38000;
+  constexpr u32 kModule = 0x38000;
+  EXPECT_THAT(
+      model::tAccesses(first, last),
+      ElementsAre(
+          // Trigger lines to the module, analog-input engine, endpoint, each with its posting read.
+          W8(0x200D4, 0x27), W8(0x200CE, 0x20), R32(0x200DC), W16(kAI + 0x1A, 0x80C), R32(kAI + 0x4),
+          W32(kEndpoint + 0x2208, 0x18), W32(kEndpoint + 0x2204, 1), R32(kEndpoint + 0x2200),
+          // The module window; the engine's dispatcher, timing and single point.
+          R32(kModule + 0x8B4), W16(kAI + 0x78, 2), R32(kAI + 0x4), W16(kAI + 0x78, 1), W32(kAI + 0x44, 1),
+          W32(kAI + 0x70, 0xFFFFFFFF), W16(kAI + 0x78, 0x10), R32(kAI + 0x4), W16(kAI + 0x78, 4), R32(0x3C814),
+          // The channel interface.
+          R32(kModule + 0x210), W32(kModule + 0x228, 1), W32(kModule + 0x22C, 1), W32(kModule + 0x228, 2),
+          W32(kModule + 0x22C, 2), W32(kModule + 0x228, 8), W32(kModule + 0x22C, 8),
+          // Status push: disabled, sized, given its pages.
+          W32(kEndpoint + 0x2004, 2), R32(kEndpoint + 0x2000), R32(kEndpoint + 0x2000), W32(kEndpoint + 0x200C, 1),
+          W32(kEndpoint + 0x2008, 0x6000),
+          // The accessory on the module's own blocks, its status words pushed, its detection armed.
+          W8(kModule + 0x412, 0xB2), W8(kModule + 0x414, 0), W8(kModule + 0x416, 0x40), W32(kModule + 0x510, 0),
+          W32(kModule + 0x514, 0), W32(kModule + 0x518, 1), W32(kModule + 0x518, 0x10001),
+          W32(kModule + 0x514, 0x80000000), W32(kEndpoint + 0x2400, 0xC0000514), W32(kEndpoint + 0x2404, 0x80000518),
+          W32(kEndpoint + 0x2408, 0), W32(kEndpoint + 0x2004, 1), W32(kEndpoint + 0x2080, 2), R32(kEndpoint + 0x2080),
+          W32(kEndpoint + 0x2080, 1), W32(kModule + 0x520, 0xC0000000), W32(kModule + 0x528, 2),
+          W32(kModule + 0x528, 0xA), W32(kModule + 0x524, 0xA3), R32(kModule + 0x510), W32(kModule + 0x514, 0),
+          R8(kModule + 0x40C), R32(kModule + 0x510), W32(kModule + 0x514, 0x80000000),
+          // The accessory's control line pulsed.
+          W32(kModule + 0x544, 0), R32(kModule + 0x540), W32(kModule + 0x544, 0x40000000), R32(kModule + 0x540),
+          W32(kModule + 0x544, 0), R32(kModule + 0x540)));
+}
+
 TEST_F(BrisaDriver, PublishesTheCalibrationAccessoryOnlyWhileToldTo) {
   EXPECT_THAT(control(kPublishAccessory), FailsAt(kBadPointer, "tBrisaDriver", 1079));
   ASSERT_EQ(open(), kSuccess);

@@ -5,6 +5,7 @@
 #include <qel/hrt/thread.h>
 #include <qel/kernel/locks.h>
 #include <qel/kernel/memory_manager.h>
+#include <qel/krx9/factories.h>
 #include <qel/status/codes.h>
 
 #include "tests/support/platform_fixture.h"
@@ -103,6 +104,28 @@ TEST_F(Device, SeesOffsetAndWidthOfAccessesInsideTheMapping) {
   EXPECT_EQ(readRegister<u64>(driver.registers + 0xF8), 0xF808u);
   EXPECT_EQ(readRegister<u32>(driver.registers + 0x100), 0xFFFFFFFF);
   EXPECT_THAT(hosted::takeViolations(), ElementsAre(HasSubstr("outside any mapping")));
+}
+
+TEST_F(Device, AMappedIOWindowMustNotOutliveTheMappingOfItsRegisters) {
+  using nQelKRX9R100::tMappedIOResourceFactory;
+  const u64 bar = driver.platform->getAddress(0, 1, 2, nullptr);
+  tStatus2 status;
+  const auto window = [&](u64 offset) {
+    return tMappedIOResourceFactory::create(bar + offset, 0x40, 0, 0, 0, 0, 0, status);
+  };
+  tMappedIOResourceFactory::destroy(window(0x100), status);
+  EXPECT_THAT(hosted::takeViolations(), ElementsAre(HasSubstr("not mapped")));
+
+  // A second mapping may go while the driver's own still covers the window, but not once it alone does.
+  for (const u64 offset : {0x40, 0x400}) {
+    void* const second = MmMapIoSpace(bar, 0x1000, kNonCached);
+    auto* const resource = window(offset);
+    MmUnmapIoSpace(second, 0x1000);
+    tMappedIOResourceFactory::destroy(resource, status);
+    EXPECT_THAT(hosted::takeViolations(), offset < 0x100 ? Matcher<std::vector<std::string>>(IsEmpty())
+                                                         : ElementsAre(HasSubstr("removed while")));
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(DeviceDeathTest, ARawPointerIntoTheMappingFaults) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest-spi.h>
+#include <qel/hrt/mem_block.h>
 #include <qel/hrt/memory.h>
 #include <qel/hrt/sync.h>
 #include <qel/hrt/thread.h>
 #include <qel/kernel/debug.h>
 #include <qel/kernel/locks.h>
+#include <qel/kernel/memory_manager.h>
 #include <qel/kernel/pool.h>
+#include <qel/krx9/factories.h>
 #include <qel/status/codes.h>
 
 #include "tests/support/platform_fixture.h"
@@ -57,6 +60,42 @@ TEST_F(Verifier, CatchesWhatASpinLockForbids) {
   KeReleaseSpinLock(&lock, level);
   syncClose(mutex, nullptr);
   syncClose(event, nullptr);
+}
+
+TEST_F(Verifier, CatchesAViewThatOutlivesItsPages) {
+  for (const bool viewGoesFirst : {true, false}) {
+    tMdl* const pages = MmAllocatePagesForMdl(0, ~u64{0}, 0, 2 * kPageSize);
+    // The second page alone, mapped the way a DMA map shows a stretch of a block.
+    const auto view =
+        static_cast<tMdl*>(ExAllocatePoolWithTag(kNonPagedPoolNx, MmSizeOfMdl(nullptr, kPageSize), poolTag("tamb")));
+    IoBuildPartialMdl(pages, view, reinterpret_cast<void*>(kPageSize), kPageSize);
+    ASSERT_NE(MmMapLockedPagesSpecifyCache(view, kKernelMode, kCached, nullptr, false, kNormalPagePriority), nullptr);
+
+    if (viewGoesFirst) MmUnmapLockedPages(view->mappedSystemAddress, view);
+    MmFreePagesFromMdl(pages);
+    if (!viewGoesFirst) MmUnmapLockedPages(view->mappedSystemAddress, view);
+    ExFreePoolWithTag(view, poolTag("tamb"));
+    ExFreePoolWithTag(pages, 0);
+    EXPECT_THAT(hosted::takeViolations(), viewGoesFirst ? Matcher<std::vector<std::string>>(IsEmpty())
+                                                        : ElementsAre(HasSubstr("mapping of another descriptor list")));
+  }
+}
+
+// A simulated device's registers are memory; a window into them must go before the memory does.
+TEST_F(Verifier, CatchesAWindowThatOutlivesTheMemoryItShows) {
+  using nQelKRX9R100::tMappedIOResourceFactory;
+  for (const bool windowGoesFirst : {true, false}) {
+    tMemBlockReferenceBase block;
+    block.allocate(0x1000, nullptr, kObjectAllocation, 16);
+    tStatus2 status;
+    auto* const window = tMappedIOResourceFactory::create(
+        reinterpret_cast<std::uintptr_t>(block.getPointer(nullptr)) + 0x100, 0x40, 0, 0, 0, 0, 1, status);
+    if (windowGoesFirst) tMappedIOResourceFactory::destroy(window, status);
+    block.free();
+    if (!windowGoesFirst) tMappedIOResourceFactory::destroy(window, status);
+    EXPECT_THAT(hosted::takeViolations(), windowGoesFirst ? Matcher<std::vector<std::string>>(IsEmpty())
+                                                          : ElementsAre(HasSubstr("memory released while")));
+  }
 }
 
 TEST(VerifierDeathTest, HaltsWhenNobodyCollectsViolations) {

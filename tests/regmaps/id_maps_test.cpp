@@ -152,8 +152,29 @@ TEST_F(IdMaps, The8676SurvivesTheFailureOfEachAllocation) {
 
 TEST_F(IdMaps, The8535IsFlushedAndRefreshedAsAWhole) {
   const auto top = make<tPxie8535FpgaTopRegMap>(status, bus);
+  // Block by block in the top map's order, each in its own record order, with the reset values.
+  std::vector<testing::Matcher<model::tAccess>> whole = {W32(0x20, 0), W32(0x104, 0), W32(0x108, 0)};
+  for (const u32 offset : {0x300, 0x304, 0x308, 0x310, 0x318}) whole.push_back(W32(offset, 0));
+  for (const u32 offset : {0x400, 0x404, 0x40C, 0x410}) whole.push_back(W32(offset, 0));
+  for (u32 group = 0x418; group <= 0x46C; group += 0x1C) {
+    for (const u32 offset : {0x0, 0x4, 0x8, 0xC, 0x10, 0x14}) whole.push_back(W32(group + offset, 0));
+  }
+  whole.insert(whole.end(), {W32(0x500, 0), W32(0x508, 2), W32(0x50C, 0x18), W32(0x510, 0), W32(0x514, 1),
+                             W32(0x518, 0), W32(0x600, 0), W32(0x700, 0), W8(0x814, 0xA1), W32(0x830, 0), W32(0x834, 0),
+                             W32(0x838, 0), W32(0x848, 0), W32(0x854, 0)});
+  for (const u32 offset : {0x900, 0x904, 0x908, 0x90C}) whole.push_back(W32(offset, 0));
+  whole.push_back(W32(0x1F40, 0));
+  for (u32 offset = 0x1F00; offset <= 0x1F3C; offset += 4) whole.push_back(W32(offset, 0));
+  whole.insert(whole.end(), {W32(0x18, 0), W32(0x1C, 0)});
+  ASSERT_THAT(whole, SizeIs(73));
+
   top->flushAll(true, status);
-  EXPECT_THAT(bus.take(), SizeIs(73));
+  EXPECT_THAT(bus.take(), testing::ElementsAreArray(whole));
+  top->flushAll(false, status);
+  EXPECT_THAT(bus.take(), IsEmpty());
+  top->markAllDirty();
+  top->flushAll(false, status);
+  EXPECT_THAT(bus.take(), testing::ElementsAreArray(whole));
   top->refreshAll(status);
   EXPECT_THAT(bus.take(), SizeIs(89));
 

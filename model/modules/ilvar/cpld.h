@@ -16,7 +16,7 @@ class tIlvarCpld : public tDevice, public iI2CTarget {
   explicit tIlvarCpld(tBoard& board) : tDevice(board) { board.get<tI2CEngine>().attach(1, 0x32, *this); }
 
   std::array<u8, 8> relayCodes{};
-  // Every write but those that choose what to read.
+  // Every write, those that choose what register 17 reads included.
   std::vector<tWrite> written;
   // The scratch register's bits that read 0 whatever is written.
   u8 deadScratchBits = 0;
@@ -32,11 +32,11 @@ class tIlvarCpld : public tDevice, public iI2CTarget {
   }
 
   void writeRegister(u8 pointer, u8 value) override {
+    written.emplace_back(pointer, value);
     if (pointer == kReadBack) {
       chosen_ = value;
       return;
     }
-    written.emplace_back(pointer, value);
     if (u8* target = find(pointer)) *target = value;
     scratch_ &= static_cast<u8>(~deadScratchBits);
   }

@@ -2,9 +2,12 @@
 #include <qel/hrt/memory.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/hosted/hrt/status_word.h"
+#include "platform/hosted/kernel/device_bus.h"
 #include "platform/hosted/kernel/heap.h"
 
 using namespace hosted;
@@ -13,6 +16,13 @@ namespace {
 
 constexpr char kBlock[] = "allocator block";
 constexpr char kLockedBlock[] = "locked block";
+
+/// The sizes of the locked blocks, in which a simulated device's registers may live.
+struct tLockedBlocks {
+  std::mutex mutex;
+  std::map<const void*, size_t> sizes;
+};
+tLockedBlocks& lockedBlocks() { return immortal<tLockedBlocks>(); }
 
 }  // namespace
 
@@ -34,10 +44,20 @@ void tMemBlockReferenceBase::allocate(size_t size, i32* status, u32, u32 alignme
   block_ = allocateBlock(kAllocatorBlock, kLockedBlock, size);
   if (block_ == nullptr) return report(status, kMemoryFull);
   std::memset(block_, 0, size);
+  const std::scoped_lock lock(lockedBlocks().mutex);
+  lockedBlocks().sizes[block_] = size;
 }
 
 void tMemBlockReferenceBase::free() {
-  if (block_ != nullptr) freeBlock(std::exchange(block_, nullptr), kLockedBlock);
+  if (block_ == nullptr) return;
+  void* const block = std::exchange(block_, nullptr);
+  size_t size = 0;
+  {
+    const std::scoped_lock lock(lockedBlocks().mutex);
+    if (auto found = lockedBlocks().sizes.extract(block)) size = found.mapped();
+  }
+  checkMemoryRelease(block, size);
+  freeBlock(block, kLockedBlock);
 }
 
 void* tMemBlockReferenceBase::getPointer(i32* status) const { return holdsError(status) ? nullptr : block_; }

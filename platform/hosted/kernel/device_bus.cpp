@@ -34,10 +34,20 @@ struct tIoMapping {
   size_t length;
 };
 
+struct tDeviceRange {
+  u64 first;
+  u64 length;
+
+  bool within(u64 start, u64 size) const {
+    return first >= start && first - start <= size && length <= size - (first - start);
+  }
+};
+
 struct tBus {
   std::recursive_mutex mutex;
   std::vector<tBusSlot*> slots;
   std::map<std::uintptr_t, tIoMapping> mappings;
+  std::map<const void*, tDeviceRange> heldRanges;
   std::uintptr_t nextMapping = kFirstMapping;
 };
 
@@ -57,6 +67,15 @@ tTarget decode(const volatile void* pointer, u32 bytes) {
     return {};
   }
   return {found->second.slot->hardware(), static_cast<u32>(found->second.barOffset + offset)};
+}
+
+u64 physicalStart(const tIoMapping& mapping) { return mapping.slot->barAddress() + mapping.barOffset; }
+
+/// The live mappings that cover a range, one left out.
+size_t mappingsOver(const tDeviceRange& range, std::uintptr_t except = 0) {
+  return std::ranges::count_if(bus().mappings, [&](const auto& entry) {
+    return entry.first != except && range.within(physicalStart(entry.second), entry.second.length);
+  });
 }
 
 tBusSlot* findInterruptingSlot() {
@@ -134,6 +153,28 @@ void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   lock.lock();
 }
 
+void holdDeviceRange(const void* holder, u64 address, u64 length) {
+  const auto lock = lockHardware();
+  const tDeviceRange range{address, length};
+  const bool inBar = std::ranges::any_of(
+      bus().slots, [&](const tBusSlot* slot) { return address - slot->barAddress() < slot->barSize(); });
+  if (inBar && mappingsOver(range) == 0) reportViolation("mapped-IO window over device registers that are not mapped");
+  bus().heldRanges[holder] = range;
+}
+
+void checkMemoryRelease(const void* memory, u64 length) {
+  const auto lock = lockHardware();
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  for (const auto& [holder, range] : bus().heldRanges) {
+    if (range.within(start, length)) return reportViolation("memory released while a mapped-IO window points into it");
+  }
+}
+
+void releaseDeviceRange(const void* holder) {
+  const auto lock = lockHardware();
+  bus().heldRanges.erase(holder);
+}
+
 tTime nextHardwareEvent() {
   const auto lock = lockHardware();
   tTime next = kNever;
@@ -183,7 +224,17 @@ void* MmMapIoSpace(u64 physicalAddress, size_t length, tCachingType caching) {
 void MmUnmapIoSpace(void* address, size_t length) {
   if (!untrackResource(address, kMapping)) return;
   const auto lock = lockHardware();
-  const auto mapping = bus().mappings.extract(reinterpret_cast<std::uintptr_t>(address));
+  const auto key = reinterpret_cast<std::uintptr_t>(address);
+  if (const auto found = bus().mappings.find(key); found != bus().mappings.end()) {
+    const u64 start = physicalStart(found->second);
+    for (const auto& [holder, range] : bus().heldRanges) {
+      if (range.within(start, found->second.length) && mappingsOver(range, key) == 0) {
+        reportViolation("device mapping removed while a mapped-IO window points into it");
+        break;
+      }
+    }
+  }
+  const auto mapping = bus().mappings.extract(key);
   if (mapping && mapping.mapped().length != length) reportViolation("device mapping removed with another length");
 }
 

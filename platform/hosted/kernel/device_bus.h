@@ -45,6 +45,14 @@ class tBusSlot {
   std::atomic<bool> unclaimed_ = false;  // the line is then left alone until time has passed
 };
 
+/// What another driver is given of a BAR (a mapped-IO window) depends on the mapping of those registers: while the
+/// holder lives, removing a mapping that covers the range is a violation, and so is a range over registers not mapped.
+/// A range outside every BAR lies in memory that stands in for a simulated device's registers.
+void holdDeviceRange(const void* holder, u64 address, u64 length);
+void releaseDeviceRange(const void* holder);
+/// Memory that goes away must hold no range that is still held.
+void checkMemoryRelease(const void* memory, u64 length);
+
 // The whole bus, for the scheduler.
 tTime nextHardwareEvent();
 void advanceHardware(tTime time);

@@ -53,7 +53,23 @@ class tPhysicalMemory {
 
   void withdraw(std::span<const u64> frames) {
     std::lock_guard lock(mutex_);
+    for (const auto& [list, shown] : views_) {
+      if (std::ranges::find_first_of(shown, frames) != shown.end()) {
+        reportViolation("pages released while a mapping of another descriptor list still shows them");
+        break;
+      }
+    }
     for (const u64 frame : frames) pages_.erase(frame);
+  }
+
+  /// A list mapped into an address space shows its frames until it is unmapped.
+  void addView(const tMdl* list, std::span<const u64> frames) {
+    std::lock_guard lock(mutex_);
+    views_[list].assign(frames.begin(), frames.end());
+  }
+  void removeView(const tMdl* list) {
+    std::lock_guard lock(mutex_);
+    views_.erase(list);
   }
 
   u8* pageOf(u64 frame) {
@@ -109,6 +125,7 @@ class tPhysicalMemory {
   std::recursive_mutex mutex_;
   std::map<u64, u8*> pages_;
   std::map<u8*, std::vector<u64>> contiguous_;
+  std::map<const tMdl*, std::vector<u64>> views_;
   u64 preferred_ = kHighMemory / kPageSize;
   u64 low_ = kLowMemory / kPageSize;
   tPageLayout layout_ = kScatteredPages;
@@ -261,6 +278,7 @@ void* MmMapLockedPagesSpecifyCache(tMdl* list, tAccessMode mode, tCachingType, v
   }
   if (list->flags & (kMdlMappedToSystem | kMdlSourceIsNonPagedPool)) reportViolation("second system mapping of a list");
   trackResource(list, kSystemView, list->byteCount);
+  physical().addView(list, framesOf(*list));
   list->mappedSystemAddress = address;
   list->flags |= kMdlMappedToSystem | (list->flags & kMdlPartial ? kMdlPartialHasBeenMapped : 0);
   return address;
@@ -272,6 +290,7 @@ void MmUnmapLockedPages(void*, tMdl* list) {
     untrackResource(list, kUserView);
     --list->userMappings;
   } else if (untrackResource(list, kSystemView)) {
+    physical().removeView(list);
     list->mappedSystemAddress = nullptr;
     list->flags &= ~(kMdlMappedToSystem | kMdlPartialHasBeenMapped);
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/hosted/kernel/device_bus.h"
 #include "platform/hosted/kernel/verifier.h"
 #include "platform/hosted/krx9/recorders.h"
 
@@ -11,11 +12,19 @@ namespace nQelKRX9R100 {
 namespace {
 
 using hosted::tRecorder;
-using tMappedIO = tRecorder<iMappedIOResource, hosted::tMappedIORecord>;
 using tKernelTransfer = tRecorder<iKernelTransferResource, tZorbelKernelTransferResourceParameter>;
 using tCounter = tRecorder<iCounterResource, tCounterResourceParameterZorbelPCIe>;
 using tFrequencyOutput = tRecorder<iFREQOUTResource, tFREQOUTResourceParameterPCIUniversal>;
 using tTriggerFilter = tRecorder<iTriggerFilterLineResource, std::vector<u32>>;
+
+/// A window of device registers for another driver; it must not outlive their mapping.
+class tMappedIO final : public tRecorder<iMappedIOResource, hosted::tMappedIORecord> {
+ public:
+  explicit tMappedIO(hosted::tMappedIORecord given) : tRecorder(given) {
+    hosted::holdDeviceRange(this, record.address, record.size);
+  }
+  ~tMappedIO() override { hosted::releaseDeviceRange(this); }
+};
 
 class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniversal> {
  public:

@@ -79,6 +79,13 @@ TEST_F(BrisaChannels, KeepTheirTablesWhenOneHasTheWrongLength) {
   EXPECT_THAT(writes, Not(Contains(W32(0x8B4))));
 }
 
+TEST_F(BrisaChannels, TakeAScanListOfFortyTwoEntriesAndNoMore) {
+  while (settings.entries.size() < 42) settings.entries.append(scanEntry(1));
+  EXPECT_EQ(commit(), kSuccess);
+  settings.entries.append(scanEntry(1));
+  EXPECT_EQ(commit(), kBadState);
+}
+
 TEST_F(BrisaChannels, ReadTheirGroupsAroundAnAcknowledge) {
   board.get<model::tBrisaFrontEnd>().groups = {{{0x70001, 0x10}, {0x70002, 0x20}, {0x3, 0x70030}, {0x4, 0x70040}}};
   EXPECT_EQ(channels->readCalibrationGroups01(status), 0x00220011u);
@@ -108,6 +115,13 @@ TEST_F(CorvoChannels, ProgramResistancesAndCalibrationBeforeTheScanList) {
   EXPECT_THAT(board.writesTo(kAnalogInputValue), ElementsAre(6));
   EXPECT_THAT(takeWrites(), ElementsAre(W32(0x8A4, 3), W32(0x854, 2), W32(0x858, 0), W32(0x398, 0xFFFFFF),
                                         W32(0x39C, 7), W32(0x800, 1), W32(0x804, 1), W32(0x220, 1), W32(0x228, 1)));
+}
+
+TEST_F(CorvoChannels, TakeAScanListOfTwentyEntriesAndNoMore) {
+  while (settings.entries.size() < 20) settings.entries.append(scanEntry(1));
+  EXPECT_EQ(commit(), kSuccess);
+  settings.entries.append(scanEntry(1));
+  EXPECT_EQ(commit(), kBadState);
 }
 
 TEST_F(CorvoChannels, RefuseWhatTheModuleDoesNotHave) {

@@ -80,6 +80,17 @@ TEST_F(InputTiming, WritesEachStepOfACountedRunInOrder) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(InputTiming, AZeroCountIsProgrammedAsAllOnes) {
+  tInputTimingData settings = counted(10);
+  settings.word11 = 2;
+  settings.word12 = 0;
+  ASSERT_EQ(commit(settings), kSuccess);
+  takeWrites();
+  timing.arm(status);
+  EXPECT_THAT(takeWrites(), testing::Contains(W32(0x50, 0xFFFFFFFF)));
+  end();
+}
+
 // The reference trigger adds its own selector, the pretrigger count, and sources 7 and 11 around the count source.
 TEST_F(InputTiming, WritesEachStepOfAReferenceTriggeredRunInOrder) {
   constexpr u32 kLastTick = kPeriod / model::tAnalogInput::kTick - 1;

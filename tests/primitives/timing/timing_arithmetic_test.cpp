@@ -84,6 +84,11 @@ TEST_F(TimingArithmetic, TranslatesTheIrregularInputCodes) {
     EXPECT_EQ(translate(value, status), code) << value;
     EXPECT_EQ(status.getLine(), errorLine) << value;
   }
+  // A listed value is translated also under an error, which stays as it was.
+  tStatus2 failed;
+  failed.set(kBadState);
+  EXPECT_EQ(translateInputTerminal(62, failed), 40u);
+  EXPECT_EQ(failed.getCode(), kBadState);
 }
 
 }  // namespace

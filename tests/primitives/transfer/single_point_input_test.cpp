@@ -175,6 +175,16 @@ TEST_F(SinglePoint, TakesTheNewestRecordAcrossTheCountersWrap) {
   EXPECT_EQ(stop(), kSuccess);
 }
 
+// Polling looks at the clock first, so a time-out that has run out wins even over a sample that is there.
+TEST_P(SinglePointThreadedModes, OnlyTheEventModeTakesAWaitingSampleWithNoTimeLeft) {
+  run();
+  hosted::advance(kPeriod);
+  u32 values[3] = {};
+  tStatus2 result;
+  EXPECT_EQ(bridge().readSample(values, 0, result), GetParam() == kByEvent ? 1u : 0u);
+  EXPECT_EQ(result.getCode(), GetParam() == kByEvent ? kSuccess : kOperationTimeout);
+}
+
 TEST_F(SinglePoint, ProgramsAndRestoresTheStreamCircuit) {
   constexpr model::tWindow kRegisters = {kCircuit, 0x1000};
   board.write(kCircuit + 0x81C, 32, 0x50007);
