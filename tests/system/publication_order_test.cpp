@@ -108,7 +108,7 @@ const tOrderCase kCases[] = {
                  tNames{entry("tEEPROM"), entry("TemperatureSensor"), entry("GenPurpose_A"), entry("GenPurpose_B"),
                         entry("GenPurpose_C"), entry("PXIe_VX_Accessory"), entry("InputHWTSPControllerPrimitive")}},
     {"8553",
-     kInputStream + kScanningPools +
+     tNames{entry("DMAMappedIO"), entry(kTransfer), entry(kStreamIO)} + kScanningPools +
          tNames{entry("ResamplingVibrexDspBuffered"), entry("ResamplingVibrexDspHWTSP"), entry("tEEPROM"),
                 entry("TemperatureSensor"), entry("PXIe_VX_Accessory"), entry("TEDSCommunicator")} +
          numbered("TEDSChannel", 8),

@@ -20,7 +20,7 @@ constexpr tEngineGroup kGroups[] = {
     {.engines = kEngines, .streamMappedIO = 0x4000, .errorIdentifiers = kErrorIdentifiers, .reservesByChannel = true}};
 
 using enum tPublished::tKind;
-constexpr tPublished kPublication[] = {{kTransfers},    {kDMAMappedIO},      {kStreamMappedIO}, {kTiming},
+constexpr tPublished kPublication[] = {{kDMAMappedIO},  {kTransfers},        {kStreamMappedIO}, {kTiming},
                                        {kSinglePoints}, {kChannels},         {kFamilyPools},    {kStorage},
                                        {kAccessory},    {kTEDSCommunicator}, {kTEDSChannels}};
 
