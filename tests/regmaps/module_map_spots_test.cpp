@@ -1,0 +1,206 @@
+// Spot values of the module FPGA maps, line by line from their tables: where a field lies, or a register's width,
+// array, reset value and self-clearing bits.
+
+#include <gmock/gmock.h>
+
+#include <initializer_list>
+
+#include "regmaps/all_object_maps.h"
+
+namespace nQelPellam100 {
+namespace {
+
+constexpr tAccess kW = tAccess::kWrite;
+constexpr tAccess kR = tAccess::kRead;
+constexpr tAccess kRW = tAccess::kReadWrite;
+
+struct tSpot {
+  u32 offset;  // of the register, or of an array's first element; kNoOffset to find it by its index
+  u32 index;
+  tAccess access;
+  u32 field;  // 0 for the whole register
+  u32 high = 0;
+  u32 low = 0;
+  u32 width = 32;
+  u32 count = 1;
+  u32 stride = 0;
+  u64 reset = 0;
+  u64 selfClearing = 0;
+};
+
+/// Field `number` of a register lies in bits high..low.
+constexpr tSpot F(u32 offset, tAccess access, u32 number, u32 high, u32 low) {
+  return {offset, 0, access, number, high, low};
+}
+/// Field `number` of a register is a hole: it has a number but no bits.
+constexpr tSpot Hole(u32 offset, tAccess access, u32 number) { return {offset, 0, access, number, 64, 64}; }
+/// The whole register: its width, array, reset value and self-clearing bits.
+constexpr tSpot R(u32 offset, tAccess access, u32 width, u32 count = 1, u32 stride = 0, u64 reset = 0,
+                  u64 selfClearing = 0) {
+  return {offset, 0, access, 0, 0, 0, width, count, stride, reset, selfClearing};
+}
+/// A register that its users find by its index alone.
+constexpr tSpot P(u32 index, tAccess access, u32 width, u32 count = 1, u64 reset = 0) {
+  return {kNoOffset, index, access, 0, 0, 0, width, count, 0, reset};
+}
+
+template <class tMap>
+void expectSpots(std::initializer_list<tSpot> spots) {
+  const tMapTable& table = tMap::kTable;
+  for (const tSpot& spot : spots) {
+    SCOPED_TRACE(testing::Message() << table.name << " register 0x" << std::hex << spot.offset << std::dec << " index "
+                                    << spot.index << " field " << spot.field);
+    const auto row = std::ranges::find_if(table.rows, [&](const tRegisterRow& candidate) {
+      if (candidate.places.empty() || candidate.access != spot.access) return false;
+      return spot.offset == kNoOffset ? candidate.places[0].index == spot.index
+                                      : candidate.places[0].offset == spot.offset;
+    });
+    ASSERT_NE(row, table.rows.end()) << "no register of this access at this offset";
+    if (spot.field != 0) {
+      ASSERT_LT(spot.field, row->fields.size());
+      const tBits bits = row->fields[spot.field];
+      if (spot.high == 64) {
+        EXPECT_TRUE(bits.empty());
+      } else {
+        EXPECT_EQ(bits.mask, (tBits{spot.high, spot.low}.mask));
+      }
+      continue;
+    }
+    EXPECT_EQ(row->width, spot.width);
+    ASSERT_EQ(row->places.size(), spot.count);
+    if (spot.count > 1 && spot.offset != kNoOffset) {
+      EXPECT_EQ(row->places[1].offset - row->places[0].offset, spot.stride);
+    }
+    EXPECT_EQ(row->resetValue, spot.reset);
+    EXPECT_EQ(row->selfClearing, spot.selfClearing);
+  }
+}
+
+TEST(ModuleMapSpots, FalunAndJastro) {
+  expectSpots<tFalunAnalogInterfaceRegMap>({
+      F(0x08, kW, 5, 29, 16),
+      F(0x08, kW, 6, 31, 30),
+      Hole(0x0C, kR, 2),
+      F(0x0C, kR, 3, 17, 16),
+      R(0x10, kW, 32, 1, 0, 0, 0x601),
+      R(0x24, kW, 32, 2, 8),
+  });
+  expectSpots<tJastroAiCalibrationRegMap>({
+      R(0x04, kW, 32, 4, 0x10),
+      F(0x04, kW, 1, 24, 0),
+      F(0x00, kW, 1, 23, 0),
+  });
+  expectSpots<tJastroChannelAndCalConfigRegMap>({
+      R(0x00, kW, 32, 4, 4),
+      F(0x00, kW, 5, 7, 6),
+      R(0x1C, kRW, 32, 1, 0, 0, 0x3),
+      F(0x20, kR, 5, 23, 18),
+  });
+  expectSpots<tJastroPowerSupplyClocksRegMap>({
+      F(0x00, kR, 5, 4, 4),
+      F(0x00, kW, 3, 2, 2),
+  });
+}
+
+TEST(ModuleMapSpots, SharedBlocks) {
+  expectSpots<tQelCommonRegMap>({
+      F(0x00, kR, 2, 31, 16),
+      F(0x04, kR, 1, 31, 0),
+      R(0x0C, kRW, 32),
+  });
+  expectSpots<tClockingControlRegMap>({
+      F(0x00, kW, 12, 11, 11),
+      R(0x04, kW, 32, 1, 0, 0, 0x7F),
+      Hole(0x04, kR, 8),
+      F(0x04, kR, 9, 8, 8),
+      F(0x08, kW, 2, 12, 12),
+  });
+  expectSpots<tHandlePxieClk100PassFetsRegMap>({
+      F(0x00, kW, 2, 1, 1),
+      F(0x00, kR, 1, 0, 0),
+  });
+  expectSpots<tFlashControlRegMap>({
+      R(0x00, kRW, 32),
+      F(0x00, kRW, 1, 0, 0),
+  });
+  expectSpots<tFpgaHealthMonitorRegMap>({
+      F(0x00, kRW, 2, 22, 16),
+      Hole(0x00, kRW, 6),
+      F(0x00, kRW, 7, 28, 28),
+      R(0x00, kRW, 32, 1, 0, 0, 0x3000000),
+  });
+  expectSpots<tChanErrorRegsRegMap>({
+      R(0x00, kW, 32, 9, 4, 0, 0xFFFFFFFF),
+      R(0x00, kR, 32, 9, 4),
+  });
+  expectSpots<tFifoAdaptersRegMap>({
+      F(0x00, kW, 16, 31, 30),
+      F(0x04, kW, 16, 31, 30),
+      F(0x08, kRW, 32, 31, 31),
+      R(0x08, kRW, 32, 1, 0, 0, 0xFFFFFFFF),
+  });
+  expectSpots<tFrontPanelLedsRegMap>({
+      F(0x00, kW, 6, 10, 9),
+      Hole(0x00, kW, 8),
+      F(0x00, kW, 9, 29, 24),
+      F(0x00, kW, 11, 31, 31),
+  });
+}
+
+TEST(ModuleMapSpots, ScanningFamilies) {
+  expectSpots<tChannelInterfaceControlRegs>({
+      F(0x10, kR, 2, 1, 1),
+      F(0x74, kW, 3, 16, 16),
+      Hole(0x74, kW, 2),
+      P(11, kW, 32, 1, 0x1240),
+      P(21, kW, 32, 1, 0x13),
+  });
+  expectSpots<tAiFifoAdapterRegs>({
+      R(0x04, kW, 32, 1, 0, 0, 0x10001),
+      R(0x0C, kW, 32, 1, 0, 0, 0x1),
+      R(0x24, kW, 32),
+  });
+  expectSpots<tBrisaModuleRegMaps>({
+      R(0x8C0, kW, 32, 3, 8),
+      R(0x804, kW, 32, 42, 4),
+      R(0x8B8, kW, 32),
+  });
+  expectSpots<tCorvoModuleRegMaps>({
+      R(0x304, kRW, 32, 20, 8),
+      R(0x854, kW, 32, 20, 4),
+      R(0x8A4, kW, 32),
+  });
+  expectSpots<tDunmarModuleRegMaps>({
+      R(0x804, kW, 32, 8, 4),
+  });
+}
+
+TEST(ModuleMapSpots, Eskarel) {
+  expectSpots<tEskarelRegsC00>({P(0, kR, 8, 2), P(2, kW, 32), P(4, kR, 8)});
+  expectSpots<tEskarelRegsC20>({P(4, kR, 16), P(6, kW, 32), P(8, kR, 32)});
+  expectSpots<tEskarelRegsC50>({P(0, kW, 32)});
+  expectSpots<tEskarelChannelControlRegs>({P(0, kW, 32), P(1, kR, 32, 3)});
+  expectSpots<tEskarelChannelAuxRegs>({P(0, kW, 32)});
+  expectSpots<tEskarelInputControlRegMap>({
+      R(0x1C, kW, 32),
+      R(0x38, kW, 32, 8, 4),
+      P(11, kW, 32),
+      R(0x10, kW, 32),
+  });
+  expectSpots<tEskarelInputTimingRegs>({R(0x00, kW, 32), R(0x04, kW, 32), R(0x88, kW, 32)});
+  expectSpots<tEskarelDacModulatorsRegMap>({
+      F(0x00, kW, 8, 7, 7),
+      F(0x00, kW, 9, 8, 8),
+      F(0x08, kW, 1, 23, 0),
+      R(0x0C, kW, 32, 8, 4),
+  });
+  expectSpots<tEskarelPowerControlRegMap>({
+      P(1, kR, 32),
+      R(0x08, kW, 32, 9, 4),
+      F(0x08, kW, 1, 7, 0),
+      R(0x2C, kW, 32),
+  });
+}
+
+}  // namespace
+}  // namespace nQelPellam100
