@@ -44,9 +44,7 @@ constexpr tSpot P(u32 index, tAccess access, u32 width, u32 count = 1, u64 reset
   return {kNoOffset, index, access, 0, 0, 0, width, count, 0, reset};
 }
 
-template <class tMap>
-void expectSpots(std::initializer_list<tSpot> spots) {
-  const tMapTable& table = tMap::kTable;
+void expectSpots(const tMapTable& table, std::initializer_list<tSpot> spots) {
   for (const tSpot& spot : spots) {
     SCOPED_TRACE(testing::Message() << table.name << " register 0x" << std::hex << spot.offset << std::dec << " index "
                                     << spot.index << " field " << spot.field);
@@ -74,6 +72,11 @@ void expectSpots(std::initializer_list<tSpot> spots) {
     EXPECT_EQ(row->resetValue, spot.reset);
     EXPECT_EQ(row->selfClearing, spot.selfClearing);
   }
+}
+
+template <class tMap>
+void expectSpots(std::initializer_list<tSpot> spots) {
+  expectSpots(tMap::kTable, spots);
 }
 
 TEST(ModuleMapSpots, FalunAndJastro) {
@@ -199,6 +202,68 @@ TEST(ModuleMapSpots, Eskarel) {
       R(0x08, kW, 32, 9, 4),
       F(0x08, kW, 1, 7, 0),
       R(0x2C, kW, 32),
+  });
+}
+
+TEST(ModuleMapSpots, The8676Blocks) {
+  expectSpots<tPXIe8676AnalogInterfaceRegMap>({
+      R(0x20, kW, 32, 2, 0xC),
+      R(0x54, kW, 32, 2, 8),
+      R(0x50, kW, 32),
+      R(0x14, kW, 32, 1, 0, 0, 0x601),
+      R(0x64, kW, 32, 2, 4, 0, 0x3),
+      Hole(0x38, kR, 5),
+      F(0x38, kR, 6, 19, 19),
+      F(0x58, kW, 1, 29, 0),
+  });
+  expectSpots<tPXIe8676DacSwInterfaceRegMap>({
+      F(0x08, kW, 4, 9, 8),
+      Hole(0x08, kW, 5),
+      F(0x08, kW, 6, 12, 12),
+      R(0x0C, kRW, 32, 2, 4),
+      F(0x14, kW, 6, 30, 24),
+  });
+  expectSpots<tExpandedFrontPanelLedsRegMap>({
+      F(0x00, kW, 3, 4, 3),
+      Hole(0x00, kW, 7),
+      F(0x00, kW, 8, 31, 31),
+      F(0x08, kW, 4, 7, 6),
+  });
+}
+
+// The Lumbra adapter has the registers of the 8676 one, with field layouts of its own.
+TEST(ModuleMapSpots, RawDataFifoAdapters) {
+  expectSpots<tPXIe8676RawDataFifoAdapterRegMap>({
+      Hole(0x00, kW, 2),
+      F(0x00, kW, 3, 14, 8),
+      R(0x10, kW, 32, 1, 0, 0, 0x770003),
+      Hole(0x10, kR, 11),
+      F(0x10, kR, 12, 31, 24),
+      R(0x14, kW, 32, 1, 0, 0, 0x1),
+      F(0x18, kR, 6, 31, 16),
+  });
+  expectSpots<tRawDataFifoAdapterRegMap>({
+      Hole(0x00, kW, 2),
+      F(0x00, kW, 3, 12, 8),
+      R(0x10, kW, 32, 1, 0, 0, 0x770003),
+      Hole(0x10, kW, 7),
+      F(0x10, kW, 8, 20, 20),
+      Hole(0x10, kR, 10),
+      F(0x10, kR, 11, 31, 24),
+      F(0x18, kR, 5, 31, 16),
+  });
+}
+
+TEST(ModuleMapSpots, IlvarCpld) {
+  expectSpots<tIlvarCpldRegMap>({
+      R(0x12, kRW, 8, 8, 1, 0, 0xFC),
+      F(0x12, kRW, 1, 1, 0),
+      R(0x00, kRW, 8),
+      P(9, kR, 8, 4),
+      R(0x07, kW, 8),
+      R(0x08, kW, 8),
+      P(15, kW, 8, 6),
+      P(23, kR, 8),
   });
 }
 
