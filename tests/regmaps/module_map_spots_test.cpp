@@ -26,6 +26,8 @@ struct tSpot {
   u32 stride = 0;
   u64 reset = 0;
   u64 selfClearing = 0;
+  u32 element = 0;
+  u32 elementOffset = 0;
 };
 
 /// Field `number` of a register lies in bits high..low.
@@ -38,6 +40,10 @@ constexpr tSpot Hole(u32 offset, tAccess access, u32 number) { return {offset, 0
 constexpr tSpot R(u32 offset, tAccess access, u32 width, u32 count = 1, u32 stride = 0, u64 reset = 0,
                   u64 selfClearing = 0) {
   return {offset, 0, access, 0, 0, 0, width, count, stride, reset, selfClearing};
+}
+/// Element `element` of an array lies at `at`: blocks and interleaved arrays.
+constexpr tSpot E(u32 offset, tAccess access, u32 element, u32 at) {
+  return {offset, 0, access, 0, 0, 0, 0, 0, 0, 0, 0, element, at};
 }
 /// A register that its users find by its index alone.
 constexpr tSpot P(u32 index, tAccess access, u32 width, u32 count = 1, u64 reset = 0) {
@@ -62,6 +68,11 @@ void expectSpots(const tMapTable& table, std::initializer_list<tSpot> spots) {
       } else {
         EXPECT_EQ(bits.mask, (tBits{spot.high, spot.low}.mask));
       }
+      continue;
+    }
+    if (spot.width == 0) {
+      ASSERT_LT(spot.element, row->places.size());
+      EXPECT_EQ(row->places[spot.element].offset, spot.elementOffset);
       continue;
     }
     EXPECT_EQ(row->width, spot.width);
@@ -264,6 +275,47 @@ TEST(ModuleMapSpots, IlvarCpld) {
       R(0x08, kW, 8),
       P(15, kW, 8, 6),
       P(23, kR, 8),
+  });
+}
+
+TEST(ModuleMapSpots, HemlaAccessory) {
+  expectSpots<tHemlaRegMap>({
+      F(0x00, kR, 3, 7, 2),
+      R(0x01, kRW, 8),
+      R(0x04, kRW, 8),
+      Hole(0x10, kRW, 2),
+      F(0x10, kRW, 3, 4, 4),
+  });
+}
+
+TEST(ModuleMapSpots, KelvorAndLumbra) {
+  expectSpots<tKelvorAiConfigRegMap>({
+      F(0x00, kRW, 32, 31, 31),
+      R(0x04, kW, 32, 1, 0, 0, 0xFFFFFFFF),
+      F(0x08, kRW, 4, 3, 3),
+  });
+  expectSpots<tKelvorCalibrationRegMap>({
+      R(0x00, kW, 32, 32, 4),
+      E(0x00, kW, 8, 0x40),
+      E(0x20, kW, 31, 0xFC),
+      F(0x20, kW, 1, 24, 0),
+  });
+  expectSpots<tLumbraAnalogBoardControlRegMap>({
+      R(0x00, kW, 32, 4, 4, 0, 0x11000),
+      Hole(0x00, kW, 8),
+      F(0x00, kW, 9, 16, 16),
+      R(0x10, kW, 32, 1, 0, 0, 0x18181818),
+      R(0x14, kW, 32, 1, 0, 0, 0x2000),
+      Hole(0x14, kR, 6),
+      F(0x14, kR, 9, 14, 14),
+      F(0x1C, kW, 2, 31, 16),
+      R(0x2C, kR, 32, 8, 4),
+  });
+  expectSpots<tLumbraCalibrationRegMap>({
+      R(0x00, kW, 32, 12, 4),
+      E(0x00, kW, 4, 0x20),
+      E(0x10, kW, 11, 0x5C),
+      F(0x10, kW, 1, 23, 0),
   });
 }
 
