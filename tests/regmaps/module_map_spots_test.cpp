@@ -319,5 +319,86 @@ TEST(ModuleMapSpots, KelvorAndLumbra) {
   });
 }
 
+TEST(ModuleMapSpots, LumbraExcitationAndPowerSupplies) {
+  expectSpots<tLumbraExcitationDacRegMap>({
+      R(0x10, kRW, 32, 4, 4),
+      F(0x10, kRW, 1, 23, 0),
+      R(0x20, kW, 32, 1, 0, 0, 0x3F3F3F3F),
+      Hole(0x20, kW, 21),
+      F(0x20, kW, 27, 29, 29),
+      Hole(0x20, kR, 22),
+      F(0x20, kR, 23, 28, 28),
+      F(0x24, kR, 15, 26, 26),
+      F(0x28, kRW, 7, 25, 24),
+  });
+  expectSpots<tPowerSupplyHandlersRegMap>({
+      F(0x00, kR, 1, 31, 0),
+      F(0x00, kW, 3, 2, 2),
+  });
+}
+
+TEST(ModuleMapSpots, PureToneGenerators) {
+  expectSpots<tPuretoneGeneratorPhaseIncrementsRegMap>({
+      F(0x00, kW, 3, 2, 2),
+      F(0x04, kR, 2, 1, 1),
+      R(0x14, kW, 32, 32, 0x10),
+      E(0x14, kW, 31, 0x204),
+  });
+  expectSpots<tPuretoneGeneratorInitialPhaseIncrementsRegMap>({
+      F(0x00, kW, 3, 2, 2),
+      R(0x0C, kW, 32, 32, 0x10),
+      P(98, kW, 32, 32),
+      E(0x14, kW, 31, 0x204),
+  });
+  expectSpots<tPuretoneGeneratorPidCoefficientsRegMap>({
+      R(0x08, kW, 32, 32, 0xC),
+      P(66, kW, 32, 32),
+      E(0x10, kW, 31, 0x184),
+  });
+  expectSpots<tPuretoneGeneratorPidStatusRegMap>({
+      Hole(0x00, kW, 4),
+      F(0x00, kW, 6, 17, 17),
+      Hole(0x10, kR, 6),
+      F(0x10, kR, 7, 30, 24),
+      R(0x14, kW, 32, 1, 0, 0, 0x1),
+      F(0x18, kRW, 1, 9, 0),
+  });
+  expectSpots<tPuretoneGeneratorRegMap>({
+      F(0x0C, kW, 1, 3, 0),
+      R(0x10, kW, 32, 1, 0, 0, 0x1),
+      F(0x20, kW, 1, 22, 0),
+      F(0x24, kW, 1, 23, 0),
+      R(0x34, kW, 32),
+  });
+  expectSpots<tPuretoneStreamMuxRegMap>({
+      Hole(0x08, kW, 6),
+      F(0x08, kW, 7, 29, 24),
+      F(0x0C, kW, 5, 21, 16),
+      F(0x10, kW, 1, 7, 0),
+      R(0x14, kW, 32, 1, 0, 0, 0x1),
+  });
+  expectSpots<tPuretoneTaskManagerRegMap>({
+      Hole(0x08, kR, 5),
+      F(0x08, kR, 8, 28, 24),
+      R(0x0C, kW, 32, 1, 0, 0, 0xF),
+      F(0x28, kR, 11, 29, 29),
+      Hole(0x2C, kW, 13),
+      F(0x2C, kW, 15, 25, 25),
+      F(0x30, kW, 12, 19, 19),
+      R(0x50, kW, 32),
+  });
+}
+
+TEST(ModuleMapSpots, ResamplingEngines) {
+  expectSpots<tResampTEsDspSynchronizerRegMap>({
+      Hole(0x00, kW, 4),
+      F(0x00, kW, 5, 28, 8),
+      F(0x00, kW, 6, 31, 29),
+      F(0x1C, kW, 2, 31, 16),
+      R(0x24, kW, 32, 32, 16),
+      E(0x24, kW, 31, 0x214),
+  });
+}
+
 }  // namespace
 }  // namespace nQelPellam100
