@@ -398,6 +398,64 @@ TEST(ModuleMapSpots, ResamplingEngines) {
       R(0x24, kW, 32, 32, 16),
       E(0x24, kW, 31, 0x214),
   });
+  expectSpots<tResampTEsSharedResourcesRegMap>({
+      R(0x08, kW, 32),
+      F(0x14, kR, 1, 2, 0),
+      Hole(0x18, kW, 5),
+      F(0x18, kW, 19, 29, 28),
+      F(0x20, kW, 16, 24, 24),
+      F(0x24, kW, 4, 5, 4),
+      F(0x28, kW, 8, 31, 28),
+  });
+  expectSpots<tSingleFifoAdapterRegMap>({
+      Hole(0x04, kW, 4),
+      F(0x04, kW, 5, 12, 8),
+      F(0x04, kW, 9, 31, 16),
+      R(0x08, kW, 32, 1, 0, 0, 0x3),
+      Hole(0x0C, kR, 12),
+      F(0x0C, kR, 13, 31, 16),
+      F(0x18, kR, 3, 25, 25),
+      F(0x20, kW, 3, 12, 8),
+  });
+  expectSpots<tResampTEsTaskManagerRegMap>({
+      R(0x24, kW, 32, 1, 0, 0, 0xF0003),
+      F(0x24, kW, 8, 19, 19),
+      Hole(0x28, kR, 19),
+      F(0x28, kR, 20, 26, 24),
+      F(0x28, kR, 24, 30, 30),
+      Hole(0x2C, kW, 15),
+      F(0x2C, kW, 31, 31, 31),
+      F(0x38, kW, 11, 28, 24),
+      F(0x38, kW, 13, 31, 30),
+      F(0x4C, kW, 1, 17, 0),
+      F(0x54, kW, 1, 15, 0),
+  });
+}
+
+TEST(ModuleMapSpots, SensorsAndMeasurers) {
+  expectSpots<tTedsRegMap>({
+      R(0x00, kRW, 32, 32, 4),
+      F(0x80, kW, 4, 3, 3),
+      F(0x84, kW, 2, 8, 3),
+      F(0x84, kW, 3, 14, 9),
+      F(0x88, kR, 2, 1, 1),
+  });
+  expectSpots<tTeds>({
+      F(0x08, kW, 1, 5, 0),
+      R(0x0C, kRW, 32, 8, 4),
+      F(0x0C, kRW, 4, 31, 24),
+  });
+  expectSpots<tTempSensorInterfaceRegMap>({
+      R(0x00, kW, 32, 3, 4),
+      R(0x00, kR, 32, 3, 4),
+      F(0x00, kR, 1, 9, 0),
+      F(0x00, kR, 2, 10, 10),
+  });
+  expectSpots<tTimebaseFreqMeasurerRegMap>({
+      R(0x00, kW, 32, 1, 0, 0, 0x3),
+      F(0x04, kR, 1, 23, 0),
+      F(0x04, kR, 2, 24, 24),
+  });
 }
 
 }  // namespace
