@@ -458,5 +458,68 @@ TEST(ModuleMapSpots, SensorsAndMeasurers) {
   });
 }
 
+TEST(ModuleMapSpots, AccessoryCplds) {
+  expectSpots<tRM61827RegMap>({
+      F(0x00, kR, 3, 7, 2),
+      F(0x03, kR, 1, 1, 0),
+      F(0x04, kRW, 2, 1, 1),
+      R(0x06, kRW, 8),
+  });
+  expectSpots<tVxExpressAccessory>({
+      R(0x05, kRW, 8, 1, 0, 0, 0x05),
+      R(0x08, kRW, 8, 8, 1),
+      F(0x08, kRW, 8, 7, 7),
+      F(0x11, kRW, 1, 2, 0),
+      R(0x14, kRW, 8, 1, 0, 0, 0x05),
+      F(0x16, kR, 8, 7, 7),
+      P(19, kR, 8),
+  });
+  expectSpots<tNesselNesselRegMap>({
+      R(0x05, kRW, 8),
+      R(0x10, kRW, 8, 8, 2),
+      F(0x10, kRW, 4, 7, 6),
+      R(0x11, kRW, 8, 8, 2),
+      F(0x11, kRW, 3, 2, 2),
+      R(0x20, kW, 8, 8, 1),
+      F(0x20, kW, 7, 6, 6),
+      P(31, kR, 8),
+  });
+}
+
+TEST(ModuleMapSpots, MorvikAndOrlan) {
+  expectSpots<tMorvikAnalogConfigRegMap>({
+      R(0x00, kW, 32, 8, 4),
+      F(0x00, kW, 2, 3, 2),
+      F(0x00, kW, 5, 6, 6),
+      F(0x00, kW, 6, 14, 7),
+      F(0x00, kW, 7, 15, 15),
+  });
+  expectSpots<tMorvikCalibrationRegMap>({
+      F(0x00, kW, 1, 23, 0),
+      R(0x20, kW, 32, 8, 4),
+      F(0x20, kW, 1, 24, 0),
+  });
+  expectSpots<tOrlanControlTimeOrFreqModesRegMap>({
+      R(0x00, kW, 32, 1, 0, 0, 0x700003F),
+      Hole(0x00, kW, 4),
+      F(0x00, kW, 7, 26, 26),
+      F(0x00, kR, 2, 1, 1),
+  });
+  expectSpots<tOrlanAnalogInterfaceRegMap>({
+      R(0x00, kW, 32, 1, 0, 0, 0xFC000000),
+      F(0x04, kR, 2, 31, 31),
+      R(0x08, kW, 32, 6, 4),
+      F(0x08, kW, 6, 13, 12),
+      F(0x08, kW, 8, 27, 20),
+      R(0x38, kR, 32, 3, 4),
+      F(0x48, kR, 1, 4, 4),
+      P(13, kW, 32),
+  });
+  expectSpots<tOrlanCalibrationRegMap>({
+      R(0x20, kW, 32, 6, 4),
+      F(0x20, kW, 1, 23, 0),
+  });
+}
+
 }  // namespace
 }  // namespace nQelPellam100
