@@ -4,11 +4,17 @@
 #include <gmock/gmock.h>
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "regmaps/all_object_maps.h"
+#include "tests/support/platform_fixture.h"
+#include "tests/support/recording_bus.h"
 
 namespace nQelPellam100 {
 namespace {
+
+using testing::ElementsAre;
 
 constexpr tAccess kW = tAccess::kWrite;
 constexpr tAccess kR = tAccess::kRead;
@@ -519,6 +525,114 @@ TEST(ModuleMapSpots, MorvikAndOrlan) {
       R(0x20, kW, 32, 6, 4),
       F(0x20, kW, 1, 23, 0),
   });
+}
+
+TEST(ModuleMapSpots, SmallBlocks) {
+  expectSpots<tAnalogTriggerRegs>({R(0x00, kW, 16), R(0x04, kW, 8), R(0x0C, kW, 32)});
+  expectSpots<tBrisaAuxRegs>({P(0, kW, 32), P(1, kR, 32, 12), P(13, kW, 32), P(14, kR, 32, 4)});
+  expectSpots<tCorvoSimDebugRegs>({
+      P(3, kR, 32),
+      R(0x14, kR, 32, 5, 4),
+      P(10, kW, 32, 2),
+      R(0x30, kW, 32, 20, 4),
+      E(0x30, kW, 19, 0x7C),
+  });
+  expectSpots<tDspCoefficientPort>({
+      R(0x00, kW, 32, 1, 0, 0, 0x3),
+      F(0x00, kW, 3, 20, 16),
+      R(0x04, kW, 32),
+      R(0x08, kR, 32),
+  });
+  expectSpots<tDoubleWriteRegs>({R(0x00, kW, 32), R(0x04, kW, 32)});
+  expectSpots<tSingleWriteReg>({F(0x00, kW, 1, 7, 0)});
+  expectSpots<tTripleWriteRegs>({R(0x04, kW, 32), F(0x08, kW, 1, 0, 0)});
+  expectSpots<tKelvorAuxControlRegMap>({R(0x00, kW, 32, 1, 0, 0, 0x1), F(0x00, kW, 1, 0, 0), P(1, kR, 32)});
+  expectSpots<tKelvorChannelTableRegMap>({R(0x00, kW, 32, 8, 4), E(0x00, kW, 7, 0x1C)});
+}
+
+TEST(ModuleMapSpots, GorskSet) {
+  expectSpots<tGorskModuleRegMaps>({
+      R(0x0A4, kW, 32, 8, 8),
+      R(0x804, kW, 32, 8, 4),
+      R(0x840, kW, 32, 8, 4),
+      R(0x304, kR, 32, 2, 16),
+      R(0x30C, kW, 32, 2, 16),
+      E(0x30C, kW, 1, 0x31C),
+      P(41, kW, 32, 2),
+  });
+  expectSpots<tVibrex_TimingEngine>({
+      R(0x08, kW, 32),
+      R(0x0C, kR, 32),
+      R(0x50, kW, 32),
+      R(0x50, kR, 32),
+      R(0x5C, kR, 32),
+      R(0x68, kR, 32),
+      R(0x94, kW, 32),
+      P(26, kR, 32, 2),
+  });
+}
+
+TEST(ModuleMapSpots, PradisSet) {
+  expectSpots<tPradisModuleRegMaps>({R(0x800, kW, 32), R(0x804, kW, 32, 8, 4)});
+  expectSpots<tPradisChannelTableRegs>({R(0x00, kW, 32), R(0x00, kR, 32)});
+  expectSpots<tPradisTemperatureSensorRegs>({R(0x00, kW, 32), R(0x00, kR, 32)});
+}
+
+class ModuleSetSpots : public tPlatformFixture {
+ protected:
+  template <class tSet>
+  std::unique_ptr<tSet> build() {
+    auto set = std::make_unique<tSet>(bus, status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+    return set;
+  }
+
+  static std::vector<u32> basesOf(const auto&... maps) { return {maps.getBase()...}; }
+
+  tRecordingBus bus;
+  tStatus2 status;
+};
+
+// Where each set places the blocks that are easiest to misplace.
+TEST_F(ModuleSetSpots, BlocksLieAtTheirBases) {
+  const auto falun = build<tFalunModuleRegMaps>();
+  EXPECT_THAT(basesOf(falun->powerSupply, falun->frontPanelLeds, falun->timebaseMeasurer, falun->passFets),
+              ElementsAre(0x3C0, 0x3B0, 0x3D0, 0x080));
+  const auto gorsk = build<tGorskModuleRegMaps>();
+  EXPECT_THAT(basesOf(gorsk->singleWrite, gorsk->teds, gorsk->tripleWrite, gorsk->analogTrigger),
+              ElementsAre(0x030, 0x880, 0x090, 0x070));
+  const auto jastro = build<tJastroModuleRegMaps>();
+  EXPECT_THAT(basesOf(jastro->calibration, jastro->powerSupply, jastro->sharedResources, jastro->channelConfig),
+              ElementsAre(0x600, 0x3C0, 0x380, 0x040));
+  const auto kelvor = build<tKelvorModuleRegMaps>();
+  EXPECT_THAT(basesOf(kelvor->auxControl, kelvor->channelTable, kelvor->tempSensor, kelvor->powerSupply),
+              ElementsAre(0x070, 0x0E0, 0x060, 0xBA0));
+  const auto lumbra = build<tLumbraModuleRegMaps>();
+  EXPECT_THAT(basesOf(lumbra->excitationDac, lumbra->acExMeasDsp, lumbra->rawDataFifoAdapter, lumbra->tempSensor),
+              ElementsAre(0xA20, 0xE80, 0xA00, 0x040));
+  const auto morvik = build<tMorvikModuleRegMaps>();
+  EXPECT_THAT(basesOf(morvik->accessoryC00, morvik->accessoryC50, morvik->pllDebounce, morvik->tempSensor),
+              ElementsAre(0x700, 0x840, 0x140, 0x570));
+  const auto orlan = build<tOrlanModuleRegMaps>();
+  EXPECT_THAT(basesOf(orlan->calibration, orlan->accessoryC00, orlan->accessoryC20, orlan->sharedResources),
+              ElementsAre(0x0C0, 0x2A0, 0x2C0, 0xD00));
+  const auto pradis = build<tPradisModuleRegMaps>();
+  EXPECT_THAT(basesOf(pradis->channelTable, pradis->temperatureSensor, pradis->analogTrigger),
+              ElementsAre(0x140, 0x180, 0x600));
+  const auto next = build<tPXIe8676ModuleRegMaps>();
+  EXPECT_THAT(basesOf(next->healthMonitor, next->timebaseMeasurer, next->rawDataFifoAdapter, next->sharedResources),
+              ElementsAre(0x1A0, 0x2A0, 0x4A0, 0xB00));
+  const auto eskarel = build<tEskarelModuleRegMaps>();
+  EXPECT_THAT(basesOf(eskarel->dacModulators, eskarel->powerControl, eskarel->inputTiming, eskarel->channelAux),
+              ElementsAre(0x1000, 0x300, 0x800, 0x900));
+  const auto brisa = build<tBrisaModuleRegMaps>();
+  const auto corvo = build<tCorvoModuleRegMaps>();
+  const auto dunmar = build<tDunmarModuleRegMaps>();
+  EXPECT_THAT(basesOf(brisa->aux, corvo->simDebug, dunmar->analogTrigger, dunmar->fifoAdapter),
+              ElementsAre(0x100, 0x100, 0x600, 0x040));
+  const auto tone = build<tPuretoneGeneratorMaps>();
+  EXPECT_THAT(basesOf(tone->pidStatus, tone->phaseIncrements, tone->initialPhaseIncrements, tone->streamMux),
+              ElementsAre(0x050, 0x100, 0x180, 0x280));
 }
 
 }  // namespace
