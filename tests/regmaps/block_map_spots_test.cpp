@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "registers/by_id/lookup.h"
 #include "regmaps/all_id_maps.h"
+#include "regmaps/modules/pxie8676_by_id/top.h"
+#include "tests/support/platform_fixture.h"
 #include "tests/support/recording_bus.h"
 
 namespace nQelPellam100 {
@@ -204,6 +209,33 @@ TEST(BlockMapSpots, PureToneBlocks) {
       {0x0667D527, 0x008, kW, 0x3F000000},
       {0x20DBC759, 0x000, kW, 0x2},
   });
+}
+
+class BlockMapPlaces : public tPlatformFixture {
+ protected:
+  tRecordingBus bus;
+  tStatus2 status;
+};
+
+// Where the top map places the blocks of the last instances of each group, and the blocks between them.
+TEST_F(BlockMapPlaces, TheTopMapPlacesItsBlocksInTheirWindows) {
+  const auto top = make<tPXIe8676RegMap>(status, bus, status);
+  std::map<std::string, std::pair<u32, u32>> windows;
+  for (const auto& [name, map] : top->getInstances()) windows[std::string(name)] = {map->window.base, map->window.size};
+  const std::pair<const char*, std::pair<u32, u32>> expected[] = {
+      {"Pxie8676PoscControlRegMap_Pxie8676PoscControlRegMap", {0xB0, 0x10}},
+      {"Teds_TedsRegMap", {0x200, 0x8C}},
+      {"AD7768SwInterface2_AD7768SwInterfaceRegMap", {0x350, 0x50}},
+      {"PXIe8676DacSwInterface1_PXIe8676DacSwInterfaceRegMap", {0x3C0, 0x20}},
+      {"AoTaskManager1_ResampTEsTaskManagerRegMap", {0x980, 0x58}},
+      {"AiDspSynchronizer1_ResampTEsDspSynchronizerRegMap", {0xA40, 0x28}},
+      {"AoSingleFifoAdapter1_SingleFifoAdapterRegMap", {0xE00, 0x28}},
+      {"PuretoneGeneratorPidStatus1_PuretoneGeneratorPidStatusRegMap", {0x1450, 0x2C}},
+      {"PuretoneGeneratorStreamMux1_PuretoneStreamMuxRegMap", {0x1680, 0x18}},
+      {"AoStreamCircuit1_StreamCircuitRegMap", {0xA000, 0x2000}},
+      {"RawDataStreamCircuit_StreamCircuitRegMap", {0xC000, 0x2000}},
+  };
+  for (const auto& [name, window] : expected) EXPECT_EQ(windows[name], window) << name;
 }
 
 }  // namespace

@@ -295,6 +295,16 @@ TEST(ModuleMapSpots, HemlaAccessory) {
 }
 
 TEST(ModuleMapSpots, KelvorAndLumbra) {
+  expectSpots<tAcExMeasDspRegMap>({
+      Hole(0x00, kRW, 3),
+      F(0x00, kRW, 6, 24, 24),
+      R(0x00, kRW, 32, 1, 0, 0, 0x80000000),
+      Hole(0x04, kR, 14),
+      F(0x04, kR, 15, 19, 16),
+      F(0x04, kR, 19, 31, 27),
+      F(0x08, kW, 1, 2, 0),
+      F(0x18, kRW, 1, 28, 0),
+  });
   expectSpots<tKelvorAiConfigRegMap>({
       F(0x00, kRW, 32, 31, 31),
       R(0x04, kW, 32, 1, 0, 0, 0xFFFFFFFF),
@@ -493,6 +503,7 @@ TEST(ModuleMapSpots, AccessoryCplds) {
 }
 
 TEST(ModuleMapSpots, MorvikAndOrlan) {
+  expectSpots<tMorvikPllDebounceRegs>({R(0x00, kW, 32)});
   expectSpots<tMorvikAnalogConfigRegMap>({
       R(0x00, kW, 32, 8, 4),
       F(0x00, kW, 2, 3, 2),
