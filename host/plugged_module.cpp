@@ -30,7 +30,7 @@ tPluggedModule::tPluggedModule(const tDeviceCaps& caps, bool simulated)
 }
 
 void tPluggedModule::attach(tStatus2& status) {
-  driver_.reset(newInstanceAs<iDriver>(tClass::forName(caps.driverClass, status.word()), status.word()));
+  driver_.reset(hosted::newInstanceAs<iDriver>(tClass::forName(caps.driverClass, status.word()), status.word()));
   if (driver_) driver_->attach(guid, node().handle(), status);
 }
 

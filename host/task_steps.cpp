@@ -52,7 +52,7 @@ u32 controlWord(iPrimitiveSupervisor* supervisor, u32 code, std::vector<u32> in,
 
 tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u32 count, tStatus2& status) {
   tSamples samples{std::move(channels)};
-  auto* supervisor = checkedCast<iInputStreamPrimitiveSupervisor>(transfer, status);
+  auto* supervisor = hosted::checkedCast<iInputStreamPrimitiveSupervisor>(transfer, status);
   if (status.isFatal()) return samples;
   const size_t width = samples.channels.size();
   std::vector<u32> values(count * width);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qel/broker/class.h>
 
+#include "frame/class_instances.h"
 #include "settings/accessory_settings.h"
 #include "settings/channel_settings.h"
 #include "settings/dac_settings.h"

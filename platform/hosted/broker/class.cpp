@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/hosted/broker/instances.h"
 #include "platform/hosted/broker/registry.h"
 
 namespace nQelLisk100 {
@@ -56,39 +57,6 @@ tClassImplementation::~tClassImplementation() {
   std::erase_if(registry().registrations, [this](const tRegistration& entry) { return entry.objectClass == this; });
 }
 
-void deleteObjectInstance(tObject* object, i32& status) {
-  if (status < 0 || !object) return;
-  void* block = dynamic_cast<void*>(object);
-  object->~tObject();
-  _memDelete(block);
-}
-
-tObject* createAbstractInstanceStub(i32& status) {
-  setStatusWord(status, kAbstractClass);
-  return nullptr;
-}
-
-void deleteAbstractInstanceStub(tObject*, i32& status) { setStatusWord(status, kAbstractClass); }
-
-void discardInstance(tObject* object, i32& status) {
-  if (!object) return;
-  i32 own = kSuccess;
-  if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
-  setStatusWord(status, own);
-}
-
-void* newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
-  if (!objectClass) setStatusWord(status, kClassNotFound);
-  if (status < 0) return nullptr;
-  tObject* object = objectClass->newInstance(status);
-  const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
-  if (!part) {
-    setStatusWord(status, kBadCast);
-    discardInstance(object, status);
-  }
-  return const_cast<void*>(part);
-}
-
 }  // namespace nQelLisk100
 
 std::vector<std::string> hosted::registeredClassNames() {
@@ -98,4 +66,30 @@ std::vector<std::string> hosted::registeredClassNames() {
   names.reserve(registry.registrations.size());
   for (const auto& entry : registry.registrations) names.push_back(entry.name);
   return names;
+}
+
+void hosted::deleteObjectInstance(tObject* object, i32& status) {
+  if (status < 0 || !object) return;
+  void* block = dynamic_cast<void*>(object);
+  object->~tObject();
+  _memDelete(block);
+}
+
+void hosted::discardInstance(tObject* object, i32& status) {
+  if (!object) return;
+  i32 own = kSuccess;
+  if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
+  setStatusWord(status, own);
+}
+
+void* hosted::newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
+  if (!objectClass) setStatusWord(status, kClassNotFound);
+  if (status < 0) return nullptr;
+  tObject* object = objectClass->newInstance(status);
+  const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
+  if (!part) {
+    setStatusWord(status, kBadCast);
+    discardInstance(object, status);
+  }
+  return const_cast<void*>(part);
 }

@@ -1,7 +1,7 @@
 #include "platform/hosted/resources/global_pool.h"
 
-#include <qel/broker/class.h>
 #include <qel/resources/resource_pool.h>
+#include "platform/hosted/broker/instances.h"
 
 #include <mutex>
 #include <vector>
@@ -97,7 +97,7 @@ class tGlobalPool final : public tResourcePool {
     return std::erase_if(entries_, [&](const tEntry& entry) {
       if (!matches(*entry.identifier)) return false;
       i32 status = kSuccess;
-      deleteObjectInstance(entry.identifier, status);
+      hosted::deleteObjectInstance(entry.identifier, status);
       return true;
     });
   }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/hosted/broker/instances.h"
 #include "platform/hosted/broker/library_class.h"
 
 template struct nQelLisk100::tClassWord<nQelRokkel100::iResourceIdentifier>;
@@ -73,10 +74,10 @@ bool tValueIdentifier<tSelf, tValue>::equalTo(const iResourceIdentifier* other) 
 template <class tSelf, class tValue>
 iCloneable* tValueIdentifier<tSelf, tValue>::clone(i32& status) const {
   if (lostText(value_)) setStatusWord(status, kMemoryFull);
-  tValueIdentifier* copy = cloneObject(static_cast<const tSelf&>(*this), status);
+  tValueIdentifier* copy = hosted::cloneObject(static_cast<const tSelf&>(*this), status);
   if (!copy || !lostText(copy->value_)) return copy;
   setStatusWord(status, kMemoryFull);
-  discardInstance(copy, status);
+  hosted::discardInstance(copy, status);
   return nullptr;
 }
 

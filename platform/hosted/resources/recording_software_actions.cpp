@@ -5,7 +5,7 @@ namespace hosted {
 using namespace nQelRokkel110;
 
 void tRecordingSoftwareActions::executeSoftwareAction(const iSoftwareAction& action, tStatus2& status) {
-  if (status.isNotFatal() && checkedCast<tSoftwareActionForIsDoneEvent>(&action, status)) ++isDoneEvents_;
+  if (status.isNotFatal() && hosted::checkedCast<tSoftwareActionForIsDoneEvent>(&action, status)) ++isDoneEvents_;
 }
 
 void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {

@@ -15,7 +15,7 @@ using enum tTaskState;
 
 template <class T>
 tInstance<T> create(std::string_view className, tStatus2& status) {
-  return tInstance<T>(newInstanceAs<T>(tClass::forName(className, status.word()), status.word()));
+  return tInstance<T>(hosted::newInstanceAs<T>(tClass::forName(className, status.word()), status.word()));
 }
 
 tTaskState neighbour(tTaskState state, int distance) { return tTaskState{static_cast<int>(state) + distance}; }

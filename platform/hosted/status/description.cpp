@@ -30,7 +30,7 @@ void tStatus2Description::toString(char* buffer, size_t size) const {
   }
 }
 
-iCloneable* tStatus2Description::clone(i32& status) const { return cloneObject(*this, status); }
+iCloneable* tStatus2Description::clone(i32& status) const { return hosted::cloneObject(*this, status); }
 
 void tStatus2Description::writeExternal(iObjectWriter& writer, i32& status) const {
   writer.writeU32(count_, status);

@@ -1,4 +1,5 @@
 #include "primitives/output/immediate_transfer.h"
+#include "frame/class_instances.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include <qel/resources/supported_actions.h>
 
+#include "frame/class_instances.h"
 #include "supervisors/base/control_request.h"
 #include "supervisors/base/state_machine.h"
 

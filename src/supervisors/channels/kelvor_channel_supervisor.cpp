@@ -1,4 +1,5 @@
 #include "supervisors/channels/kelvor_channel_supervisor.h"
+#include "frame/class_instances.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "supervisors/output/ilvar_dac_supervisor.h"
+#include "frame/class_instances.h"
 
 #include "primitives/output/ilvar_dac.h"
 

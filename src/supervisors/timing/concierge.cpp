@@ -1,4 +1,5 @@
 #include "supervisors/timing/concierge.h"
+#include "frame/class_instances.h"
 
 #include <qel/krx9/resource_names.h>
 

@@ -1,4 +1,5 @@
 #include "supervisors/transfer/software_action_writer.h"
+#include "frame/class_instances.h"
 
 #include <utility>
 
