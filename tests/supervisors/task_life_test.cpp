@@ -1,4 +1,5 @@
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "primitives/routing/routable.h"
 #include "settings/task_settings.h"
 #include "supervisors/base/auto_controller.h"
 #include "supervisors/base/channel_codes.h"
@@ -248,7 +249,7 @@ TEST_F(TaskLife, ConfigureWhileReservedReachesTheHeldPrimitiveAndAimsTheNextRese
 }
 
 TEST_F(TaskLife, RoutesTakeEffectBeforeTheCommit) {
-  struct tRoutable : iRoutableResource {
+  struct tLoggingRoutable : tRoutable {
     void route(u32 signal, u32, tStatus2& status) override { log->note("route " + std::to_string(signal), status); }
     u32 readRegister(tStatus2& status) override { return log->note("apply", status), 0; }
     tSample* log = nullptr;

@@ -37,6 +37,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
 
   // The PLL's reference is not modelled, so there is nothing that a route could select.
   void route(u32, u32, tStatus2&) override {}
+  void routeList(std::span<const nQelWendel210::tRoute>, tStatus2&) override {}
   u32 readRegister(tStatus2&) override { return 0; }
 
   void notify(i32 code) {
