@@ -6,6 +6,7 @@
 #include <new>
 
 #include "frame/namespaces.h"
+#include "frame/status.h"
 
 // The module's half of class registration: the callbacks through which the broker creates and deletes the module's
 // objects, and the creation, cast and clone steps built on them.

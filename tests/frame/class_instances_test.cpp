@@ -34,7 +34,7 @@ TEST_F(ClassInstances, CheckedCastReportsABareCodeForNullAndForAnotherClass) {
   tDerived object;
   for (iLeft* source : {static_cast<iLeft*>(&object), static_cast<iLeft*>(nullptr)}) {
     tStatus2 outcome;
-    outcome.set(kEndOfBufferWarning, {"earlier", 1});
+    setTStatus2(outcome, kEndOfBufferWarning, {"earlier", 1});
     EXPECT_EQ(checkedCast<tGUID>(source, outcome), nullptr);
     EXPECT_EQ(outcome.getCode(), -89000);
     EXPECT_STREQ(outcome.getFile(), "");

@@ -134,7 +134,7 @@ TEST_F(SettingsFailure, DeeperContainersAreCheckedWhenTheirTurnComes) {
 TEST_F(SettingsFailure, TheRecordAccessorReportsALossAndStillAnswers) {
   tMorvikChannelConfigSettings settings;
   tStatus2 status;
-  status.setCode(kEndOfBufferWarning);
+  setStatusCode(status, kEndOfBufferWarning);
   settings.getChannelConfigData(status);
   EXPECT_EQ(status.getCode(), kEndOfBufferWarning);
 
@@ -155,7 +155,7 @@ TEST_F(SettingsFailure, TheDACSettingsCheckAgainAfterAnAssignmentAndKeepTheResul
   hosted::failAllocation(1);
   copy = source;
   expectRefusal(copy);
-  status.clear();
+  releaseStatus2(status);
   copy.checkContainers(status);
   EXPECT_EQ(status.getCode(), kMemoryFull);
   EXPECT_STREQ(status.getFile(), "tAORefactorDACSettings");

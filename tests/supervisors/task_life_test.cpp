@@ -177,9 +177,9 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
     tSupervisorStateMachine machine;
     tStatus2 status;
     machine.setSupportedActions(row.actions, status);
-    status.setCode(kSystemFaultWarning);
+    setStatusCode(status, kSystemFaultWarning);
     machine.endOperation(kActionStart, status);
-    status.setCode(kBadState);
+    setStatusCode(status, kBadState);
     machine.endOperation(row.code, status);
     EXPECT_EQ(machine.getState(), row.state) << row.actions << " " << row.code;
   }
@@ -280,14 +280,14 @@ TEST_F(TaskLife, ALinkerListLinksAndAttachesAllOrNothing) {
   EXPECT_EQ(a.getPeer(), nullptr);
   EXPECT_THAT(second.calls, IsEmpty());
 
-  status.clear();
+  releaseStatus2(status);
   b.setPeerID(0);
   list.link(task, status);
   list.attach(status);
   EXPECT_THAT(status, FailsAt(kBadPointer, "tSingularLinker", 95));
   EXPECT_THAT(second.calls, ElementsAre("peer", "no peer"));
 
-  status.clear();
+  releaseStatus2(status);
   list.detach(status);
   EXPECT_THAT(status, FailsAt(kBadPointer, "tSingularLinker", 114));
   EXPECT_THAT(second.calls, ElementsAre("peer", "no peer", "no peer"));

@@ -1,4 +1,5 @@
 #include <qel/broker/class.h>
+#include "platform/hosted/status/report.h"
 
 #include <algorithm>
 #include <mutex>
@@ -32,7 +33,7 @@ const tClass* findNewest(i32& status, tMatch matches) {
   const auto& all = registry().registrations;
   const auto found = std::find_if(all.rbegin(), all.rend(), matches);
   if (found != all.rend()) return found->objectClass;
-  setStatusWord(status, kClassNotFound);
+  hosted::setWord(status, kClassNotFound);
   return nullptr;
 }
 
@@ -79,16 +80,16 @@ void hosted::discardInstance(tObject* object, i32& status) {
   if (!object) return;
   i32 own = kSuccess;
   if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
-  setStatusWord(status, own);
+  hosted::setWord(status, own);
 }
 
 void* hosted::newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
-  if (!objectClass) setStatusWord(status, kClassNotFound);
+  if (!objectClass) hosted::setWord(status, kClassNotFound);
   if (status < 0) return nullptr;
   tObject* object = objectClass->newInstance(status);
   const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
   if (!part) {
-    setStatusWord(status, kBadCast);
+    hosted::setWord(status, kBadCast);
     discardInstance(object, status);
   }
   return const_cast<void*>(part);

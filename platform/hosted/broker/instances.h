@@ -3,6 +3,7 @@
 #include <qel/broker/class.h>
 #include <qel/broker/externalizable.h>
 #include <qel/hrt/memory.h>
+#include "platform/hosted/status/report.h"
 
 #include <new>
 
@@ -45,7 +46,7 @@ T* cloneObject(const T& source, i32& status) {
 template <class T, class tSource>
 auto* checkedCast(tSource* object, tStatus2& status) {
   auto* part = nQelLisk100::objectCast<T>(object);
-  if (!part) status.setCode(kBadCast);
+  if (!part) hosted::setWord(status.word(), kBadCast);
   return part;
 }
 

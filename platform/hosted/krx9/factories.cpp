@@ -1,4 +1,5 @@
 #include <qel/hrt/memory.h>
+#include "platform/hosted/status/report.h"
 
 #include <map>
 #include <mutex>
@@ -24,7 +25,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
   }
 
   void registerObserver(iPLLObserver* observer, tStatus2& status) override {
-    if (observer == nullptr) status.set(kBadPointer);
+    if (observer == nullptr) hosted::report(status, kBadPointer);
     const std::scoped_lock lock(mutex_);
     if (status.isNotFatal()) observers_.emplace(observer, false);
   }
@@ -50,7 +51,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
  private:
   void setEnabled(iPLLObserver* observer, bool enabled, tStatus2& status) {
     const std::scoped_lock lock(mutex_);
-    if (!observers_.contains(observer)) status.set(kBadState);
+    if (!observers_.contains(observer)) hosted::report(status, kBadState);
     if (status.isNotFatal()) observers_[observer] = enabled;
   }
 
@@ -59,7 +60,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
 };
 
 void require(tStatus2& status, const auto*... objects) {
-  if ((... || (objects == nullptr))) status.set(kBadPointer);
+  if ((... || (objects == nullptr))) hosted::report(status, kBadPointer);
 }
 
 template <class tProduct, class tRecord>
@@ -105,7 +106,7 @@ iFREQOUTResource* tFREQOUTResourceFactory::createFREQOUTResource(const tFREQOUTR
 
 iMappedIOResource* tMappedIOResourceFactory::create(u64 address, u32 size, u32 extra0, u32 extra1, u32 extra2,
                                                     u32 statusRegisterOffset, u32 flag, tStatus2& status) {
-  if (size == 0) status.set(kBadDataSize);
+  if (size == 0) hosted::report(status, kBadDataSize);
   return produce<tMappedIO>(
       hosted::tMappedIORecord{address, size, {extra0, extra1, extra2}, statusRegisterOffset, flag}, status);
 }

@@ -1,4 +1,5 @@
 #include "platform/hosted/resources/global_pool.h"
+#include "platform/hosted/status/report.h"
 
 #include <qel/resources/resource_pool.h>
 #include "platform/hosted/broker/instances.h"
@@ -23,7 +24,7 @@ bool belongsTo(const iResourceIdentifier& stored, const tGUIDIdentifier& device)
 /// A name that was lost in a copy must not be taken for the name of another resource.
 void checkIntact(const iResourceIdentifier& identifier, tStatus2& status) {
   const auto* general = objectCast<tGeneralIdentifier>(&identifier);
-  if (general && general->hasFailed()) status.set(kMemoryFull);
+  if (general && general->hasFailed()) hosted::report(status, kMemoryFull);
 }
 
 iResourceIdentifier& forLeaf(iResourceIdentifier& identifier) {
@@ -34,7 +35,7 @@ iResourceIdentifier& forLeaf(iResourceIdentifier& identifier) {
 class tGlobalPool final : public tResourcePool {
  public:
   void addResource(const iResourceIdentifier& identifier, iResourcePool* resource, tStatus2& status) override {
-    if (!resource) status.set(kBadPointer);
+    if (!resource) hosted::report(status, kBadPointer);
     if (status.isFatal()) return;
     auto* copy = objectCast<iResourceIdentifier>(identifier.clone(status.word()));
     if (!copy) return;
@@ -51,7 +52,7 @@ class tGlobalPool final : public tResourcePool {
     const size_t removed = removeIf([&](const iResourceIdentifier& stored) {
       return device ? belongsTo(stored, *device) : isSame(stored, identifier);
     });
-    if (removed == 0) status.set(kResourceNotFoundWarning);
+    if (removed == 0) hosted::report(status, kResourceNotFoundWarning);
   }
 
   iResourcePool* reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) override {
@@ -88,7 +89,7 @@ class tGlobalPool final : public tResourcePool {
       if (!objectCast<tGeneralIdentifier>(entry.identifier)) return entry.resource;
       general = entry.resource;
     }
-    if (!general) status.set(kResourceNotFound);
+    if (!general) hosted::report(status, kResourceNotFound);
     return general;
   }
 

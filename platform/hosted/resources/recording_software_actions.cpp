@@ -1,4 +1,5 @@
 #include "platform/hosted/resources/recording_software_actions.h"
+#include "platform/hosted/status/report.h"
 
 namespace hosted {
 
@@ -13,7 +14,7 @@ void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {
 }
 
 void tRecordingSoftwareActions::unregisterWriter(u32 count, tStatus2& status) {
-  if (count > writers_) status.set(kBadCount);
+  if (count > writers_) hosted::report(status, kBadCount);
   if (status.isNotFatal()) writers_ -= count;
 }
 

@@ -84,7 +84,7 @@ void tFalunDriver::addFamilyPools(tStatus2& status) {
 
 bool tFalunDriver::testModule(tStatus2& status) {
   if (!testPowerSupply(kPowerSupplyFault, status)) return false;
-  if (maps_->passFets.state.readFault(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (maps_->passFets.state.readFault(status)) setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -112,7 +112,7 @@ void tFalunDriver::loadChannelCalibration(tStatus2& status) {
   tSequence<u8> section;
   readCalibrationSection(section, status);
   if (section.size() < kFirstRecord + kRecordSize * (outputs - 1) + kUsedRecordBytes) {
-    status.set(kHardwareTimeout, {"tEEPROM", __LINE__});
+    setTStatus2(status, kHardwareTimeout, {"tEEPROM", __LINE__});
   }
   if (status.isFatal()) return;
 

@@ -1,4 +1,5 @@
 #include "supervisors/identifiers/device_identifier.h"
+#include "frame/status.h"
 
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>

@@ -9,7 +9,7 @@ namespace nQelBaskel100 {
 void tSetExclusiveIdentifier::setSets(std::initializer_list<u32> sets, tStatus2& status) {
   if (status.isFatal()) return;
   sets_.assign(sets);
-  if (hasFailed()) status.setCode(kMemoryFull);
+  if (hasFailed()) setStatusCode(status, kMemoryFull);
 }
 
 u32 tSetExclusiveIdentifier::getHashCode() const {
