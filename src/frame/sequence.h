@@ -240,10 +240,4 @@ bool holdsFailure(const T& value) {
   return visit.found;
 }
 
-/// Gives an empty array its zeroed elements, or reports kMemoryFull and leaves it empty.
-inline void newZeroedU64Array(tSequence<u64>& array, u32 count, tStatus2& status) {
-  array.clear();
-  if (status.isNotFatal() && !array.resize(count)) setStatusCode(status, kMemoryFull);
-}
-
 }  // namespace nQelPellam100
