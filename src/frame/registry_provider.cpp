@@ -4,11 +4,14 @@
 
 #include "frame/scope_exit.h"
 #include "frame/sequence.h"
+#include "frame/static_object.h"
 
 namespace nQelPellam100 {
 namespace {
 
 constexpr char kSource[] = "tregistrydriverparametersdataprovider";
+
+constinit tStaticObject<tRegistryDriverParametersDataProvider> registryProvider;
 
 constexpr std::u16string_view kKeyPrefix = u"\\Registry\\Machine\\SYSTEM\\CurrentControlSet\\Services\\";
 constexpr std::u16string_view kKeySuffix = u"\\Parameters";
@@ -74,5 +77,9 @@ bool tRegistryDriverParametersDataProvider::readRegistryValue(std::string_view c
   value = information.data[0];
   return true;
 }
+
+void buildRegistryProvider() { registryProvider.construct(); }
+
+void destroyRegistryProvider() { registryProvider.destroy(); }
 
 }  // namespace nQelPellam100
