@@ -80,5 +80,20 @@ TEST_F(ClassInstances, CloneGoesThroughTheRegisteredClassAndDiscardsAStranger) {
   EXPECT_EQ(word, -89000);
 }
 
+TEST_F(ClassInstances, CallbacksHandedAnErrorNeitherCreateNorDelete) {
+  i32 held = kBadState;
+  EXPECT_EQ(newInstance<tDerived>(held), nullptr);
+
+  i32 clean = kSuccess;
+  tObject* object = newInstance<tDerived>(clean);
+  ASSERT_NE(object, nullptr);
+  deleteObjectInstance(object, held);
+  EXPECT_EQ(objectCast<tDerived>(object)->right, 2);  // still alive: the fixture would report a freed block
+  deleteObjectInstance(nullptr, clean);
+  deleteObjectInstance(object, clean);
+  EXPECT_EQ(held, kBadState);
+  EXPECT_EQ(clean, kSuccess);
+}
+
 }  // namespace
 }  // namespace nQelPellam100
