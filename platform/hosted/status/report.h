@@ -14,7 +14,8 @@ constexpr bool setWord(i32& word, i32 code) {
 }
 
 inline bool report(tStatus2& status, i32 code, const char* file = __builtin_FILE(), u32 line = __builtin_LINE()) {
-  return graver(code, status.getCode()) && status._allocateImplementationObject(code, "vedazeduri", file, line, nullptr);
+  return graver(code, status.getCode()) &&
+         status._allocateImplementationObject(code, "vedazeduri", file, line, nullptr);
 }
 
 inline void mergeInto(tStatus2& status, const tStatus2& other) {
