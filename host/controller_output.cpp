@@ -85,7 +85,7 @@ iPrimitiveSupervisor* addOutput(tTask& task, const tOutputHWTSPControllerSetting
 
 u32 writeSamples(iPrimitiveSupervisor* transfer, u32 count, std::span<const i16> codes, tStatus2& status,
                  u32 timeoutMs) {
-  auto* supervisor = checkedCast<iOutputStreamPrimitiveSupervisor>(transfer, status);
+  auto* supervisor = hosted::checkedCast<iOutputStreamPrimitiveSupervisor>(transfer, status);
   if (status.isFatal()) return 0;
   return supervisor->getStreamPrimitive()->write(count, timeoutMs, codes.data(), codes.size_bytes(), status);
 }

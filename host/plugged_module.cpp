@@ -30,7 +30,7 @@ tPluggedModule::tPluggedModule(const tDeviceCaps& caps, bool simulated)
 }
 
 void tPluggedModule::attach(tStatus2& status) {
-  driver_.reset(newInstanceAs<iDriver>(tClass::forName(caps.driverClass, status.word()), status.word()));
+  driver_.reset(hosted::newInstanceAs<iDriver>(tClass::forName(caps.driverClass, status.word()), status.word()));
   if (driver_) driver_->attach(guid, node().handle(), status);
 }
 
@@ -44,7 +44,7 @@ bool tPluggedModule::selfTest(tStatus2& status) {
   tStatus2 outcome;
   control(nDriverControl::kSelfTest, outcome);
   if (outcome.getCode() == kBadState && std::ranges::count(family.withoutSelfTest, caps.productID()) != 0) return false;
-  status.merge(outcome);
+  mergeStatus(status, outcome);
   return outcome.isNotFatal();
 }
 
@@ -53,7 +53,7 @@ void tPluggedModule::close(tStatus2& status) {
 }
 
 std::vector<u8> tPluggedModule::control(u32 code, tStatus2& status, std::vector<u8> in, std::vector<u8> out) {
-  if (!driver_) status.set(kBadPointer);
+  if (!driver_) setTStatus2(status, kBadPointer);
   if (status.isFatal()) return out;
   tDelegatingControlParameterBlock inBlock(in.data(), in.size());
   tDelegatingControlParameterBlock outBlock(out.data(), out.size());

@@ -52,13 +52,13 @@ u32 controlWord(iPrimitiveSupervisor* supervisor, u32 code, std::vector<u32> in,
 
 tSamples readPoints(iPrimitiveSupervisor* transfer, std::vector<u32> channels, u32 count, tStatus2& status) {
   tSamples samples{std::move(channels)};
-  auto* supervisor = checkedCast<iInputStreamPrimitiveSupervisor>(transfer, status);
+  auto* supervisor = hosted::checkedCast<iInputStreamPrimitiveSupervisor>(transfer, status);
   if (status.isFatal()) return samples;
   const size_t width = samples.channels.size();
   std::vector<u32> values(count * width);
   const u32 got = supervisor->getStreamPrimitive()->read(count, kReadTimeoutMs, values.data(),
                                                          values.size() * sizeof(u32), nullptr, status);
-  if (got != count) status.set(kBadCount);
+  if (got != count) setTStatus2(status, kBadCount);
   for (u32 point = 0; point < got; ++point) {
     samples.points.emplace_back(values.begin() + point * width, values.begin() + (point + 1) * width);
   }
@@ -69,7 +69,7 @@ void checkAgainstModel(const tSamples& samples, tStatus2& status, u32 firstPoint
   for (u32 point = 0; point < samples.points.size(); ++point) {
     for (size_t column = 0; column < samples.channels.size(); ++column) {
       const u32 expected = model::sampleValue(samples.channels[column], firstPoint + point * pointStep);
-      if (samples.points[point][column] != expected) status.set(kFirmwareFault);
+      if (samples.points[point][column] != expected) setTStatus2(status, kFirmwareFault);
     }
   }
 }

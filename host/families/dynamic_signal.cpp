@@ -16,16 +16,16 @@ constexpr u32 kPoints = 4;
 /// Starts the task and takes it down again; kFirmwareFault unless the hardware runs just in between.
 void runWhile(tPluggedModule& module, tTask& task, tStatus2& status, auto isRunning, auto observe) {
   const bool started = startTask(module, task, status);
-  if (started && !isRunning()) status.set(kFirmwareFault);
+  if (started && !isRunning()) setTStatus2(status, kFirmwareFault);
   if (started) observe();
   task.goTo(hosted::tTaskState::kInitialized, status);
-  if (started && isRunning()) status.set(kFirmwareFault);
+  if (started && isRunning()) setTStatus2(status, kFirmwareFault);
 }
 
 /// The first points of a FIFO, which `take(index)` gives value by value once `isFilled(count)`.
 tSamples collect(const std::vector<u32>& channels, tStatus2& status, auto isFilled, auto take) {
   tSamples samples{channels};
-  if (!hosted::advanceUntil([&] { return isFilled(kPoints * channels.size()); })) status.set(kBadCount);
+  if (!hosted::advanceUntil([&] { return isFilled(kPoints * channels.size()); })) setTStatus2(status, kBadCount);
   for (u32 point = 0; point < kPoints && status.isNotFatal(); ++point) {
     std::vector<u32>& values = samples.points.emplace_back();
     while (values.size() < channels.size()) values.push_back(take(point * channels.size() + values.size()));
@@ -68,7 +68,7 @@ tSamples runPureTone(tPluggedModule& module, tStatus2& status) {
   addSupervisor(task, settings, status);
   const auto isRunning = [&] { return module.board.get<model::tPureToneTaskManager>(0).playingChannels() != 0; };
   runWhile(module, task, status, isRunning, [&] {
-    if (module.board.get<model::tPureToneGenerator>(0).sequence != sequence) status.set(kFirmwareFault);
+    if (module.board.get<model::tPureToneGenerator>(0).sequence != sequence) setTStatus2(status, kFirmwareFault);
   });
   return {};
 }

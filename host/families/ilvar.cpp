@@ -40,7 +40,7 @@ tSamples finish(tPluggedModule& module, tTask& task, tStatus2& status) {
     const std::vector<model::tDACCode> received = module.board.get<model::tAnalogOutput>().takeCodes();
     std::vector<model::tDACCode> expected;
     for (const i16 code : ramp()) expected.push_back({kChannels[expected.size() % kChannels.size()], code});
-    if (received != expected) status.set(kFirmwareFault);
+    if (received != expected) setTStatus2(status, kFirmwareFault);
 
     for (size_t index = 0; index < received.size(); ++index) {
       if (index % kChannels.size() == 0) samples.points.emplace_back();
@@ -110,7 +110,7 @@ tSamples writeLateAndStarved(tPluggedModule& module, tStatus2& status) {
       hosted::advance(std::chrono::milliseconds(1));
       tStatus2 write;
       writeSamples(transfer, 1, codes, write);
-      if (write.getCode() != code) status.set(write.isFatal() ? write.getCode() : kFirmwareFault);
+      if (write.getCode() != code) setTStatus2(status, write.isFatal() ? write.getCode() : kFirmwareFault);
       samples.points.push_back({static_cast<u32>(write.getCode())});
     }
     engine.takeCodes();

@@ -34,7 +34,7 @@ tSamples runColdJunction(tPluggedModule& module, tStatus2& status) {
   tSamples samples;
   if (startTask(module, task, status)) samples = readPoints(transfer, {0}, 2, status);
   for (const std::vector<u32>& point : samples.points) {
-    if (point.front() != module.board.get<model::tKelvorFrontEnd>().coldJunction) status.set(kFirmwareFault);
+    if (point.front() != module.board.get<model::tKelvorFrontEnd>().coldJunction) setTStatus2(status, kFirmwareFault);
   }
   task.goTo(hosted::tTaskState::kInitialized, status);
   return samples;

@@ -36,7 +36,7 @@ tSamples runRawStream(tPluggedModule& module, tStatus2& status) {
     const model::tRawStream& stream = module.board.get<model::tRawStream>();
     hosted::advance(stream.samplePeriod * kPoints);
     samples.channels = {1, 8};
-    if (stream.values.size() < 2 * kPoints) status.set(kBadCount);
+    if (stream.values.size() < 2 * kPoints) setTStatus2(status, kBadCount);
     for (size_t point = 0; point < kPoints && status.isNotFatal(); ++point) {
       samples.points.push_back({stream.values[2 * point], stream.values[2 * point + 1]});
     }

@@ -22,7 +22,7 @@ iPrimitiveSupervisor* addAmplifier(tPluggedModule& module, tTask& task, tStatus2
 
 /// Takes the task down, and answers the channel's readings, which must be 1 and then 0.
 tSamples finish(tTask& task, const std::vector<u32>& readings, tStatus2& status) {
-  if (!readings.empty() && readings != std::vector<u32>{1, 0}) status.set(kFirmwareFault);
+  if (!readings.empty() && readings != std::vector<u32>{1, 0}) setTStatus2(status, kFirmwareFault);
   task.goTo(kInitialized, status);
   tSamples samples{{kChannel}};
   for (const u32 reading : readings) samples.points.push_back({reading});
@@ -78,7 +78,7 @@ tSamples keepAWord(tPluggedModule& module, tStatus2& status) {
   module.close(status);
   module.open(status);
   const u32 word = commandEEPROM(module, kSetReadMode, kReadWordFieldById, {kThirdWordField, sizeof(u32)}, status);
-  if (word != kWord) status.set(kFirmwareFault);
+  if (word != kWord) setTStatus2(status, kFirmwareFault);
   return {};
 }
 

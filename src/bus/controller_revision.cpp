@@ -13,7 +13,7 @@ constexpr u32 kRevision2Signature = 0x08050501;
 }  // namespace
 
 u32 getTimingControllerRevision(tBrdServices* boardServices, tStatus2& status) {
-  if (boardServices == nullptr) status.set(kBadPointer, {kSource, 50});
+  if (boardServices == nullptr) setTStatus2(status, kBadPointer, {kSource, 50});
   if (status.isFatal()) return 0;
 
   switch (boardServices->reg060Read.readRegister(status)) {

@@ -1,4 +1,5 @@
 #include "frame/array_writer.h"
+#include "frame/status.h"
 
 #include <qel/status/codes.h>
 

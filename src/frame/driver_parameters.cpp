@@ -17,7 +17,7 @@ constinit tStaticObject<tGlobalDriverParametersImpl> moduleParameters;
 tGlobalDriverParametersImpl::tGlobalDriverParametersImpl() { createMutex(mutex_, constructionStatus_); }
 
 void tGlobalDriverParametersImpl::getParameter(const tDriverParameter& parameter, u32& value, tStatus2& status) {
-  status.set(constructionStatus_.code, {kSource, 38});
+  setTStatus2(status, constructionStatus_.code, {kSource, 38});
   if (status.isFatal()) return;
 
   const tKernelLockGuard guard(mutex_);
@@ -36,7 +36,7 @@ void tGlobalDriverParametersImpl::getParameter(const tDriverParameter& parameter
   } else {
     insert(parameter.name, value);
   }
-  if (insertionFailed_) status.set(kMemoryFull);
+  if (insertionFailed_) setTStatus2(status, kMemoryFull);
 }
 
 tGlobalDriverParametersImpl::tEntry* tGlobalDriverParametersImpl::find(std::u16string_view name) {

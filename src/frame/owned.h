@@ -58,7 +58,7 @@ template <class T, class... tArguments>
 [[nodiscard]] tOwned<T> make(tStatus2& status, tArguments&&... arguments) {
   if (status.isFatal()) return nullptr;
   tOwned<T> object = tryMake<T>(std::forward<tArguments>(arguments)...);
-  if (!object) status.setCode(kMemoryFull);
+  if (!object) setStatusCode(status, kMemoryFull);
   if (status.isFatal()) return nullptr;
   return object;
 }

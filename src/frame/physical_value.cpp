@@ -12,18 +12,18 @@ constexpr i64 kFactorPerStep = 1000;
 }  // namespace
 
 void scaleToCommonExponent(tPhysicalValue& a, tPhysicalValue& b, tStatus2& status) {
-  if (a.unit != b.unit) status.set(kBadState, {kSource, 88});
+  if (a.unit != b.unit) setTStatus2(status, kBadState, {kSource, 88});
   tPhysicalValue& higher = a.exponent > b.exponent ? a : b;
   const tPhysicalValue& lower = a.exponent > b.exponent ? b : a;
   const i32 decades = higher.exponent - lower.exponent;
-  if (decades % kDecadesPerStep != 0) status.set(kBadState, {kSource, 121});
+  if (decades % kDecadesPerStep != 0) setTStatus2(status, kBadState, {kSource, 121});
 
   // The exponents come from user mode, so the range is checked at every step: 64 bits would overflow as well.
   i64 value = higher.value;
   for (i32 left = decades; left > 0 && value != 0 && status.isNotFatal(); left -= kDecadesPerStep) {
     value *= kFactorPerStep;
-    if (value > std::numeric_limits<i32>::max()) status.set(kBadState, {kSource, 129});
-    if (value < std::numeric_limits<i32>::min()) status.set(kBadState, {kSource, 137});
+    if (value > std::numeric_limits<i32>::max()) setTStatus2(status, kBadState, {kSource, 129});
+    if (value < std::numeric_limits<i32>::min()) setTStatus2(status, kBadState, {kSource, 137});
   }
   if (status.isFatal()) return;
   higher.value = static_cast<i32>(value);

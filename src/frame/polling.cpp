@@ -9,7 +9,7 @@ tHardwarePollingTimer::tHardwarePollingTimer(tStatus2& status, i32 timeoutCode, 
 
 bool tHardwarePollingTimer::checkTimeout(const tOrigin& origin) {
   if (isNotExpired()) return false;
-  status_.set(timeoutCode_, origin);
+  setTStatus2(status_, timeoutCode_, origin);
   return true;
 }
 
@@ -47,7 +47,7 @@ bool pollWith(const tPoll& poll, tStatus2& status, bool (*isMet)(void* context),
 
   bool timedOut = !(met && poll.verdict == tVerdict::kLastRead) && timer.checkTimeout(poll.origin);
   if (timedOut && poll.verdict == tVerdict::kRecheck) timedOut = !isMet(context);
-  if (timedOut) status.merge(timeout);
+  if (timedOut) mergeStatus(status, timeout);
   return !timedOut && status.isNotFatal();
 }
 

@@ -22,7 +22,7 @@ class tPropertyStatusDescription final : public tStatus2Description {
 inline void setPropertyError(tStatus2& status, i32 code, u32 propertyID, const tOrigin& origin = tOrigin::here()) {
   tPropertyStatusDescription description;
   description.addPropertyItem(propertyID);
-  status.set(code, origin, description);
+  setTStatus2(status, code, origin, description);
 }
 
 }  // namespace nQelPellam100

@@ -4,11 +4,14 @@
 
 #include "frame/scope_exit.h"
 #include "frame/sequence.h"
+#include "frame/static_object.h"
 
 namespace nQelPellam100 {
 namespace {
 
 constexpr char kSource[] = "tregistrydriverparametersdataprovider";
+
+constinit tStaticObject<tRegistryDriverParametersDataProvider> registryProvider;
 
 constexpr std::u16string_view kKeyPrefix = u"\\Registry\\Machine\\SYSTEM\\CurrentControlSet\\Services\\";
 constexpr std::u16string_view kKeySuffix = u"\\Parameters";
@@ -26,7 +29,7 @@ tUnicodeString counted(std::u16string_view text) {
 }
 
 bool wasFound(tNtStatus result, u32 line, tStatus2& status) {
-  if (result < 0 && result != kNtObjectNameNotFound) status.set(kSystemFault, {kSource, line});
+  if (result < 0 && result != kNtObjectNameNotFound) setTStatus2(status, kSystemFault, {kSource, line});
   return result >= 0;
 }
 
@@ -34,7 +37,7 @@ bool wasFound(tNtStatus result, u32 line, tStatus2& status) {
 
 void tRegistryDriverParametersDataProvider::buildKeyPath(std::string_view component, tWideString& path,
                                                          tStatus2& status) {
-  if (component.empty()) status.set(kBadSelector, {kSource, 61});
+  if (component.empty()) setTStatus2(status, kBadSelector, {kSource, 61});
   if (status.isFatal()) return;
 
   // The kernel and user halves of a component end in 'k' and 'u', and share the kernel half's service.
@@ -68,11 +71,15 @@ bool tRegistryDriverParametersDataProvider::readRegistryValue(std::string_view c
       ZwQueryValueKey(key, &valueName, kKeyValuePartialInformation, &information, sizeof information, &neededSize);
   if (!wasFound(result, 151, status)) return false;
   if (information.header.type != kRegDword || information.header.dataLength < sizeof value) {
-    status.set(kBadState, {kSource, 155});
+    setTStatus2(status, kBadState, {kSource, 155});
     return false;
   }
   value = information.data[0];
   return true;
 }
+
+void buildRegistryProvider() { registryProvider.construct(); }
+
+void destroyRegistryProvider() { registryProvider.destroy(); }
 
 }  // namespace nQelPellam100

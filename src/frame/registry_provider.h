@@ -17,4 +17,9 @@ class tRegistryDriverParametersDataProvider {
   static void buildKeyPath(std::string_view component, tWideString& path, tStatus2& status);
 };
 
+// The module-wide provider object, a row of the table of statics. It holds nothing, so building and destroying it
+// do nothing else.
+void buildRegistryProvider();
+void destroyRegistryProvider();
+
 }  // namespace nQelPellam100

@@ -27,7 +27,7 @@ inline bool fitsInCount32(size_t count, tStatus2& status) {
 /// Turns a failure that the value holds into kMemoryFull.
 template <class T>
 void reportFailure(const T& value, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
-  if (holdsFailure(value)) status.set(kMemoryFull, origin);
+  if (holdsFailure(value)) setTStatus2(status, kMemoryFull, origin);
 }
 
 /// The module's growable array. It cannot throw, so a failed allocation, its own or that of an element being copied
@@ -245,12 +245,6 @@ bool holdsFailure(const T& value) {
     T::fields(value, visit);
   }
   return visit.found;
-}
-
-/// Gives an empty array its zeroed elements, or reports kMemoryFull and leaves it empty.
-inline void newZeroedU64Array(tSequence<u64>& array, u32 count, tStatus2& status) {
-  array.clear();
-  if (status.isNotFatal() && !array.resize(count)) status.setCode(kMemoryFull);
 }
 
 }  // namespace nQelPellam100

@@ -21,7 +21,7 @@ bool writeDetails(const tStatus2& status, std::span<u8> area) {
 void tStatus2KernelSocketWrapper::call(const tSocketReply& reply, const void* request, u32 requestLength,
                                        u32* replyLength, u32 command, u32 unused, i32 incomingStatus) {
   tStatus2 status;
-  status.set(incomingStatus, {kSource, 92});
+  setTStatus2(status, incomingStatus, {kSource, 92});
   if (status.isFatal()) return;
 
   u32 written = 0;

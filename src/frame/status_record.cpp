@@ -54,7 +54,7 @@ bool tStatus::merge(const tStatus& other) {
   return true;
 }
 
-void toStatus2(const tStatus& record, tStatus2& status) { status.set(record.code, originOf(record)); }
+void toStatus2(const tStatus& record, tStatus2& status) { setTStatus2(status, record.code, originOf(record)); }
 
 void fromStatus2(const tStatus2& status, tStatus& record) {
   record.set(status.getCode(), {status.getFile(), status.getLine(), status.getComponent()});

@@ -7,7 +7,7 @@ void tStatusView::toString(char* buffer, size_t size) const {
 }
 
 bool tStatusView::set(i32 code, const tOrigin& origin) const {
-  return status_ ? status_->set(code, origin) : setStatusWord(code_, code);
+  return status_ ? setTStatus2(*status_, code, origin) : setStatusWord(code_, code);
 }
 
 bool tStatusView::merge(const tStatus2& other) const {
@@ -18,7 +18,7 @@ bool tStatusView::merge(const tStatus2& other) const {
 }
 
 void tStatusView::clear() const {
-  if (status_) status_->clear();
+  if (status_) releaseStatus2(*status_);
   code_ = kSuccess;
 }
 

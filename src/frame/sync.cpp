@@ -9,7 +9,7 @@ void tSyncObject::open(const tSyncParameters& parameters, tStatus2& status) {
 }
 
 bool tSyncObject::requireOpen(tStatus2& status) const {
-  if (!isOpen()) status.set(kBadPointer);
+  if (!isOpen()) setTStatus2(status, kBadPointer);
   return isOpen();
 }
 

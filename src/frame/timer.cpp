@@ -1,4 +1,5 @@
 #include "frame/timer.h"
+#include "frame/status.h"
 
 namespace nQelPellam100 {
 namespace {

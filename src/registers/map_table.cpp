@@ -27,7 +27,7 @@ u32 tMapTable::translateFieldId(u32 id, tStatus2& status) const {
       if (const auto field = findField(row, access)) return makeFieldId(place.index, *field);
     }
   }
-  status.set(kBadSelector, {registerSource, __LINE__});
+  setTStatus2(status, kBadSelector, {registerSource, __LINE__});
   return kInvalidFieldId;
 }
 

@@ -28,7 +28,7 @@ tMappedRegisterBus::tMappedRegisterBus(void* base, u64 size, u32 statusRegisterO
   if (status.isFatal()) return;
   void* block = ExAllocatePoolWithTag(kNonPagedPoolNx, sizeof(tLockCell), kPortablePoolTag);
   if (!block) {
-    status.set(kOutOfMemory, kLockCellOrigin);
+    setTStatus2(status, kOutOfMemory, kLockCellOrigin);
     return;
   }
   lockCell_ = std::construct_at(static_cast<tLockCell*>(block));

@@ -174,7 +174,7 @@ u32 tRegister::unknownFieldAnswer() const {
 }
 
 const tBits* tRegister::findLayout(u32 field, tStatus2& status) const {
-  if (field >= row_->fields.size()) status.set(kBadSelector, {map_->getTable().mapSource, __LINE__});
+  if (field >= row_->fields.size()) setTStatus2(status, kBadSelector, {map_->getTable().mapSource, __LINE__});
   return status.isFatal() ? nullptr : &row_->fields[field];
 }
 
@@ -193,11 +193,11 @@ tArrayLock* tRegister::getLock() const { return row_->lock != 0 ? &map_->locks_[
 u32 tRegister::readStatusRegister(tStatus2& status) const { return map_->readStatusRegister(status); }
 
 void tRegister::reportBadElement(tStatus2& status) const {
-  status.set(kBadSelector, {map_->getTable().mapSource, __LINE__});
+  setTStatus2(status, kBadSelector, {map_->getTable().mapSource, __LINE__});
 }
 
 [[gnu::cold, gnu::noinline]] void tRegister::report(i32 code, tStatus2& status, u32 line) const {
-  status.set(code, {map_->getTable().registerSource, line});
+  setTStatus2(status, code, {map_->getTable().registerSource, line});
 }
 
 }  // namespace nQelPellam100

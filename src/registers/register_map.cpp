@@ -48,14 +48,14 @@ void tRegisterMap::flushAll(tStatus2& status, bool force) {
 inline tRegister* tRegisterMap::findEntry(u32 id, tStatus2& status) const {
   if (status.isFatal()) return nullptr;
   if (registerIndexOf(id) < registers_.size()) return registers_[registerIndexOf(id)];
-  status.set(kBadSelector, {table_.mapSource, __LINE__});
+  setTStatus2(status, kBadSelector, {table_.mapSource, __LINE__});
   return nullptr;
 }
 
 inline tRegister* tRegisterMap::findRegister(u32 id, tStatus2& status) const {
   tRegister* entry = findEntry(id, status);
   if (!entry || !entry->isPlaceholder()) return entry;
-  status.set(kBadSelector, {table_.mapSource, __LINE__});
+  setTStatus2(status, kBadSelector, {table_.mapSource, __LINE__});
   return nullptr;
 }
 

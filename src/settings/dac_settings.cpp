@@ -21,21 +21,21 @@ void tAORefactorDACSettings::readExternal(iObjectReader& reader, i32& status) {
 
 void tAORefactorDACSettings::checkContainers(tStatus2& status) const {
   if (!check_.due) {
-    status.merge(check_.result);
+    mergeStatus(status, check_.result);
     return;
   }
-  if (channels.hasFailed()) status.set(kMemoryFull, {kSource, 166});
+  if (channels.hasFailed()) setTStatus2(status, kMemoryFull, {kSource, 166});
   for (const tDACChannelRecord& channel : channels) {
-    if (channel.identifier.hasFailed()) status.set(kMemoryFull, {kSource, 175});
+    if (channel.identifier.hasFailed()) setTStatus2(status, kMemoryFull, {kSource, 175});
   }
-  check_.result.merge(status);
+  mergeStatus(check_.result, status);
   check_.due = false;
 }
 
 const tDACChannelRecord* tAORefactorDACSettings::getChannelRecord(u32 index, tStatus2& status) const {
   if (status.isNotFatal()) checkContainers(status);
   if (index < channels.size()) return &channels[index];
-  status.set(kBadSelector);
+  setTStatus2(status, kBadSelector);
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "settings/settings_class.h"
 
-#include <qel/broker/class.h>
+#include "frame/class_instances.h"
 
 #include "settings/accessory_settings.h"
 #include "settings/channel_settings.h"

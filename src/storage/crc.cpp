@@ -34,7 +34,7 @@ u16 tCRC::computeOverRange(tConstBytes bytes, tStatus2& status) {
 }
 
 u16 tCRC::computeOverCache(const tMemoryCache& cache, u32 start, u32 count, tStatus2& status) {
-  if (u64{start} + count > tMemoryCache::kSize) status.set(kBadOffset, {"tCRC", __LINE__});
+  if (u64{start} + count > tMemoryCache::kSize) setTStatus2(status, kBadOffset, {"tCRC", __LINE__});
   u16 crc = kInitialValue;
   for (u32 i = 0; i < count; ++i) {
     const u8 byte = cache.readByte(start + i, status);

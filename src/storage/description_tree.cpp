@@ -36,7 +36,8 @@ constexpr u32 kWideFormat = 4;
 u32 keyWidthOf(u32 format, tStatus2& status) {
   if (format == kNarrowFormat) return sizeof(u16);
   if (format == kWideFormat) return sizeof(u32);
-  status.set(format != 0 && format < kNarrowFormat ? kStorageFormatObsolete : kStorageFault, {kNodeSource, __LINE__});
+  setTStatus2(status, format != 0 && format < kNarrowFormat ? kStorageFormatObsolete : kStorageFault,
+              {kNodeSource, __LINE__});
   return 0;
 }
 
@@ -62,7 +63,7 @@ u32 tZorbelRootNode::findDeviceSpecificNode(tStatus2& status) const {
     if (kind != kAbsoluteLink && kind != kRelativeLink) break;
     address = (kind == kRelativeLink ? address : 0) + (link & ~kLinkKindMask);
   }
-  status.set(kStorageFault, {kRootSource, __LINE__});
+  setTStatus2(status, kStorageFault, {kRootSource, __LINE__});
   return kNoNode;
 }
 
@@ -72,14 +73,15 @@ tKRX9EEPROMDeviceSpecificNode::tKRX9EEPROMDeviceSpecificNode(u32 address, iEEPRO
   device.setReadMode(status);
   const u32 length = readNumber<u32>(device, address + kLengthOffset, status);
   if (length < kEmptyLength || u64{address} + kLengthOffset + length + kTrailerSize > caps.storageBytes) {
-    status.set(kStorageCorrupt, {kNodeSource, __LINE__});
+    setTStatus2(status, kStorageCorrupt, {kNodeSource, __LINE__});
   }
   if (status.isFatal()) return;
 
   const u16 storedCRC = readNumber<u16>(device, address + kLengthOffset + length, status);
   tSequence<u8> payload = allocateBuffer(length - sizeof length, status, {kNodeSource, __LINE__});
   device.readBytes(address + kFormatOffset, payload, kStoredOrder, status);
-  if (tCRC::computeOverRange(payload, status) != storedCRC) status.set(kStorageCorrupt, {kNodeSource, __LINE__});
+  if (tCRC::computeOverRange(payload, status) != storedCRC)
+    setTStatus2(status, kStorageCorrupt, {kNodeSource, __LINE__});
 
   const u32 keyWidth = keyWidthOf(readNumber<u32>(device, address + kFormatOffset, status), status);
   if (status.isFatal()) return;

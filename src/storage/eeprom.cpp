@@ -16,7 +16,7 @@ constexpr u32 kUnitSize = sizeof(tUnit);
 constexpr tUnit kUnfinishedMark = {0xFF, 0xFF};
 
 bool has(const void* part, u32 line, tStatus2& status) {
-  if (part == nullptr) status.set(kBadPointer, {kSource, line});
+  if (part == nullptr) setTStatus2(status, kBadPointer, {kSource, line});
   return status.isNotFatal();
 }
 
@@ -134,7 +134,7 @@ void tEEPROM::access(const tField& field, size_t length, tLines lines, tStatus2&
   if (!hasMap(lines.missingPart, status) || !hasDevice(lines.missingPart, status)) return;
   const tFieldLocation location = locate(field, status);
   const bool fits = std::is_same_v<tField, tWordField> ? length <= location.size : length == location.size;
-  if (!fits) status.set(kBadDataSize, {kSource, lines.badSize});
+  if (!fits) setTStatus2(status, kBadDataSize, {kSource, lines.badSize});
   if (status.isNotFatal()) move(location);
 }
 
@@ -225,7 +225,7 @@ void tEEPROM::copySection(tStatus2& status) {
   const u32 source = map.getSectionAddress(kCalibrationSection, status);
   const u32 target = map.getSectionAddress(kSecondCalibrationSection, status);
   const u32 selected = map.getSelectedSection(status);
-  if (map.getSectionSize(kSecondCalibrationSection, status) < size) status.set(kBadDataSize, {kSource, kLine});
+  if (map.getSectionSize(kSecondCalibrationSection, status) < size) setTStatus2(status, kBadDataSize, {kSource, kLine});
   tSequence<u8> buffer = allocateBuffer(size, status, {kSource, kLine});
   if (status.isFatal()) return;
 

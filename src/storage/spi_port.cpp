@@ -19,7 +19,7 @@ void tSPIPort::claim(u32 windowSize, const char* source, tStatus2& status) {
   if (status.isFatal()) return;
   registers_ = helper_ != nullptr ? helper_->openPort0(status) : nullptr;
   if (registers_ == nullptr) {
-    status.set(kBadPointer, {source, __LINE__});
+    setTStatus2(status, kBadPointer, {source, __LINE__});
     return;
   }
   window_ = helper_->openWindow(windowSize, status);
@@ -36,7 +36,7 @@ void tSPIPort::release(tStatus2& status) {
 }
 
 bool tSPIPort::isUsable(tStatus2& status) const {
-  if (window_ == nullptr) status.set(kBadState);
+  if (window_ == nullptr) setTStatus2(status, kBadState);
   return status.isNotFatal();
 }
 

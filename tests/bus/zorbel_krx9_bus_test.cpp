@@ -27,7 +27,7 @@ using testing::IsEmpty;
 class Bus : public tBusFixture {
  protected:
   tOwned<tZorbelKRX9Bus> build(bool simulated, std::initializer_list<const tDeviceRegisterLayout*> records) {
-    status.clear();
+    releaseStatus2(status);
     tRegisterLayouts layouts;
     for (const tDeviceRegisterLayout* record : records) layouts.append(record);
     return tryMake<tZorbelKRX9Bus>(simulated, simulated ? simulatedNode : slot.node(), layouts, tGUID(), status);

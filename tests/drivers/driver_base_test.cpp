@@ -425,7 +425,7 @@ TEST_F(DriverBase, AnFPGAImageIsFramedByItsCommandsEvenAfterAWriteThatFailed) {
   driver.programFPGAFlash(image, status);
   EXPECT_EQ(status.getCode(), kTransferTimeout);
 
-  status.clear();
+  releaseStatus2(status);
   engine.neverReady = false;
   driver.programFPGAFlash(image, status);
   EXPECT_EQ(status.getCode(), kSuccess);

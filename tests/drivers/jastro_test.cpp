@@ -436,7 +436,7 @@ TEST_F(Jastro, AHoldOffIsLongerAfterACommitThatSwitchedThePLL) {
   task.goTo(kLinked, status);
   EXPECT_EQ(status.getCode(), kBadState);
 
-  status.clear();
+  releaseStatus2(status);
   settings.parameters.secondPeerID = 3;
   settings.setRuntimePrimitiveID(3, status);
   tHoldOff linked("tTest", tHoldOff::kPeerRequired);

@@ -328,7 +328,7 @@ TEST_F(Lumbra, AReservedDetectionIgnoresSettingsAndIsReleasedUnderAnError) {
   EXPECT_EQ(status.getCode(), kResourceNotFound);  // no such device
   EXPECT_LT(supervisor.getState(), tSupervisorState::kReserved);
 
-  status.clear();
+  releaseStatus2(status);
   settings.guid = module.guid;
   supervisor.configure(settings, status);
   supervisor.reserve(status);
@@ -339,7 +339,7 @@ TEST_F(Lumbra, AReservedDetectionIgnoresSettingsAndIsReleasedUnderAnError) {
   EXPECT_TRUE(analogBoard.isDetecting());
   supervisor.control(kActionUncommit, nullptr, nullptr, status);
 
-  status.set(kBadMode);
+  setTStatus2(status, kBadMode);
   supervisor.unreserve(status);
   EXPECT_EQ(status.getCode(), kBadMode);
   EXPECT_EQ(tStream(module, 8, 0).codeAt(kReserved), kSuccess);

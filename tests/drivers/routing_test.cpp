@@ -1,4 +1,5 @@
 #include "platform/hosted/routing/routing.h"
+#include "primitives/routing/routable.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,7 @@ using testing::IsEmpty;
 using testing::SizeIs;
 using enum tRoutingFamily;
 
-class tIdleRoutable final : public iRoutableResource {
+class tIdleRoutable final : public tRoutable {
   void route(u32, u32, tStatus2&) override {}
   u32 readRegister(tStatus2&) override { return 0; }
 };

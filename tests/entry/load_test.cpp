@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <set>
 
+#include "bus/server/empty_versions.h"
 #include "entry/initializers.h"
+#include "entry/statics.h"
+#include "frame/driver_parameters.h"
+#include "frame/registry_provider.h"
 #include "frame/resource_names.h"
 #include "platform/hosted/broker/registry.h"
 #include "platform/hosted/hrt/module.h"
@@ -119,6 +123,22 @@ TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
     EXPECT_EQ(status, expected->abstract ? kAbstractClass : kSuccess);
     EXPECT_EQ(object ? object->getClassID() : nullptr, expected->abstract ? nullptr : registered->getClassID());
   }
+  DllUnload();
+  expectUnloaded();
+}
+
+TEST_F(Load, TheParameterProviderPrecedesItsCacheAndTheServersEmptyVersionsFollowTheSetExclusiveClass) {
+  std::vector<void (*)()> builds;
+  for (const tStaticRow& row : kServiceStatics) builds.push_back(row.build);
+  const auto at = [&](void (*build)()) { return std::ranges::find(builds, build) - builds.begin(); };
+  const ptrdiff_t names = at(buildResourceNames);
+  EXPECT_EQ(at(buildRegistryProvider), names + 1);
+  EXPECT_EQ(at(buildDriverParameters), names + 2);
+  EXPECT_EQ(at(buildEmptyVersions), names + 4);  // after the set-exclusive identifier, before the last two classes
+  EXPECT_EQ(at(buildEmptyVersions), std::ssize(builds) - 3);
+
+  ASSERT_EQ(load(), kNtSuccess);
+  for (const tRegiVersion& version : emptyVersions()) EXPECT_EQ(version, tRegiVersion{});
   DllUnload();
   expectUnloaded();
 }

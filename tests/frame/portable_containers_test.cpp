@@ -1,5 +1,6 @@
 #include "frame/portable/basic_string.h"
 #include "frame/portable/byte_vector.h"
+#include "frame/portable/pool.h"
 #include "tests/support/platform_fixture.h"
 
 namespace nQelPellam100 {
@@ -57,6 +58,21 @@ TEST_F(PortableContainers, AFailureKeepsTheContentsAndStopsWhatFollows) {
   EXPECT_EQ(text.view(), "old");
   EXPECT_TRUE(text.hasFailed());
   EXPECT_EQ(bytesOf(bytes), std::vector<u8>{0});
+}
+
+TEST_F(PortableContainers, APointerSlotIsAPoolCellThatFailsLikeAnyBlock) {
+  tStatus status;
+  void** slot = allocatePointerSlot(status);
+  ASSERT_NE(slot, nullptr);
+  *slot = &status;
+  ExFreePoolWithTag(slot, kPortablePoolTag);
+
+  hosted::failAllocation(1);
+  EXPECT_EQ(allocatePointerSlot(status), nullptr);
+  EXPECT_EQ(status.code, kOutOfMemory);
+  EXPECT_STREQ(status.file, "memory");
+  EXPECT_EQ(status.line, 520u);
+  EXPECT_EQ(allocatePointerSlot(status), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ struct tPart {
   void down(tStatus2& status) { note('-', downCode, status); }
   void note(char step, i32 code, tStatus2& status) {
     if (status.isNotFatal()) *log += {step, name};
-    status.set(code);
+    setTStatus2(status, code);
   }
 
   std::string* log;

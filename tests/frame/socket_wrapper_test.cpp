@@ -35,7 +35,7 @@ class SocketWrapper : public testing::Test, public tStatus2KernelSocketWrapper {
 
   void handleCommand(const void*, u32 inputSize, void*, u32, u32* writtenSize, u32, u32, tStatus2& status) override {
     *writtenSize = inputSize;
-    status.merge(outcome);
+    mergeStatus(status, outcome);
   }
 
   void send(i32 incoming = 0) { call({nullptr, 0, &code, &area}, "abc", 3, &length, 0, 0, incoming); }
@@ -77,8 +77,8 @@ TEST_F(SocketWrapper, IncomingErrorLeavesTheReplyAloneButAWarningReachesTheHandl
 TEST_F(SocketWrapper, StatusThatIsCutOffIsNotFlaggedButItsCodeArrives) {
   constexpr size_t kLongestFile = 3068 - 27;  // the rest of the status takes 27 bytes
   for (const size_t fileLength : {kLongestFile, kLongestFile + 1}) {
-    outcome.clear();
-    outcome.set(kBadDataSize, {std::string(fileLength, 'f').c_str(), 284});
+    releaseStatus2(outcome);
+    setTStatus2(outcome, kBadDataSize, {std::string(fileLength, 'f').c_str(), 284});
     send();
     EXPECT_EQ(code, -50005);
     EXPECT_EQ(area.hasStatus, fileLength == kLongestFile);

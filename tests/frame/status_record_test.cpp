@@ -50,7 +50,7 @@ TEST(StatusRecord, MergeCopiesTheStackUpToItsEndAndOnlyWithTheCode) {
 
 TEST(StatusRecord, BridgeShowsTheCallersCodeAndBringsBackTheFailure) {
   tStatus2 status;
-  status.set(3, {"warned", 1});
+  setTStatus2(status, 3, {"warned", 1});
   const i32 seen = withRecord(status, [](tStatus& record) {
     const i32 onEntry = record.code;
     record.set(kOutOfMemory, {"memory", 520});
@@ -65,7 +65,7 @@ TEST(StatusRecord, BridgeShowsTheCallersCodeAndBringsBackTheFailure) {
 
 TEST(StatusView, BothCarriersFollowOneRuleButAWordKeepsNoOrigin) {
   tStatus2 status, failure;
-  failure.set(-7, {"failed", 2});
+  setTStatus2(failure, -7, {"failed", 2});
   i32 word = 0;
   for (const auto& [view, file] : {std::pair{tStatusView(status), "failed"}, std::pair{tStatusView(word), ""}}) {
     EXPECT_FALSE(view.set(0));

@@ -11,19 +11,19 @@ TEST(Status, FirstErrorWinsAndAWarningYieldsOnlyToAnError) {
   } cases[] = {{0, -5, -5}, {0, 3, 3}, {-5, -7, -5}, {-5, 3, -5}, {3, -7, -7}, {3, 4, 3}, {3, 0, 3}, {-5, 0, -5}};
   for (const auto& c : cases) {
     tStatus2 status;
-    status.set(c.held);
-    EXPECT_EQ(status.set(c.offered), c.result != c.held);
+    setTStatus2(status, c.held);
+    EXPECT_EQ(setTStatus2(status, c.offered), c.result != c.held);
     EXPECT_EQ(status.getCode(), c.result) << c.held << " then " << c.offered;
   }
 }
 
 TEST(Status, MergedStepRunsAfterAFailureAndKeepsTheFirstOrigin) {
   tStatus2 status;
-  runMerged(status, [](tStatus2& step) { step.set(kBadState, {"first", 431}); });
+  runMerged(status, [](tStatus2& step) { setTStatus2(step, kBadState, {"first", 431}); });
   bool startedClean = false;
   runMerged(status, [&](tStatus2& step) {
     startedClean = step.isSuccess();
-    step.set(kBadPointer, {"second", 7});
+    setTStatus2(step, kBadPointer, {"second", 7});
   });
   EXPECT_TRUE(startedClean);
   EXPECT_EQ(status.getCode(), kBadState);

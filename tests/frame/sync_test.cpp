@@ -17,13 +17,13 @@ TEST_F(Sync, GuardReleasesExactlyWhatItTook) {
   {
     const tLockGuard guard(lock, status);
     EXPECT_EQ(KeGetCurrentIrql(), kDispatchLevel);
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
   EXPECT_EQ(KeGetCurrentIrql(), kPassiveLevel);
   EXPECT_FALSE(tLockGuard(lock, status));
   EXPECT_TRUE(tLockGuard(lock));
 
-  status.clear();
+  releaseStatus2(status);
   hosted::failAcquisition(1, kSystemFault);
   EXPECT_FALSE(tLockGuard(lock, status));
   EXPECT_EQ(status.getCode(), kSystemFault);

@@ -72,13 +72,13 @@ TEST_F(Timer, RefusesWhatItsStateOrTheLevelForbids) {
 
 TEST_F(Polling, ReadsOnceWhenTheStateIsThereAndNeverUnderAnError) {
   EXPECT_TRUE(pollUntil({.limit = 1_s}, status, [&] { return ++reads; }));
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   EXPECT_FALSE(pollUntil({.limit = 1_s}, status, [&] { return ++reads; }));
   EXPECT_EQ(reads, 1u);
 }
 
 TEST_F(Polling, ALongTimeOutIsCheapAndLeavesLaterPollsExact) {
-  status.set(kEndOfBufferWarning);
+  setTStatus2(status, kEndOfBufferWarning);
   // Real time, not processor time, so that a wait that truly slept would show.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(pollUntil({.limit = 45_s, .pause = kYield, .onTimeout = -224609}, status, [] { return false; }));
@@ -88,7 +88,7 @@ TEST_F(Polling, ALongTimeOutIsCheapAndLeavesLaterPollsExact) {
   EXPECT_STREQ(status.getFile(), "tHardwarePollingTimer");
   EXPECT_EQ(status.getLine(), 62u);
 
-  status.clear();
+  releaseStatus2(status);
   const hosted::tTime ready = hosted::now() + 480us;
   EXPECT_TRUE(pollUntil({.limit = 500_us}, status, [&] { return hosted::now() >= ready; }));
 }
@@ -104,7 +104,7 @@ TEST_F(Polling, VerdictOnAStateThatArrivesLate) {
       {tVerdict::kRecheck, 3, kHardwareTimeout},
   };
   for (const auto& c : cases) {
-    status.clear();
+    releaseStatus2(status);
     reads = 0;
     const bool inTime = pollUntil({.limit = 1_ms, .verdict = c.verdict}, status, [&] {
       hosted::advance(2ms);
@@ -117,7 +117,7 @@ TEST_F(Polling, VerdictOnAStateThatArrivesLate) {
 
 TEST_F(Polling, SleepsBetweenReadsAndCanLeaveOnAnError) {
   EXPECT_FALSE(pollUntil({.limit = 1_s, .pause = sleeping(10), .leaveOnError = true}, status, [&] {
-    if (++reads == 4) status.set(kBadState);
+    if (++reads == 4) setTStatus2(status, kBadState);
     return false;
   }));
   EXPECT_EQ(status.getCode(), kBadState);

@@ -195,7 +195,7 @@ class tScript {
     if (status.getCode() == kSuccess) return;
     endTasks();
     module_.deleteDriver();
-    status.clear();
+    releaseStatus2(status);
     module_.attach(status);
     module_.open(status);
     trace("a new driver", status);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry/exports.h"
+#include "frame/class_instances.h"
 #include "frame/owned.h"
 #include "platform/hosted/broker/byte_writer.h"
 #include "platform/hosted/broker/registry.h"

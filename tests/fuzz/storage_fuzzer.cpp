@@ -76,7 +76,7 @@ void run(FuzzedDataProvider& input) {
   };
   for (const auto& operation : operations) {
     operation();
-    status.clear();
+    releaseStatus2(status);
   }
 }
 

@@ -46,56 +46,6 @@ TEST_F(Broker, CastFindsBasesSiblingsAndTheWholeObject) {
   EXPECT_EQ(*classIDOf<tDerived>(), classIDOf<tDerived>());
 }
 
-TEST_F(Broker, CheckedCastReportsABareCodeForNullAndForAnotherClass) {
-  tDerived object;
-  for (iLeft* source : {static_cast<iLeft*>(&object), static_cast<iLeft*>(nullptr)}) {
-    tStatus2 outcome;
-    outcome.set(kEndOfBufferWarning, {"earlier", 1});
-    EXPECT_EQ(checkedCast<tGUID>(source, outcome), nullptr);
-    EXPECT_EQ(outcome.getCode(), -89000);
-    EXPECT_STREQ(outcome.getFile(), "");
-  }
-}
-
-TEST_F(Broker, ClassIsKnownByNameOnlyWhileItIsRegistered) {
-  constexpr char kName[] = "n::tOuter<n::tInner<n::a>,n::b>";
-  {
-    const tClassImplementation registration(kName, newInstance<tDerived>, deleteObjectInstance, classIDOf<tDerived>());
-    auto* right = newInstanceAs<iRight>(tClass::forName(kName, word), word);
-    ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->right, 2);
-    EXPECT_EQ(right->getClass(word), &registration);
-    registration.deleteInstance(right, word);
-    EXPECT_EQ(word, 0);
-  }
-  EXPECT_EQ(tClass::forName(kName, word), nullptr);
-  EXPECT_EQ(word, kClassNotFound);
-}
-
-TEST_F(Broker, AbstractClassCreatesNothing) {
-  const tClassImplementation abstract("iLeft", createAbstractInstanceStub, deleteAbstractInstanceStub,
-                                      classIDOf<iLeft>());
-  for (auto [held, result] : {std::pair{0, -88306}, {52012, -88306}, {-5, -5}}) {
-    EXPECT_EQ(abstract.newInstance(held), nullptr);
-    EXPECT_EQ(held, result);
-  }
-}
-
-TEST_F(Broker, CloneGoesThroughTheRegisteredClassAndDiscardsAStranger) {
-  const tClassImplementation registration("derived", newInstance<tDerived>, deleteObjectInstance,
-                                          classIDOf<tDerived>());
-  tDerived source;
-  source.value = 7;
-  tDerived* copy = cloneObject(source, word);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->value, 7);
-  discardInstance(copy, word);
-
-  const tClassImplementation impostor("derived", newInstance<tGUID>, deleteObjectInstance, classIDOf<tDerived>());
-  EXPECT_EQ(cloneObject(source, word), nullptr);
-  EXPECT_EQ(word, -89000);
-}
-
 TEST_F(Broker, WireFormIsBigEndianAndReadsBack) {
   hosted::tByteWriter writer;
   writer.writeString("ab", word);

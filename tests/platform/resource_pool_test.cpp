@@ -40,7 +40,7 @@ struct tWholeDevice : tImplements<tWholeDevice, iResourceIdentifier> {
     if (const auto* general = objectCast<tGeneralIdentifier>(other)) return general->getGUID() == kDevice;
     return objectCast<tWholeDevice>(other) || tGUIDIdentifier(kDevice).equalTo(other);
   }
-  iCloneable* clone(i32& status) const override { return cloneObject(*this, status); }
+  iCloneable* clone(i32& status) const override { return hosted::cloneObject(*this, status); }
   void writeExternal(iObjectWriter&, i32&) const override {}
   void readExternal(iObjectReader&, i32&) override {}
 };

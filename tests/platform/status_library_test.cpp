@@ -14,13 +14,13 @@ tStatus2 describedError() {
   tStatus2 status;
   tStatus2Description description;
   description.addReportItem(kPropertyReportItem, tPropertyIDReportable(0x1316), status);
-  status.set(-200106, {"tPLL", 12}, description);
+  status._allocateImplementationObject(-200106, "vedazeduri", "tPLL", 12, &description);
   return status;
 }
 
 TEST(StatusLibrary, OriginAndDescriptionSurviveAMergeAndTheWire) {
   tStatus2 sent;
-  sent.merge(describedError());
+  sent._assign(describedError());
   hosted::tByteWriter writer;
   i32 word = 0;
   sent.writeExternal(writer, word);
@@ -39,7 +39,7 @@ TEST(StatusLibrary, OriginAndDescriptionSurviveAMergeAndTheWire) {
 
 TEST(StatusLibrary, DescriptionCanBeAddedToAnyCodeAndKeepsItsOrigin) {
   tStatus2 bare;
-  bare.setCode(kBadCast);
+  bare.word() = kBadCast;
   EXPECT_FALSE(bare.hasDetails());
   bare.setDescription({});
   EXPECT_NE(bare.getDescription(), nullptr);

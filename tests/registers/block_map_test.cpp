@@ -41,7 +41,7 @@ class BlockMap : public tPlatformFixture {
   // The code and the line since the last call.
   std::pair<i32, u32> takeError() {
     const std::pair error{status.getCode(), status.getLine()};
-    status.clear();
+    releaseStatus2(status);
     return error;
   }
 
@@ -261,7 +261,7 @@ TEST_F(BlockMap, WholeMapOperationsGoInRecordOrderAndPastFailures) {
 }
 
 TEST_F(BlockMap, NothingActsUnderAFailedStatus) {
-  status.set(kBusFailure);
+  setTStatus2(status, kBusFailure);
   for (const tOp op : kOps) {
     for (const u32 id : {0x80D00000u, 0x80C00000u, 0x80000000u}) EXPECT_EQ(run(op, keyed, id, status), kUntouched);
   }
@@ -309,7 +309,7 @@ TEST_F(BlockMap, ATopMapRefusesIdentifiersAndPassesTheRestOn) {
 }
 
 TEST_F(BlockMap, ATopMapAllocatesNothingUnderAFailedStatus) {
-  status.set(kBusFailure);
+  setTStatus2(status, kBusFailure);
   const tMadeTop top(bus, status);
   EXPECT_EQ(top.keyed[0], nullptr);
   EXPECT_THAT(top.getInstances(), IsEmpty());

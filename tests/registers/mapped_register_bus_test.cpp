@@ -19,7 +19,7 @@ class MappedRegisterBus : public tPlatformFixture {
 };
 
 TEST_F(MappedRegisterBus, AccessesHaveTheirWidthAndIgnoreTheStatus) {
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   bus.write64(8, 0x8877665544332211, status);
   bus.write32(0, 0xF4F3F2F1, status);
   bus.write16(6, 0xE2E1, status);
@@ -49,7 +49,7 @@ TEST_F(MappedRegisterBus, MapsReachTheWindowDirectlyWithEachWidth) {
 
 TEST_F(MappedRegisterBus, UnlockUnderAFailedStatusLeavesTheLockHeld) {
   ASSERT_TRUE(bus.lock(status));
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   bus.unlock(status);
   EXPECT_EQ(KeGetCurrentIrql(), kDispatchLevel);
   tStatus2 fresh;
@@ -64,7 +64,7 @@ TEST_F(MappedRegisterBus, GuardReleasesAfterAFailureAndMapsDoNotLock) {
     const tBusLock guard(bus, status);
     EXPECT_EQ(KeGetCurrentIrql(), kDispatchLevel);
     map.flushAll(status);  // taking any lock here would be a violation
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
   EXPECT_EQ(KeGetCurrentIrql(), kPassiveLevel);
 }
@@ -76,7 +76,7 @@ TEST_F(MappedRegisterBus, RunLockedNeedsNoStatusButStopsAtAFailedOne) {
   } sequence;
   bus.runLocked(sequence, nullptr);
   bus.runLocked(sequence, &status);
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   bus.runLocked(sequence, &status);
   EXPECT_EQ(sequence.runsUnderLock, 2);
   EXPECT_EQ(KeGetCurrentIrql(), kPassiveLevel);

@@ -27,7 +27,7 @@ class RegisterMap : public tPlatformFixture {
 
   i32 takeCode() {
     const i32 code = status.getCode();
-    status.clear();
+    releaseStatus2(status);
     return code;
   }
 
@@ -56,7 +56,7 @@ TEST_F(RegisterMap, ConstructionAppliesTheResetRulesAndWritesNothing) {
   fresh.inner.reg008W.flush(status);
   EXPECT_THAT(bus.take(), ElementsAre(W64(0x1018, 0x155667788), W32(0x1108, 0)));
 
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   tSample stillborn(bus, status);
   EXPECT_THAT(bus.take(), IsEmpty());
   EXPECT_THAT(dirtyIndices(stillborn), IsEmpty());
@@ -117,7 +117,7 @@ TEST_F(RegisterMap, RefreshReplacesAnUnflushedValueAndLeavesItDirty) {
 }
 
 TEST_F(RegisterMap, UnderAFailedStatusOnlyRefreshChangesACache) {
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   map.both.setBit31(1, status).writeBits15To8(1, status, true);
   map.both.writeRegister(1, status);
   map.command.writeDirect(1, status);
@@ -255,12 +255,12 @@ TEST_F(RegisterMap, FlushAllGoesInIndexOrderAndAlwaysReadsBack) {
 }
 
 TEST_F(RegisterMap, AccessIdentifiersAreTranslatedWhateverTheStatus) {
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   EXPECT_EQ(tSampleModule::translateFieldId(0x0C000008, status), makeFieldId(0, 3));
   EXPECT_EQ(tSampleModule::translateFieldId(0x64000008, status), makeFieldId(1, 1));
   EXPECT_EQ(tSampleModule::translateFieldId(0xE0000008, status), 1);
   EXPECT_EQ(tSampleModule::translateFieldId(0x80000004, status), 2);
-  status.clear();
+  releaseStatus2(status);
 
   // No field at that bit; a selector in a whole register; no read view; no register.
   for (const u32 unknown : {0x20000008u, 0x90000008u, 0xC0000000u, 0x8000000Cu}) {
@@ -279,7 +279,7 @@ TEST_F(RegisterMap, ElementBeyondTheCountTouchesNoCacheAndNoBus) {
   EXPECT_THAT(dirtyIndices(map), IsEmpty());
   for (const auto& element : map.left) EXPECT_EQ(element.getRegister(), 0);
 
-  status.set(kBadOffset);
+  setTStatus2(status, kBadOffset);
   static_cast<iRegisterArray&>(map.right).at(0xFFFFFFFF, status).writeRegister(1, status);
   EXPECT_EQ(takeCode(), kBadOffset);
 }

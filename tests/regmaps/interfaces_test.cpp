@@ -113,7 +113,7 @@ TEST_P(Adapters, ARefreshDropsChangesButOnlyRecordsBecomeClean) {
 TEST_P(Adapters, NothingReachesTheBusUnderAnError) {
   auto& word = teds->data[0];
   word.setValue(5, status);
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   word.setValue(6, status).setField<0>(7, status).writeValue(8, status, true).writeField<0>(9, status, true);
   teds->command.writeStart(1, status);
   EXPECT_EQ(word.getValue(), 5u);
@@ -163,7 +163,7 @@ TEST_F(Interfaces, AFailureEndsTheArraysButNotTheSingleRegisters) {
   EXPECT_TRUE(teds.reg080.isConnected() && teds.reg088.isConnected());
   EXPECT_FALSE(tPXIe8676_TedsRegMapInterface(top.teds, status).reg080.isConnected()) << "under an error";
 
-  status.clear();
+  releaseStatus2(status);
   hosted::failAllocation(5);
   const tPXIe8676_TempSensorInterfaceRegMapInterface sensors(top.tempSensorInterface, status);
   EXPECT_TRUE(sensors.state[0].isConnected());

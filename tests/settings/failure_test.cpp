@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qel/broker/class.h>
 
+#include "frame/class_instances.h"
 #include "settings/accessory_settings.h"
 #include "settings/channel_settings.h"
 #include "settings/dac_settings.h"
@@ -133,7 +134,7 @@ TEST_F(SettingsFailure, DeeperContainersAreCheckedWhenTheirTurnComes) {
 TEST_F(SettingsFailure, TheRecordAccessorReportsALossAndStillAnswers) {
   tMorvikChannelConfigSettings settings;
   tStatus2 status;
-  status.setCode(kEndOfBufferWarning);
+  setStatusCode(status, kEndOfBufferWarning);
   settings.getChannelConfigData(status);
   EXPECT_EQ(status.getCode(), kEndOfBufferWarning);
 
@@ -154,7 +155,7 @@ TEST_F(SettingsFailure, TheDACSettingsCheckAgainAfterAnAssignmentAndKeepTheResul
   hosted::failAllocation(1);
   copy = source;
   expectRefusal(copy);
-  status.clear();
+  releaseStatus2(status);
   copy.checkContainers(status);
   EXPECT_EQ(status.getCode(), kMemoryFull);
   EXPECT_STREQ(status.getFile(), "tAORefactorDACSettings");

@@ -104,7 +104,7 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
   ASSERT_EQ(rig.open(), kSuccess);
   const auto area = [&](u32 kind) {
     const u32 address = rig.eeprom().getAreaAddress(kind, rig.status);
-    rig.status.clear();
+    releaseStatus2(rig.status);
     const u32 size = rig.eeprom().getAreaSize(kind, rig.status);
     return std::tuple{address, size, rig.takeCode()};
   };

@@ -118,7 +118,7 @@ TEST_F(Flash, CopiesTakeTurns) {
   EXPECT_EQ(flash().contents(kWordBlockA, 38), model::flashCopy(pattern(30, 3), 8));
 
   // A warning about some other region must not make the new copy look older than its twin.
-  status.set(kOnlyCopyInvalidWarning);
+  setTStatus2(status, kOnlyCopyInvalidWarning);
   eeprom().writeBytes(wordBlock(), pattern(30, 4), status);
   EXPECT_EQ(flash().contents(kWordBlockB, 38), model::flashCopy(pattern(30, 4), 9));
 }

@@ -62,7 +62,7 @@ struct tMemoryRig {
   /// Destroys the memory and builds it again; answers the code of that.
   i32 open(bool simulated = false) {
     memory.reset();
-    status.clear();
+    releaseStatus2(status);
     memory.emplace(layout, caps, simulated ? nullptr : &*ports, &*boardServices, simulated, status);
     return takeCode();
   }

@@ -163,7 +163,7 @@ TEST_F(Cache, AFailedFlushIsRepeatedWhole) {
   cache.writeRange(10, 14, tImage{1, 0, 3, 0, 5}.data(), status);
   failingAddress = 12;
   cache.flushRange(*this, 0, 2047, status);
-  status.clear();
+  releaseStatus2(status);
   failingAddress.reset();
   cache.flushRange(*this, 0, 2047, status);
   cache.flushRange(*this, 0, 2047, status);

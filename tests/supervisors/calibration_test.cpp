@@ -81,7 +81,7 @@ TEST_F(CalibrationSupervisors, TemperaturesAreReadOnlyWhenTheAnswerFits) {
   sensor.limit = 0;
   EXPECT_EQ(control(supervisor, 256, packed(1, 2), 8).out, packed(0, 0));
 
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   supervisor.unreserve(status);
   EXPECT_FALSE(anyReserved());
   EXPECT_THAT(control(supervisor, 256, packed(1, 0), 8).status, FailsAt(kBadPointer, kSource, 243));

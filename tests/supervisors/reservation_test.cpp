@@ -206,10 +206,10 @@ TEST_F(Reservation, TheScopedReserverKeepsItsResourceOnlyOnSuccess) {
     EXPECT_THAT(status, FailsAt(kDeviceNotAvailable, "tAutoResourceReserver", 75));
   }
   for (const i32 later : {kBadState, kSuccess}) {
-    status.clear();
+    releaseStatus2(status);
     {
       const tAutoResourceReserver scope(held, window, &taskA, status);
-      status.set(later);
+      setTStatus2(status, later);
     }
     EXPECT_EQ(held != nullptr, later == kSuccess);
     EXPECT_EQ(anyReserved(), later == kSuccess);

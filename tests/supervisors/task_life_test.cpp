@@ -1,4 +1,5 @@
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "primitives/routing/routable.h"
 #include "settings/task_settings.h"
 #include "supervisors/base/auto_controller.h"
 #include "supervisors/base/channel_codes.h"
@@ -176,9 +177,9 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
     tSupervisorStateMachine machine;
     tStatus2 status;
     machine.setSupportedActions(row.actions, status);
-    status.setCode(kSystemFaultWarning);
+    setStatusCode(status, kSystemFaultWarning);
     machine.endOperation(kActionStart, status);
-    status.setCode(kBadState);
+    setStatusCode(status, kBadState);
     machine.endOperation(row.code, status);
     EXPECT_EQ(machine.getState(), row.state) << row.actions << " " << row.code;
   }
@@ -248,7 +249,7 @@ TEST_F(TaskLife, ConfigureWhileReservedReachesTheHeldPrimitiveAndAimsTheNextRese
 }
 
 TEST_F(TaskLife, RoutesTakeEffectBeforeTheCommit) {
-  struct tRoutable : iRoutableResource {
+  struct tLoggingRoutable : tRoutable {
     void route(u32 signal, u32, tStatus2& status) override { log->note("route " + std::to_string(signal), status); }
     u32 readRegister(tStatus2& status) override { return log->note("apply", status), 0; }
     tSample* log = nullptr;
@@ -279,14 +280,14 @@ TEST_F(TaskLife, ALinkerListLinksAndAttachesAllOrNothing) {
   EXPECT_EQ(a.getPeer(), nullptr);
   EXPECT_THAT(second.calls, IsEmpty());
 
-  status.clear();
+  releaseStatus2(status);
   b.setPeerID(0);
   list.link(task, status);
   list.attach(status);
   EXPECT_THAT(status, FailsAt(kBadPointer, "tSingularLinker", 95));
   EXPECT_THAT(second.calls, ElementsAre("peer", "no peer"));
 
-  status.clear();
+  releaseStatus2(status);
   list.detach(status);
   EXPECT_THAT(status, FailsAt(kBadPointer, "tSingularLinker", 114));
   EXPECT_THAT(second.calls, ElementsAre("peer", "no peer", "no peer"));

@@ -15,7 +15,7 @@ tBusRig::tBusRig(const tDeviceRegisterLayout& layout)
 
 void tBusRig::open() {
   close();
-  status.clear();
+  releaseStatus2(status);
 
   tRegisterLayouts layouts;
   layouts.append(&layout_);

@@ -22,7 +22,7 @@ class tModuleFixture : public tPlatformFixture {
   /// Creates an object by its qualified class name; null and a code when that fails or it is no T.
   template <class T = nQelLisk100::tObject>
   static tInstance<T> create(std::string_view name, i32& status) {
-    return tInstance<T>(nQelLisk100::newInstanceAs<T>(nQelLisk100::tClass::forName(name, status), status));
+    return tInstance<T>(hosted::newInstanceAs<T>(nQelLisk100::tClass::forName(name, status), status));
   }
 
   /// The same where a failure fails the test.

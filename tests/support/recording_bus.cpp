@@ -29,6 +29,6 @@ void tRecordingBus::write(u32 bits, u32 offset, u64 value, tStatus2& status) {
 
 void tRecordingBus::record(const model::tAccess& access, tStatus2& status) {
   accesses_.push_back(access);
-  status.setCode(failure);
+  setStatusCode(status, failure);
   if (afterAccess) afterAccess(access);
 }

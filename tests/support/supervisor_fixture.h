@@ -55,7 +55,7 @@ class tRecordingSteps : public nQelPellam100::iTaskSteps {
 
   void note(std::string call, tStatus2& status) {
     if (status.isFatal()) return;
-    if (call == failing) status.set(kFirmwareFault);
+    if (call == failing) setTStatus2(status, kFirmwareFault);
     calls.push_back(std::move(call));
   }
 

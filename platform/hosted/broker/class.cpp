@@ -1,8 +1,10 @@
 #include <qel/broker/class.h>
+#include "platform/hosted/status/report.h"
 
 #include <algorithm>
 #include <mutex>
 
+#include "platform/hosted/broker/instances.h"
 #include "platform/hosted/broker/registry.h"
 
 namespace nQelLisk100 {
@@ -31,7 +33,7 @@ const tClass* findNewest(i32& status, tMatch matches) {
   const auto& all = registry().registrations;
   const auto found = std::find_if(all.rbegin(), all.rend(), matches);
   if (found != all.rend()) return found->objectClass;
-  setStatusWord(status, kClassNotFound);
+  hosted::setWord(status, kClassNotFound);
   return nullptr;
 }
 
@@ -56,39 +58,6 @@ tClassImplementation::~tClassImplementation() {
   std::erase_if(registry().registrations, [this](const tRegistration& entry) { return entry.objectClass == this; });
 }
 
-void deleteObjectInstance(tObject* object, i32& status) {
-  if (status < 0 || !object) return;
-  void* block = dynamic_cast<void*>(object);
-  object->~tObject();
-  _memDelete(block);
-}
-
-tObject* createAbstractInstanceStub(i32& status) {
-  setStatusWord(status, kAbstractClass);
-  return nullptr;
-}
-
-void deleteAbstractInstanceStub(tObject*, i32& status) { setStatusWord(status, kAbstractClass); }
-
-void discardInstance(tObject* object, i32& status) {
-  if (!object) return;
-  i32 own = kSuccess;
-  if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
-  setStatusWord(status, own);
-}
-
-void* newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
-  if (!objectClass) setStatusWord(status, kClassNotFound);
-  if (status < 0) return nullptr;
-  tObject* object = objectClass->newInstance(status);
-  const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
-  if (!part) {
-    setStatusWord(status, kBadCast);
-    discardInstance(object, status);
-  }
-  return const_cast<void*>(part);
-}
-
 }  // namespace nQelLisk100
 
 std::vector<std::string> hosted::registeredClassNames() {
@@ -98,4 +67,30 @@ std::vector<std::string> hosted::registeredClassNames() {
   names.reserve(registry.registrations.size());
   for (const auto& entry : registry.registrations) names.push_back(entry.name);
   return names;
+}
+
+void hosted::deleteObjectInstance(tObject* object, i32& status) {
+  if (status < 0 || !object) return;
+  void* block = dynamic_cast<void*>(object);
+  object->~tObject();
+  _memDelete(block);
+}
+
+void hosted::discardInstance(tObject* object, i32& status) {
+  if (!object) return;
+  i32 own = kSuccess;
+  if (const tClass* objectClass = object->getClass(own)) objectClass->deleteInstance(object, own);
+  hosted::setWord(status, own);
+}
+
+void* hosted::newInstanceAs(const tClass* objectClass, tClassID expected, i32& status) {
+  if (!objectClass) hosted::setWord(status, kClassNotFound);
+  if (status < 0) return nullptr;
+  tObject* object = objectClass->newInstance(status);
+  const void* part = object && status >= 0 ? object->___MallowDynamicCast(expected) : nullptr;
+  if (!part) {
+    hosted::setWord(status, kBadCast);
+    discardInstance(object, status);
+  }
+  return const_cast<void*>(part);
 }

@@ -10,7 +10,7 @@ template struct tClassWord<tGUID>;
 
 static const hosted::tLibraryClass<tGUID> kGUIDClass("nQelLisk100::tGUID");
 
-iCloneable* tGUID::clone(i32& status) const { return cloneObject(*this, status); }
+iCloneable* tGUID::clone(i32& status) const { return hosted::cloneObject(*this, status); }
 
 void tGUID::writeExternal(iObjectWriter& writer, i32& status) const {
   for (const u32 word : words_) writer.writeU32(word, status);

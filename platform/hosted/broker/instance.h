@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qel/broker/class.h>
+#include "platform/hosted/broker/instances.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace hosted {
 struct tBrokerDelete {
   void operator()(nQelLisk100::tObject* object) const {
     i32 status = kSuccess;
-    nQelLisk100::discardInstance(object, status);
+    discardInstance(object, status);
     if (status != kSuccess) reportViolation("an object could not be deleted through its class");
   }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qel/broker/class.h>
+#include "platform/hosted/broker/instances.h"
 
 namespace hosted {
 
@@ -9,8 +9,7 @@ template <class T>
 class tLibraryClass : public nQelLisk100::tClassImplementation {
  public:
   explicit tLibraryClass(std::string_view name)
-      : tClassImplementation(name, nQelLisk100::newInstance<T>, nQelLisk100::deleteObjectInstance,
-                             nQelLisk100::classIDOf<T>()) {}
+      : tClassImplementation(name, hosted::newInstance<T>, hosted::deleteObjectInstance, nQelLisk100::classIDOf<T>()) {}
 };
 
 }  // namespace hosted

@@ -1,10 +1,11 @@
 #include <qel/broker/reader.h>
+#include "platform/hosted/status/report.h"
 
 namespace nQelLisk100 {
 
 bool tObjectReader::expect(u64 bytes, i32& status) {
   if (bytes <= rest_.size()) return true;
-  setStatusWord(status, kBadState);
+  hosted::setWord(status, kBadState);
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/hosted/hrt/module.h"
+#include "platform/hosted/status/report.h"
 
 #include <qel/status/codes.h>
 
@@ -48,17 +49,17 @@ void pkgModulePackageEventLog(u32 kind, const char* moduleFile, const char* buil
 }
 
 void libRegisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
-  setStatusWord(status, moduleHost().registrationStatus);
+  hosted::setWord(status, moduleHost().registrationStatus);
   if (status >= 0) moduleHost().module = module;
 }
 
 void libUnregisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
   if (moduleHost().module != module) {
-    setStatusWord(status, kResourceNotFound);
+    hosted::setWord(status, kResourceNotFound);
     return;
   }
   moduleHost().module = nullptr;
-  setStatusWord(status, moduleHost().unregistrationStatus);
+  hosted::setWord(status, moduleHost().unregistrationStatus);
 }
 
 tNtStatus qelhrtDispatch(tDeviceObject* device, tIrp* request) {

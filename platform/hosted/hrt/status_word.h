@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qel/status/codes.h>
+#include "platform/hosted/status/report.h"
 
 // The platform layer's status words are optional.
 namespace hosted {
@@ -8,7 +9,7 @@ namespace hosted {
 inline bool holdsError(const i32* status) { return status != nullptr && *status < 0; }
 
 inline void report(i32* status, i32 code) {
-  if (status != nullptr) setStatusWord(*status, code);
+  if (status != nullptr) hosted::setWord(*status, code);
 }
 
 }  // namespace hosted

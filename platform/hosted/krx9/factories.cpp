@@ -1,4 +1,5 @@
 #include <qel/hrt/memory.h>
+#include "platform/hosted/status/report.h"
 
 #include <atomic>
 #include <map>
@@ -34,7 +35,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
   }
 
   void registerObserver(iPLLObserver* observer, tStatus2& status) override {
-    if (observer == nullptr) status.set(kBadPointer);
+    if (observer == nullptr) hosted::report(status, kBadPointer);
     const std::scoped_lock lock(mutex_);
     if (status.isNotFatal()) observers_.emplace(observer, false);
   }
@@ -47,6 +48,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
 
   // The PLL's reference is not modelled, so there is nothing that a route could select.
   void route(u32, u32, tStatus2&) override {}
+  void routeList(std::span<const nQelWendel210::tRoute>, tStatus2&) override {}
   u32 readRegister(tStatus2&) override { return 0; }
 
   void notify(i32 code) {
@@ -59,7 +61,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
  private:
   void setEnabled(iPLLObserver* observer, bool enabled, tStatus2& status) {
     const std::scoped_lock lock(mutex_);
-    if (!observers_.contains(observer)) status.set(kBadState);
+    if (!observers_.contains(observer)) hosted::report(status, kBadState);
     if (status.isNotFatal()) observers_[observer] = enabled;
   }
 
@@ -70,7 +72,7 @@ class tPLL final : public tRecorder<iPLLPrimitive, tPLLPrimitiveParameterPCIUniv
 std::atomic<u32> kernelTransfersUntilDropped = 0;
 
 void require(tStatus2& status, const auto*... objects) {
-  if ((... || (objects == nullptr))) status.set(kBadPointer);
+  if ((... || (objects == nullptr))) hosted::report(status, kBadPointer);
 }
 
 template <class tProduct, class tRecord>
@@ -116,7 +118,7 @@ iFREQOUTResource* tFREQOUTResourceFactory::createFREQOUTResource(const tFREQOUTR
 
 iMappedIOResource* tMappedIOResourceFactory::create(u64 address, u32 size, u32 extra0, u32 extra1, u32 extra2,
                                                     u32 statusRegisterOffset, u32 flag, tStatus2& status) {
-  if (size == 0) status.set(kBadDataSize);
+  if (size == 0) hosted::report(status, kBadDataSize);
   return produce<tMappedIO>(
       hosted::tMappedIORecord{address, size, {extra0, extra1, extra2}, statusRegisterOffset, flag}, status);
 }

@@ -1,7 +1,8 @@
 #include "platform/hosted/resources/global_pool.h"
+#include "platform/hosted/status/report.h"
 
-#include <qel/broker/class.h>
 #include <qel/resources/resource_pool.h>
+#include "platform/hosted/broker/instances.h"
 
 #include <deque>
 #include <mutex>
@@ -25,7 +26,7 @@ bool belongsTo(const iResourceIdentifier& stored, const tGUIDIdentifier& device)
 /// A name that was lost in a copy must not be taken for the name of another resource.
 void checkIntact(const iResourceIdentifier& identifier, tStatus2& status) {
   const auto* general = objectCast<tGeneralIdentifier>(&identifier);
-  if (general && general->hasFailed()) status.set(kMemoryFull);
+  if (general && general->hasFailed()) hosted::report(status, kMemoryFull);
 }
 
 hosted::tPoolChange changeOf(bool added, const iResourceIdentifier& identifier) {
@@ -45,7 +46,7 @@ iResourceIdentifier& forLeaf(iResourceIdentifier& identifier) {
 class tGlobalPool final : public tResourcePool {
  public:
   void addResource(const iResourceIdentifier& identifier, iResourcePool* resource, tStatus2& status) override {
-    if (!resource) status.set(kBadPointer);
+    if (!resource) hosted::report(status, kBadPointer);
     if (status.isFatal()) return;
     auto* copy = objectCast<iResourceIdentifier>(identifier.clone(status.word()));
     if (!copy) return;
@@ -64,7 +65,7 @@ class tGlobalPool final : public tResourcePool {
     const size_t removed = removeIf([&](const iResourceIdentifier& stored) {
       return device ? belongsTo(stored, *device) : isSame(stored, identifier);
     });
-    if (removed == 0) status.set(kResourceNotFoundWarning);
+    if (removed == 0) hosted::report(status, kResourceNotFoundWarning);
   }
 
   iResourcePool* reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) override {
@@ -111,7 +112,7 @@ class tGlobalPool final : public tResourcePool {
       if (!objectCast<tGeneralIdentifier>(entry.identifier)) return entry.resource;
       general = entry.resource;
     }
-    if (!general) status.set(kResourceNotFound);
+    if (!general) hosted::report(status, kResourceNotFound);
     return general;
   }
 
@@ -126,7 +127,7 @@ class tGlobalPool final : public tResourcePool {
     return std::erase_if(entries_, [&](const tEntry& entry) {
       if (!matches(*entry.identifier)) return false;
       i32 status = kSuccess;
-      deleteObjectInstance(entry.identifier, status);
+      hosted::deleteObjectInstance(entry.identifier, status);
       return true;
     });
   }

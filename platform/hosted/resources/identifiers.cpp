@@ -1,9 +1,11 @@
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>
 #include <qel/resources/identifiers.h>
+#include "platform/hosted/status/report.h"
 
 #include <functional>
 
+#include "platform/hosted/broker/instances.h"
 #include "platform/hosted/broker/library_class.h"
 
 template struct nQelLisk100::tClassWord<nQelRokkel100::iResourceIdentifier>;
@@ -25,7 +27,7 @@ const hosted::tLibraryClass<tGeneralIdentifier> kGeneralClass("nQelRokkel100::tG
 void storeName(tString& target, std::string_view name, tStatus2& status) {
   if (status.isFatal()) return;
   target = name;
-  if (target.hasFailed()) status.set(kMemoryFull, {"tStringIdentifier", 129});
+  if (target.hasFailed()) hosted::report(status, kMemoryFull, "tStringIdentifier", 129);
 }
 
 bool lostText(const auto&) { return false; }
@@ -72,23 +74,23 @@ bool tValueIdentifier<tSelf, tValue>::equalTo(const iResourceIdentifier* other) 
 
 template <class tSelf, class tValue>
 iCloneable* tValueIdentifier<tSelf, tValue>::clone(i32& status) const {
-  if (lostText(value_)) setStatusWord(status, kMemoryFull);
-  tValueIdentifier* copy = cloneObject(static_cast<const tSelf&>(*this), status);
+  if (lostText(value_)) hosted::setWord(status, kMemoryFull);
+  tValueIdentifier* copy = hosted::cloneObject(static_cast<const tSelf&>(*this), status);
   if (!copy || !lostText(copy->value_)) return copy;
-  setStatusWord(status, kMemoryFull);
-  discardInstance(copy, status);
+  hosted::setWord(status, kMemoryFull);
+  hosted::discardInstance(copy, status);
   return nullptr;
 }
 
 template <class tSelf, class tValue>
 void tValueIdentifier<tSelf, tValue>::writeExternal(iObjectWriter& writer, i32& status) const {
-  if (lostText(value_)) setStatusWord(status, kMemoryFull);
+  if (lostText(value_)) hosted::setWord(status, kMemoryFull);
   write(writer, value_, status);
 }
 
 template <class tSelf, class tValue>
 void tValueIdentifier<tSelf, tValue>::readExternal(iObjectReader& reader, i32& status) {
-  if (lostText(value_)) setStatusWord(status, kMemoryFull);
+  if (lostText(value_)) hosted::setWord(status, kMemoryFull);
   if (status >= 0) read(reader, value_, status);
 }
 

@@ -1,5 +1,6 @@
 #include <qel/hrt/memory.h>
 #include <qel/resources/resource_pool.h>
+#include "platform/hosted/status/report.h"
 
 #include <atomic>
 #include <new>
@@ -29,10 +30,12 @@ iLeafResourcePool::~iLeafResourcePool() {
 }
 
 void iLeafResourcePool::addResource(const iResourceIdentifier&, iResourcePool*, tStatus2& status) {
-  status.set(kNotSupported);
+  hosted::report(status, kNotSupported);
 }
 
-void iLeafResourcePool::removeResource(const iResourceIdentifier&, tStatus2& status) { status.set(kNotSupported); }
+void iLeafResourcePool::removeResource(const iResourceIdentifier&, tStatus2& status) {
+  hosted::report(status, kNotSupported);
+}
 
 iResourcePool* iLeafResourcePool::reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task,
                                                   tStatus2& status) {
@@ -51,7 +54,7 @@ iResourcePool* iLeafResourcePool::reserveResource(iResourceIdentifier& identifie
 void iLeafResourcePool::releaseResource(iResourceIdentifier& identifier, iRuntimeFacade* task, tStatus2& status) {
   tReservation** link = &reservations_;
   while (*link && (*link)->task != task) link = &(*link)->next;
-  if (!*link) status.set(kResourceNotReserved);
+  if (!*link) hosted::report(status, kResourceNotReserved);
   if (status.isFatal()) return;
   release(&identifier, status);
   if (status.isNotFatal()) tReservation::free(std::exchange(*link, (*link)->next));

@@ -1,5 +1,6 @@
 #include <qel/hrt/memory.h>
 #include <qel/resources/parameter_block.h>
+#include "platform/hosted/status/report.h"
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ u32 tDelegatingControlParameterBlock::getBufferSize(tStatus2& status) const { re
 bool tDelegatingControlParameterBlock::expect(u64 bytes, i32& status) {
   if (bytes <= size_ - readCursor_) return true;
   readCursor_ = size_;
-  setStatusWord(status, kEndOfBufferWarning);
+  hosted::setWord(status, kEndOfBufferWarning);
   return false;
 }
 
@@ -39,7 +40,7 @@ u64 tDelegatingControlParameterBlock::takeInteger(u32 width) {
 void tDelegatingControlParameterBlock::writeInteger(u64 value, u32 width, i32& status) {
   full_ = full_ || width > size_ - writeCursor_;
   if (full_) {
-    setStatusWord(status, kEndOfBufferWarning);
+    hosted::setWord(status, kEndOfBufferWarning);
     return;
   }
   for (u32 i = 0; i < width; ++i) bytes_[writeCursor_++] = static_cast<u8>(value >> (8 * i));

@@ -1,11 +1,12 @@
 #include "platform/hosted/resources/recording_software_actions.h"
+#include "platform/hosted/status/report.h"
 
 namespace hosted {
 
 using namespace nQelRokkel110;
 
 void tRecordingSoftwareActions::executeSoftwareAction(const iSoftwareAction& action, tStatus2& status) {
-  if (status.isNotFatal() && checkedCast<tSoftwareActionForIsDoneEvent>(&action, status)) ++isDoneEvents_;
+  if (status.isNotFatal() && hosted::checkedCast<tSoftwareActionForIsDoneEvent>(&action, status)) ++isDoneEvents_;
 }
 
 void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {
@@ -13,7 +14,7 @@ void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {
 }
 
 void tRecordingSoftwareActions::unregisterWriter(u32 count, tStatus2& status) {
-  if (count > writers_) status.set(kBadCount);
+  if (count > writers_) hosted::report(status, kBadCount);
   if (status.isNotFatal()) writers_ -= count;
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/hosted/broker/instances.h"
+
 namespace hosted {
 
 /// A task's stream of software actions that counts what it is told.

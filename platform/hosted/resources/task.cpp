@@ -1,4 +1,5 @@
 #include "platform/hosted/resources/task.h"
+#include "platform/hosted/status/report.h"
 
 #include <qel/broker/class.h>
 #include <qel/resources/supported_actions.h>
@@ -15,7 +16,7 @@ using enum tTaskState;
 
 template <class T>
 tInstance<T> create(std::string_view className, tStatus2& status) {
-  return tInstance<T>(newInstanceAs<T>(tClass::forName(className, status.word()), status.word()));
+  return tInstance<T>(hosted::newInstanceAs<T>(tClass::forName(className, status.word()), status.word()));
 }
 
 tTaskState neighbour(tTaskState state, int distance) { return tTaskState{static_cast<int>(state) + distance}; }
@@ -75,7 +76,7 @@ iPrimitiveSupervisor* tTask::add(std::string_view className, std::string_view se
 }
 
 void tTask::add(tSupervisor& supervisor, const tSettings& settings, tStatus2& status) {
-  if (state_ != kInitialized) status.set(kBadState);
+  if (state_ != kInitialized) hosted::report(status, kBadState);
   if (status.isFatal()) return;
   const u32 id = settings.getRuntimePrimitiveID(status);
   supervisor.initialize(settings, this, status);
@@ -102,7 +103,7 @@ void tTask::unwind(tStatus2& status) {
   for (size_t i = members_.size(); i-- > 0;) {
     tStatus2 step;
     members_[i].supervisor->unwind(step);
-    status.merge(step);
+    hosted::mergeInto(status, step);
   }
   state_ = std::min(state(), kConnected);
 }
@@ -111,7 +112,7 @@ void tTask::interrupt(tStatus2& status) {
   for (const tMember& member : members_) {
     tStatus2 step;
     member.supervisor->interrupt(step);
-    status.merge(step);
+    hosted::mergeInto(status, step);
   }
 }
 
@@ -170,7 +171,7 @@ void tTask::leave(tTaskState state, size_t count, tStatus2& status) {
   while (count-- > 0) {
     tStatus2 step;
     leaveOne(state, *members_[count].supervisor, step);
-    status.merge(step);
+    hosted::mergeInto(status, step);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <qel/resources/supervisor.h>
 #include <qel/routing/routable_resource.h>
+#include "platform/hosted/status/report.h"
 
 #include <atomic>
 #include <span>
@@ -67,7 +68,7 @@ class tTask final : public nQelRokkel100::iRuntimeFacade, public nQelRokkel100::
 
   nQelLisk100::tObject* getInterface(nQelLisk100::tClassID id, tStatus2& status) override;
   bool isRunning(tStatus2&) override { return state_ == tTaskState::kStarted; }
-  void checkForErrors(tStatus2& status) override { status.set(error_); }
+  void checkForErrors(tStatus2& status) override { hosted::report(status, error_); }
   tSupervisor* lookupSupervisor(u32 runtimePrimitiveID, tStatus2& status) override;
 
  private:

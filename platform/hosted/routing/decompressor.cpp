@@ -1,4 +1,5 @@
 #include <qel/hrt/memory.h>
+#include "platform/hosted/status/report.h"
 
 #include <algorithm>
 #include <mutex>
@@ -32,7 +33,7 @@ const hosted::tResetHook forget([] { live.clear(); });
 
 tInflated* inflate(const hosted::tDecompression& arguments, void*& handle, i32& status) {
   if (arguments.stream.size() < 2 || !std::ranges::equal(arguments.stream.first(2), kStreamHeader)) {
-    setStatusWord(status, kBadDataSize);
+    hosted::setWord(status, kBadDataSize);
   }
   void* block = status < 0 ? nullptr : _memNewUsingCRT(sizeof(tInflated), kContainerAllocation, &status);
   if (block == nullptr) return nullptr;

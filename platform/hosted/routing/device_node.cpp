@@ -1,5 +1,6 @@
 #include <map>
 #include <mutex>
+#include "platform/hosted/status/report.h"
 
 #include "platform/hosted/kernel/verifier.h"
 #include "platform/hosted/routing/routing.h"
@@ -41,26 +42,26 @@ void tRoutingDeviceNode::setTerminalSetsMask(u32 mask, tStatus2& status) {
 void tRoutingDeviceNode::addRoutable2(u32 index, iRoutableResource* routable,
                                       const tComponentConfigurationNode* components, u32 count, u32 word, u32 lastWord,
                                       tStatus2& status) {
-  if (index != routableCount_ || index >= routables_.size()) status.set(kBadSelector);
-  if (components == nullptr) status.set(kBadPointer);
+  if (index != routableCount_ || index >= routables_.size()) hosted::report(status, kBadSelector);
+  if (components == nullptr) hosted::report(status, kBadPointer);
   if (status.isNotFatal()) routables_[routableCount_++] = {routable, {components, count}, word, lastWord};
 }
 
 void tPoolOfRoutingPools::addDevice(const nQelLisk100::tGUID& device, tRoutingDeviceNode* node, tStatus2& status) {
   if (status.isFatal()) return;
   if (!hosted::mayAllocate(hosted::kAllocatorBlock)) {
-    status.set(kMemoryFull);
+    hosted::report(status, kMemoryFull);
     return;
   }
   const std::scoped_lock lock(mutex);
-  if (!nodes.emplace(device.getWords(), node).second) status.set(kResourceReserved);
+  if (!nodes.emplace(device.getWords(), node).second) hosted::report(status, kResourceReserved);
 }
 
 tRoutingDeviceNode* tPoolOfRoutingPools::removeDevice(const nQelLisk100::tGUID& device, tStatus2& status) {
   if (status.isFatal()) return nullptr;
   const std::scoped_lock lock(mutex);
   if (const auto entry = nodes.extract(device.getWords())) return entry.mapped();
-  status.set(kDeviceNotRoutedWarning);
+  hosted::report(status, kDeviceNotRoutedWarning);
   return nullptr;
 }
 
@@ -79,7 +80,7 @@ const tRoutingDeviceNode* findRoutingNode(const nQelLisk100::tGUID& device) {
 iRoutableResource* findRoutable(const nQelLisk100::tGUID& device, u32 index, tStatus2& status) {
   const tRoutingDeviceNode* node = findRoutingNode(device);
   if (node == nullptr || index >= node->getRoutables().size() || node->getRoutables()[index].resource == nullptr) {
-    status.set(kResourceNotFound);
+    hosted::report(status, kResourceNotFound);
   }
   return status.isFatal() ? nullptr : node->getRoutables()[index].resource;
 }

@@ -1,6 +1,7 @@
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>
 #include <qel/status/description.h>
+#include "platform/hosted/status/report.h"
 
 #include <cstdio>
 
@@ -15,7 +16,7 @@ using namespace nQelLisk100;
 static const hosted::tLibraryClass<tStatus2Description> kDescriptionClass("nQelSarvo100::tStatus2Description");
 
 void tStatus2Description::addReportItem(u32 kind, const tPropertyIDReportable& item, tStatus2& status) {
-  if (count_ == kMaxItems) status.set(kMemoryFull);
+  if (count_ == kMaxItems) hosted::report(status, kMemoryFull);
   if (status.isFatal()) return;
   items_[count_++] = {kind, item.getPropertyID()};
 }
@@ -30,7 +31,7 @@ void tStatus2Description::toString(char* buffer, size_t size) const {
   }
 }
 
-iCloneable* tStatus2Description::clone(i32& status) const { return cloneObject(*this, status); }
+iCloneable* tStatus2Description::clone(i32& status) const { return hosted::cloneObject(*this, status); }
 
 void tStatus2Description::writeExternal(iObjectWriter& writer, i32& status) const {
   writer.writeU32(count_, status);
@@ -42,7 +43,7 @@ void tStatus2Description::writeExternal(iObjectWriter& writer, i32& status) cons
 
 void tStatus2Description::readExternal(iObjectReader& reader, i32& status) {
   const u32 count = reader.readU32(status);
-  if (count > kMaxItems) setStatusWord(status, kBadCount);
+  if (count > kMaxItems) hosted::setWord(status, kBadCount);
   if (status < 0) return;
   for (count_ = 0; count_ < count; ++count_) items_[count_] = {reader.readU32(status), reader.readU32(status)};
 }

@@ -147,8 +147,8 @@ void tAccChangeDetectionPrimitive::disarm(tStatus2& status) {
 void tAccChangeDetectionPrimitive::changeEntry(u8 line, tLineKind kind, tRefusals refusals, tStatus2& status,
                                                auto change) {
   const bool low = kind == tLineKind::kLowLineRose || kind == tLineKind::kLowLineFell;
-  if (static_cast<u32>(kind) >= kKindCount) status.set(kBadSelector, {kSource, refusals.badKind});
-  if (line >= (low ? kLowLineCount : kPortLineCount)) status.set(kBadOffset, {kSource, refusals.badLine});
+  if (static_cast<u32>(kind) >= kKindCount) setTStatus2(status, kBadSelector, {kSource, refusals.badKind});
+  if (line >= (low ? kLowLineCount : kPortLineCount)) setTStatus2(status, kBadOffset, {kSource, refusals.badLine});
   const tLockGuard guard(lock_, status);
   if (!guard) return;
   change(tableOf(kind)[line]);

@@ -11,7 +11,7 @@ void tAccDetectionLineResolver::lineChanged(u32 value, tStatus2& status) {
 
 tAccPowerTripLineResolver::tAccPowerTripLineResolver(iAccessoryEventHandler* eventHandler, tStatus2& status)
     : eventHandler_(eventHandler) {
-  if (!eventHandler) status.set(kBadPointer, {"tAccPowerTripLineResolver", 23});
+  if (!eventHandler) setTStatus2(status, kBadPointer, {"tAccPowerTripLineResolver", 23});
 }
 
 void tAccPowerTripLineResolver::lineChanged(u32 value, tStatus2& status) {

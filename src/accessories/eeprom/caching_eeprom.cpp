@@ -11,9 +11,9 @@ constexpr u32 kImageSize = tAccCachingEEPROMPrimitive::kSize;
 
 void checkRange(u32 address, size_t count, u32 addressLine, u32 countLine, tStatus2& status) {
   if (address >= kImageSize) {
-    status.set(kBadOffset, {kSource, addressLine});
+    setTStatus2(status, kBadOffset, {kSource, addressLine});
   } else if (count > kImageSize - address) {
-    status.set(kBadCount, {kSource, countLine});
+    setTStatus2(status, kBadCount, {kSource, countLine});
   }
 }
 

@@ -45,7 +45,7 @@ void tAccEEPROMDataRetriever::parse(tConstBytes bytes, tStatus2& status) {
 u32 tAccEEPROMDataRetriever::readField(i32 offset, u32 width, u32 needed, u32 line, tStatus2& status) {
   if (offset < 0 || static_cast<size_t>(offset) + needed > image_.size()) {
     isValid_ = false;
-    status.set(kBadState, {kSource, line});
+    setTStatus2(status, kBadState, {kSource, line});
     return 0;
   }
   u32 value = 0;
@@ -68,7 +68,7 @@ i32 tAccEEPROMDataRetriever::readString(i32 offset, tString& text, tStatus2& sta
   const u16 length = readU16(offset, status);
   const i32 start = offset + 2;
   if (static_cast<size_t>(start) + length > image_.size()) {
-    status.set(kBadState, {kSource, 578});
+    setTStatus2(status, kBadState, {kSource, 578});
     return start;
   }
   for (const u8 byte : image_.subspan(start, length)) {
@@ -103,7 +103,7 @@ void tAccEEPROMDataRetriever::parseHeader(tStatus2& status) {
   header_.valueH = readU8(24, status);
   const i32 second = readString(25, header_.headerString1, status);
   readString(second, header_.headerString2, status);
-  if (header_.formatVersion > kTaggedFormat) status.set(kAccessoryFormatTooNew, {kSource, 352});
+  if (header_.formatVersion > kTaggedFormat) setTStatus2(status, kAccessoryFormatTooNew, {kSource, 352});
 }
 
 void tAccEEPROMDataRetriever::walkChain(tStatus2& status) {
@@ -113,7 +113,7 @@ void tAccEEPROMDataRetriever::walkChain(tStatus2& status) {
     block = readU16(block + kNextOffset, status);
     if (++visited == kChainLimit) {
       isValid_ = false;
-      status.set(kAccessoryChainTooLong, {kSource, 400});
+      setTStatus2(status, kAccessoryChainTooLong, {kSource, 400});
     }
   }
 }
@@ -175,7 +175,7 @@ void tAccEEPROMDataRetriever::parseMappingBlock(i32 block, tStatus2& status) {
   const u16 count = readU16(block + kPayloadOffset, status);
   if (count >= entries_.size()) {
     isValid_ = false;
-    status.set(kBadState, {kSource, 829});
+    setTStatus2(status, kBadState, {kSource, 829});
   }
   for (i32 n = 0; n < count && status.isNotFatal(); ++n) {
     entries_[n].mapped = true;

@@ -46,7 +46,7 @@ void tAccEEPROMPrimitive::write(tConstBytes bytes, u32 address, tStatus2& status
 
   tSequence<u8> stored = allocateBuffer(bytes.size(), status);
   read(stored, address, status);
-  if (status.isNotFatal() && !std::ranges::equal(stored, bytes)) status.set(kStorageCorrupt, {kSource, 72});
+  if (status.isNotFatal() && !std::ranges::equal(stored, bytes)) setTStatus2(status, kStorageCorrupt, {kSource, 72});
 }
 
 void tAccEEPROMPrimitive::setWriteProtect(bool protect, tStatus2& status) {
@@ -54,7 +54,7 @@ void tAccEEPROMPrimitive::setWriteProtect(bool protect, tStatus2& status) {
   enableWrite(status);
   communicator_.writeBytesNoAddress(kWriteStatus, {&wanted, 1}, status);
   waitWhileBusy(status);
-  if (isWriteProtected(status) != protect) status.set(kHardwareTimeout, {kSource, 104});
+  if (isWriteProtected(status) != protect) setTStatus2(status, kHardwareTimeout, {kSource, 104});
 }
 
 bool tAccEEPROMPrimitive::isWriteProtected(tStatus2& status) {

@@ -3,11 +3,11 @@
 namespace nQelPellam100 {
 
 void tDeviceGUIDMap::add(const tGUID& deviceGUID, tAccessoryManager* manager, tStatus2& status) {
-  if (!manager) status.set(kBadPointer, {kSource, 49});
+  if (!manager) setTStatus2(status, kBadPointer, {kSource, 49});
   const tLockGuard guard(lock_, status);
   if (!guard || find(deviceGUID)) return;
   // Only this addition's failure counts: a driver that is refused will not unregister.
-  if (!entries_.append({deviceGUID, manager})) status.set(kMemoryFull);
+  if (!entries_.append({deviceGUID, manager})) setTStatus2(status, kMemoryFull);
 }
 
 void tDeviceGUIDMap::remove(const tGUID& deviceGUID, tStatus2& status) {

@@ -23,7 +23,7 @@ class tDeviceGUIDMap {
   void withManager(const tGUID& deviceGUID, tStatus2& status, auto use) {
     const tLockGuard guard(lock_, status);
     if (const tEntry* entry = guard ? find(deviceGUID) : nullptr) return use(*entry->manager);
-    status.set(kBadState, {kSource, 125});
+    setTStatus2(status, kBadState, {kSource, 125});
   }
 
  private:

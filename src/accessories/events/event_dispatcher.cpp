@@ -15,7 +15,7 @@ constexpr u32 kWireSize = tAccEventQueueDispatcher::kRecordSize;
 constinit tStaticObject<tAccEventQueueDispatcher> dispatcher;
 
 void enqueue(iControlParameterBlock& in, tStatus2& status) {
-  if (in.getBufferSize(status) < kWireSize) status.set(kBadDataSize, {kSource, 284});
+  if (in.getBufferSize(status) < kWireSize) setTStatus2(status, kBadDataSize, {kSource, 284});
   if (status.isFatal()) return;
   tAccessoryEvent event;
   event.type = in.readU32(status.word());
@@ -25,8 +25,8 @@ void enqueue(iControlParameterBlock& in, tStatus2& status) {
 }
 
 void dequeue(void* output, u32 outputSize, u32* writtenSize, tStatus2& status) {
-  if (outputSize < kWireSize) status.set(kBadDataSize, {kSource, 301});
-  if (!output) status.set(kBadPointer, {kSource, 306});
+  if (outputSize < kWireSize) setTStatus2(status, kBadDataSize, {kSource, 301});
+  if (!output) setTStatus2(status, kBadPointer, {kSource, 306});
   const tAccessoryEvent event = tAccEventQueue::pop(status);
   if (status.isFatal()) return;
   tFixedSizeControlParameterBlock out(output, kWireSize);
@@ -37,7 +37,7 @@ void dequeue(void* output, u32 outputSize, u32* writtenSize, tStatus2& status) {
 }
 
 void openUserEvent(iControlParameterBlock& in, tStatus2& status) {
-  if (in.getBufferSize(status) < sizeof(u64)) status.set(kBadDataSize, {kSource, 327});
+  if (in.getBufferSize(status) < sizeof(u64)) setTStatus2(status, kBadDataSize, {kSource, 327});
   if (status.isNotFatal()) tAccEventQueue::openUserEvent(in.readU64(status.word()), status);
 }
 
@@ -56,7 +56,7 @@ tAccEventQueueDispatcher::~tAccEventQueueDispatcher() {
 
 void tAccEventQueueDispatcher::handleCommand(const void* input, u32 inputSize, void* output, u32 outputSize,
                                              u32* writtenSize, u32 command, u32, tStatus2& status) {
-  status.merge(tAccEventQueue::getConstructionStatus());
+  mergeStatus(status, tAccEventQueue::getConstructionStatus());
   if (status.isFatal()) return;
   tFixedSizeControlParameterBlock in(input, inputSize);
   switch (command) {

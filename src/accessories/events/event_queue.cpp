@@ -17,7 +17,7 @@ struct tState {
 constinit tStaticObject<tState> state;
 
 tKernelEventQueue& ring(tStatus2& status) {
-  status.merge(state->construction);
+  mergeStatus(status, state->construction);
   return state->ring;
 }
 

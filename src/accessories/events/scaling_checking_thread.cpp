@@ -35,7 +35,7 @@ tAccScalingCheckingThread::tAccScalingCheckingThread(tStatus2& status)
 tAccScalingCheckingThread::~tAccScalingCheckingThread() { stopIfRunning(); }
 
 void tAccScalingCheckingThread::registerDevice(const tGUID& deviceGUID, tAccessoryManager* manager, tStatus2& status) {
-  status.merge(state->construction);
+  mergeStatus(status, state->construction);
   tAccScalingCheckingThread& self = state->thread;
   const tLockGuard guard(self.lock_, status);
   if (!guard) return;
@@ -71,7 +71,7 @@ void tAccScalingCheckingThread::stop(tStatus2& status) {
   runMerged(status, [&](tStatus2& step) { controller_->wait(&step.word()); });
   runMerged(status, [&](tStatus2& step) { tThreadControllerFactory::destroy(controller_, &step.word()); });
   controller_ = nullptr;
-  status.merge(threadStatus_);
+  mergeStatus(status, threadStatus_);
 }
 
 i32 tAccScalingCheckingThread::run() {

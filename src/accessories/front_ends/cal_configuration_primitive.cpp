@@ -11,7 +11,7 @@ constexpr u32 kLinesPerRegister = 8;
 }  // namespace
 
 void tCalAccessoryConfigurationPrimitive::setLine(u8 line, u32 value, tStatus2& status) {
-  if (line >= kLineCount) status.set(kAccessoryLineOutOfRange, {"tCalAccessoryConfigurationPrimitive", 43});
+  if (line >= kLineCount) setTStatus2(status, kAccessoryLineOutOfRange, {"tCalAccessoryConfigurationPrimitive", 43});
   if (status.isFatal()) return;
   map_.switches.at(line / kLinesPerRegister, status).writeField(line % kLinesPerRegister + 1, value, status);
 }

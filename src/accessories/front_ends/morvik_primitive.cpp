@@ -29,7 +29,7 @@ constexpr tPoll kHandshake = {.limit = 1_s, .leaveOnError = true};
 constexpr tDuration kSettlingTime = 30_ms;
 
 void checkChannel(u32 channel, tStatus2& status) {
-  if (channel >= tMorvikAccessoryPrimitive::kChannelCount) status.set(kBadState, {kSource, __LINE__});
+  if (channel >= tMorvikAccessoryPrimitive::kChannelCount) setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void tMorvikAccessoryPrimitive::configureChannel(const tMorvikChannelSettings& s
   checkChannel(settings.channel, status);
   const tLockGuard guard(lock_, status);
   if (!guard) return;
-  if (map_.busy.readRegister(status) >> settings.channel & 1) status.set(kBadState, {kSource, 99});
+  if (map_.busy.readRegister(status) >> settings.channel & 1) setTStatus2(status, kBadState, {kSource, 99});
   if (status.isFatal()) return;
 
   apply(settings.channel, writeConfiguration(settings, status), status);

@@ -34,14 +34,14 @@ void tAccSupervisor::commit(const tControlRequest&, tStatus2& status) {
   if (!manager) return;
   lastChangeCount_ = manager->getChangeCount(status);
   const bool plugged = manager->getCommunicator().readLineStatus(status);
-  if (!manager->isPowerGood(status)) status.set(kAccessoryAbsent, {kSource, 210});
+  if (!manager->isPowerGood(status)) setTStatus2(status, kAccessoryAbsent, {kSource, 210});
   if (status.isFatal() || !plugged) return;
 
   tSequence<u8> image = allocateBuffer(tAccCachingEEPROMPrimitive::kSize, status);
   manager->getCachingEEPROM().read(image, 0, status);
   reportFailure(settings().expectedImage, status);
   if (compareAccessoryImages(image, settings().expectedImage, status) == tImageMatch::kDifferent) {
-    status.set(kAccessoryChanged, {kSource, 241});
+    setTStatus2(status, kAccessoryChanged, {kSource, 241});
   }
 }
 

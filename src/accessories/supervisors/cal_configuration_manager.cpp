@@ -11,13 +11,14 @@ constexpr char kSource[] = "tCalAccessoryConfigurationManager";
 
 /// Where a column starts among the table's values. The arithmetic wraps in 32 bits, as user mode's does.
 u32 findColumn(const tCalAccessoryConfigurationEntry& table, u32 columnIndex, u32 columnCount, tStatus2& status) {
-  if (table.divisor == 0) status.set(kInvalidConfiguration, {kSource, 130});
+  if (table.divisor == 0) setTStatus2(status, kInvalidConfiguration, {kSource, 130});
   if (status.isFatal()) return 0;
   const auto lines = static_cast<u32>(table.lines.size());
-  if (table.values.size() != lines * columnCount / table.divisor) status.set(kInvalidConfiguration, {kSource, 136});
-  if (columnIndex >= columnCount) status.set(kInvalidConfiguration, {kSource, 142});
+  if (table.values.size() != lines * columnCount / table.divisor)
+    setTStatus2(status, kInvalidConfiguration, {kSource, 136});
+  if (columnIndex >= columnCount) setTStatus2(status, kInvalidConfiguration, {kSource, 142});
   const u32 start = lines * columnIndex / table.divisor;
-  if (u64{start} + lines > table.values.size()) status.set(kInvalidConfiguration, {kSource, __LINE__});
+  if (u64{start} + lines > table.values.size()) setTStatus2(status, kInvalidConfiguration, {kSource, __LINE__});
   return start;
 }
 
@@ -49,7 +50,7 @@ void tCalAccessoryConfigurationManager::applyEntry(tCalAccessoryConfigurationPri
       break;
     case kList:
       reportFailure(entry, status);
-      if (entry.lines.size() != entry.values.size()) status.set(kBadState, {kSource, 89});
+      if (entry.lines.size() != entry.values.size()) setTStatus2(status, kBadState, {kSource, 89});
       setLines(primitive, entry, 0, status);
       break;
     case kClear:
@@ -59,7 +60,7 @@ void tCalAccessoryConfigurationManager::applyEntry(tCalAccessoryConfigurationPri
       tPreciseTimer({entry.parameter, kMilliseconds}, true).waitUntilExpired();
       break;
     default:
-      status.set(kUnknownEntryKind, {kSource, 109});
+      setTStatus2(status, kUnknownEntryKind, {kSource, 109});
   }
 }
 

@@ -26,7 +26,7 @@ void tCalAccessoryConfigurationSupervisor::onControl(const tControlRequest& requ
   tStatus2 access;
   readExternal(record, *request.in, access.word());
   tParameterBlockValidateHelper::checkAccessStatus(access, status);
-  if (!primitive()) status.set(kResourceNotReserved, {kSource, 181});
+  if (!primitive()) setTStatus2(status, kResourceNotReserved, {kSource, 181});
   if (status.isNotFatal()) tCalAccessoryConfigurationManager::apply(*primitive(), record, status);
 }
 

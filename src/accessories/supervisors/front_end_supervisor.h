@@ -28,8 +28,8 @@ class tFrontEndSupervisor : public tReservingSupervisor<tSettings, tPrimitive> {
   void onReserve(tStatus2& status) override {
     tReservingSupervisor<tSettings, tPrimitive>::onReserve(status);
     if (status.getCode() != kResourceNotFound) return;
-    status.clear();
-    status.set(kAccessoryNotSupported, notAttached_);
+    releaseStatus2(status);
+    setTStatus2(status, kAccessoryNotSupported, notAttached_);
   }
 
   tOrigin notAttached_;

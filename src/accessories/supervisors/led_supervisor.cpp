@@ -25,7 +25,7 @@ void tSmartAccessoryLEDSupervisor::setLED(const tControlRequest& request, tStatu
   i32 value = 0;
   if (!request.read(status, value)) return;
   const auto state = static_cast<tAccessoryLEDState>(value);
-  if (state != kBit0 && state != kOff && state != kBit1) status.set(kBadState, {kSource, 221});
+  if (state != kBit0 && state != kOff && state != kBit1) setTStatus2(status, kBadState, {kSource, 221});
   if (status.isFatal() || !primitive()) return;
   primitive()->setLedBit0(state == kBit0, status);
   primitive()->setLedBit1(state == kBit1, status);

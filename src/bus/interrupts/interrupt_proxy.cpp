@@ -9,7 +9,7 @@ namespace nQelPellam100 {
 tZorbelInterruptProxy::tZorbelInterruptProxy(tZorbelInterruptQueue* queue, iPlatformDevice* device,
                                              const tBridgeWindow* window, bool simulated, tStatus2& status)
     : queue_(queue), device_(device), window_(window), simulated_(simulated) {
-  if (queue == nullptr || device == nullptr || window == nullptr) status.set(kBadPointer);
+  if (queue == nullptr || device == nullptr || window == nullptr) setTStatus2(status, kBadPointer);
 }
 
 tZorbelInterruptProxy::~tZorbelInterruptProxy() {
@@ -20,7 +20,7 @@ tZorbelInterruptProxy::~tZorbelInterruptProxy() {
 
 void tZorbelInterruptProxy::addHandler(iInterruptHandler* handler, u32 byteOffset, tStatus2& status) {
   if (status.isFatal()) return;
-  if (find(handler) != nullptr) status.set(kBadPointer);
+  if (find(handler) != nullptr) setTStatus2(status, kBadPointer);
   handlers_.append({handler, byteOffset}, status);
 }
 
@@ -31,7 +31,7 @@ void tZorbelInterruptProxy::removeHandler(iInterruptHandler* handler, tStatus2& 
 }
 
 void tZorbelInterruptProxy::attach(tStatus2& status) {
-  if (isAttached()) status.set(kBadState);
+  if (isAttached()) setTStatus2(status, kBadState);
   if (status.isFatal()) return;
 
   connection_ = device_->connectInterrupt(iPlatformDevice::kAnyInterrupt, iPlatformDevice::kSharedInterrupt, &check_,

@@ -23,7 +23,7 @@ void tInterruptSourceDispatcher::enableSource(u32 number, bool enable, tStatus2&
   if (status.isFatal()) return;
   const tKRX9InterruptSource* source = find(number);
   if (source == nullptr || source->enable == 0) {
-    status.set(kBadState, enable ? table_.enableOrigin : table_.disableOrigin);
+    setTStatus2(status, kBadState, enable ? table_.enableOrigin : table_.disableOrigin);
   } else if (enable) {
     window_.write32(base_ + table_.commandRegister, source->enable, status);
   } else {
@@ -35,7 +35,7 @@ void tInterruptSourceDispatcher::acknowledgeSource(u32 number, tStatus2& status)
   if (const tKRX9InterruptSource* source = find(number)) {
     acknowledge(*source, status);
   } else {
-    status.set(kBadState, table_.acknowledgeOrigin);
+    setTStatus2(status, kBadState, table_.acknowledgeOrigin);
   }
 }
 

@@ -60,7 +60,7 @@ void tConfigIOPort2Helper::waitForRegister(u32 deviceRegister, u32 expected, u32
   const auto isConfigured = [&] { return (read() & kConfiguredFlags) == kConfiguredFlags; };
   tHardwarePollingTimer timer(status, kHardwareTimeout, kSilentWait.limit);
   pollUntil(kSilentWait, status, isConfigured);
-  if (!isConfigured()) status.set(kBadState, {kSource, __LINE__});
+  if (!isConfigured()) setTStatus2(status, kBadState, {kSource, __LINE__});
   timer.checkTimeout();
 }
 

@@ -47,7 +47,7 @@ constexpr u32 kFPGAReady = 1u << 2;
 constexpr u32 kFPGAWritesPerCheck = 30;
 
 bool require(bool condition, tStatus2& status, u32 line = __builtin_LINE()) {
-  if (!condition) status.set(kBadState, {kSource, line});
+  if (!condition) setTStatus2(status, kBadState, {kSource, line});
   return status.isNotFatal();
 }
 
@@ -245,7 +245,8 @@ u8 tConfigPortHelper::i2cReceiveByte(u32 framing, tStatus2& status) {
 void tConfigPortHelper::i2cWaitForAcknowledge(tStatus2& status) {
   i2cWaitWhileBusy(status);
   if (status.isFatal()) return;
-  if (!block_->i2cStatus.readAcknowledged(status)) status.set(kHardwareTimeout, {kAcknowledgeSource, __LINE__});
+  if (!block_->i2cStatus.readAcknowledged(status))
+    setTStatus2(status, kHardwareTimeout, {kAcknowledgeSource, __LINE__});
 }
 
 void tConfigPortHelper::i2cWaitWhileBusy(tStatus2& status) {
@@ -289,7 +290,7 @@ void tConfigPortHelper::writeFPGAImage(std::span<const u8> image, tStatus2& stat
       image = image.subspan(1);
     }
     if (writes % kFPGAWritesPerCheck == 0 && block_->fpgaStatus.readRegister(status) == kFPGAError) {
-      status.set(kFirmwareFault, {kSource, __LINE__});
+      setTStatus2(status, kFirmwareFault, {kSource, __LINE__});
     }
   }
 }

@@ -62,7 +62,7 @@ void runSequence(const tBridgeWindow& bridge, const tSidebandSequence& sequence,
 }
 
 void setUpLink(const tBridgeWindow& bridge, tStatus2& status) {
-  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) status.set(kBadState);
+  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) setTStatus2(status, kBadState);
   if (status.isFatal()) return;
   for (const auto& [offset, value] : kLinkSetup) bridge.write32(offset, value);
 }
@@ -93,7 +93,7 @@ void rebootZorbel(bool simulated, iDevice& node, bool runFirstSequence, tStatus2
 
   if (status.getCode() == kHardwareTimeoutWarning &&
       (bridge.read32(kControl) & kLoadStateMask) != kLoadStateThatKeepsWarning) {
-    status.clear();
+    releaseStatus2(status);
   }
 
   if (runFirstSequence) runSequence(bridge, kFirstSequence, status);

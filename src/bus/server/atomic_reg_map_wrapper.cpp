@@ -11,7 +11,7 @@ constexpr char kSource[] = "tAtomicRegMapWrapper";
 constexpr u64 kLastIndex = 0xFFFFFF;
 
 bool refuse(tStatus2& status, u32 line = __builtin_LINE()) {
-  status.set(kMapOperationNotSupported, {kSource, line});
+  setTStatus2(status, kMapOperationNotSupported, {kSource, line});
   return false;
 }
 
@@ -21,7 +21,7 @@ u32 narrowIndex(u64 index, tStatus2& status) {
 }
 
 u8 narrowKind(u32 kind, tStatus2& status) {
-  if (kind > std::numeric_limits<u8>::max()) status.set(kNarrowingOverflow, {"utils", __LINE__});
+  if (kind > std::numeric_limits<u8>::max()) setTStatus2(status, kNarrowingOverflow, {"utils", __LINE__});
   return status.isFatal() ? 0 : static_cast<u8>(kind);
 }
 

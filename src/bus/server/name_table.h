@@ -38,7 +38,7 @@ class tNameTable {
       if (status.isNotFatal()) entries_.insert(placeOf(name), std::move(entry));
     }
     reportFailure(entries_, status, {kServerSource, __LINE__});
-    if (taken) status.set(nameTaken, {kServerSource, __LINE__});
+    if (taken) setTStatus2(status, nameTaken, {kServerSource, __LINE__});
   }
 
   const tEntry* find(std::string_view name) const {

@@ -6,7 +6,7 @@ namespace nQelPellam100 {
 namespace {
 
 u32 refuse(tStatus2& status, u32 line = __builtin_LINE()) {
-  status.set(kMapOperationNotSupported, {"iRegMap", line});
+  setTStatus2(status, kMapOperationNotSupported, {"iRegMap", line});
   return 0;
 }
 

@@ -31,14 +31,15 @@ tObject* lookUp(const auto& table, const tVersionedName& name, i32 absent, tStat
   if (status.isFatal()) return nullptr;
   const auto* entry = table.find(name.base);
   if (!entry) {
-    status.set(absent, {kServerSource, __LINE__});
+    setTStatus2(status, absent, {kServerSource, __LINE__});
     return nullptr;
   }
   if (name.version < entry->versions.oldestCompatible) {
-    status.set(kRequestedVersionTooOld, {kServerSource, __LINE__});
+    setTStatus2(status, kRequestedVersionTooOld, {kServerSource, __LINE__});
     return nullptr;
   }
-  if (name.version > entry->versions.current) status.set(kRequestedVersionTooNewWarning, {kServerSource, __LINE__});
+  if (name.version > entry->versions.current)
+    setTStatus2(status, kRequestedVersionTooNewWarning, {kServerSource, __LINE__});
   return std::to_address(entry->object);
 }
 

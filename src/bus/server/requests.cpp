@@ -85,9 +85,9 @@ class tRegiMarshal::tRequest {
   void reply(u32 value) { writer_->writeU32(value, status_.word()); }
   void replyBytes(std::span<const u8> bytes);
 
-  void report(i32 code, u32 line = __builtin_LINE()) { status_.set(code, {kServerSource, line}); }
+  void report(i32 code, u32 line = __builtin_LINE()) { setTStatus2(status_, code, {kServerSource, line}); }
   /// Flushing one kind of map by name records an absent one under a file word of its own.
-  void reportAbsentMap(i32 code, u32 line = __builtin_LINE()) { status_.set(code, {"tRegiMarshal", line}); }
+  void reportAbsentMap(i32 code, u32 line = __builtin_LINE()) { setTStatus2(status_, code, {"tRegiMarshal", line}); }
 
   const tRegiMarshal& server_;
   iObjectReader* reader_;
@@ -104,7 +104,7 @@ T tRegiMarshal::tRequest::read(T (iObjectReader::*operation)(i32&)) {
   i32 word = kSuccess;
   T value = (reader_->*operation)(word);
   if (word == kEndOfBufferWarning) report(kBadState);
-  if (word < 0) status_.setCode(word);
+  if (word < 0) setStatusCode(status_, word);
   return value;
 }
 

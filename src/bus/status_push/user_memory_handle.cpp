@@ -47,14 +47,14 @@ void tKRX9UserMemoryHandle::copyMemoryBlockRef(const tMemoryBlock& source, tStat
 void* tKRX9UserMemoryHandle::map(tStatus2& status) {
   if (status.isFatal()) return nullptr;
   if (mapping_ != nullptr) {
-    if (!mapping_->belongsToCaller()) status.set(kMappedByOtherProcess);
+    if (!mapping_->belongsToCaller()) setTStatus2(status, kMappedByOtherProcess);
   } else if (getSize() == 0) {
-    status.set(kNoPagesToMap);
+    setTStatus2(status, kNoPagesToMap);
   } else {
     mapping_ = tryMake<tMapping>(block_);
     if (mapping_ == nullptr || mapping_->getAddress() == nullptr) {
       mapping_.reset();
-      status.set(kUserMappingFailed);
+      setTStatus2(status, kUserMappingFailed);
     }
   }
   return status.isFatal() ? nullptr : mapping_->getAddress();

@@ -118,7 +118,7 @@ void tAccessoryPort::selfTest(tStatus2& status) const {
   if (!manager_ || status.isFatal()) return;
   // An accessory that change detection cannot watch is as good as none.
   if (!manager_->isPowerGood(status) || (!manager_->isArmed() && manager_->getCommunicator().readLineStatus(status))) {
-    status.set(kAccessoryAbsent, {kSource, 1167});
+    setTStatus2(status, kAccessoryAbsent, {kSource, 1167});
   }
 }
 

@@ -15,7 +15,7 @@ inline bool holds(const iControlParameterBlock* block, u64 size, tStatus2& statu
 
 /// A driver refuses a control call that lacks something with kBadState. True when the status is then free of errors.
 inline bool require(bool condition, const tOrigin& origin, tStatus2& status) {
-  if (!condition) status.set(kBadState, origin);
+  if (!condition) setTStatus2(status, kBadState, origin);
   return status.isNotFatal();
 }
 

@@ -56,7 +56,7 @@ bool tChipset::waitUntilReady(tStatus2& status) {
   tStatus2 dropped;
   pollUntil({.limit = 20_s, .pause = kYield}, dropped, [&] { return readyBits() != 0; });
   const u32 bits = readyBits();
-  if (status.getCode() == kHardwareTimeoutWarning && bits == kControllerReady) status.clear();
+  if (status.getCode() == kHardwareTimeoutWarning && bits == kControllerReady) releaseStatus2(status);
   return bits != 0;
 }
 
@@ -108,7 +108,7 @@ void tChipset::createTriggerFilter(tStatus2& status) {
 
 void tChipset::createCounters(const tTimingDescription& timing, tStatus2& status) {
   if (std::cmp_not_equal(layout().counter.count, timing.counterCount) || timing.counterCount > kMaxCounters) {
-    status.set(kBadState, {kSource, 1720});
+    setTStatus2(status, kBadState, {kSource, 1720});
   }
   for (u32 index = 0; index < timing.counterCount && status.isNotFatal(); ++index) {
     createCounter(index, timing.counterParameter, status);

@@ -65,7 +65,7 @@ void tPXIe_VXDriver::initializeHardware(tStatus2& status) {
   createResources(status);
   checkFPGAVersion(status);
   if (storageStatus_ < 0) recordLoadFailure(storageStatus_, status);
-  if (storageStatus_ > 0) status.set(storageStatus_, {kSource, 749});
+  if (storageStatus_ > 0) setTStatus2(status, storageStatus_, {kSource, 749});
 
   if (status.isNotFatal() && !hasLoadFailure()) createResourcePools(status);
   if (status.isNotFatal()) createRoutables(status);
@@ -77,7 +77,7 @@ void tPXIe_VXDriver::initializeTimingController(tStatus2& status) {
   if (status.isFatal()) return;
   if (!chipset_.waitUntilReady(status)) {
     recordLoadFailure(kFPGANotConfigured, status);
-    status.set(kFPGANotConfigured, {kSource, 872});
+    setTStatus2(status, kFPGANotConfigured, {kSource, 872});
   }
   chipset_.bringUp(*caps_, status);
 }
@@ -94,7 +94,7 @@ void tPXIe_VXDriver::createStorage(tMemoryLayout layout, tStatus2& status) {
   storage_.reset();  // an earlier one still has its ports claimed
   tStatus2 own;
   storage_ = tryMake<tVXNonVolatileMemory>(layout, *caps_, bus.getConfigPortHelper(), boardServices, simulated_, own);
-  if (!storage_) status.setCode(kMemoryFull);
+  if (!storage_) setStatusCode(status, kMemoryFull);
   storageStatus_ = own.getCode();
 }
 
@@ -216,7 +216,8 @@ void tPXIe_VXDriver::removeRoutables(tStatus2& status) {
     tStatus2 removal;
     removeRoutingDeviceNode(*family, deviceGUID_, removal);
     // Only Eskarel's callers are told that the node had gone already.
-    if (removal.getCode() != kDeviceNotRoutedWarning || *family == tRoutingFamily::kEskarel) status.merge(removal);
+    if (removal.getCode() != kDeviceNotRoutedWarning || *family == tRoutingFamily::kEskarel)
+      mergeStatus(status, removal);
   }
   routables_.clear();
 }
@@ -241,7 +242,7 @@ void tPXIe_VXDriver::reset(bool withReboot, tStatus2& status) {
     if (!mayReboot) {
       removed_ = true;
       recordLoadFailure(kDeviceRemoved, status);
-      status.set(kDeviceRemoved, {kSource, 704});
+      setTStatus2(status, kDeviceRemoved, {kSource, 704});
       return;
     }
     rebootZorbel(simulated_, *deviceNode_, caps_->fpga.rebootOption, status);
@@ -251,13 +252,13 @@ void tPXIe_VXDriver::reset(bool withReboot, tStatus2& status) {
 }
 
 bool tPXIe_VXDriver::requireCaps(tStatus2& status) const {
-  if (caps_ == nullptr) status.set(kBadPointer);
+  if (caps_ == nullptr) setTStatus2(status, kBadPointer);
   return status.isNotFatal();
 }
 
 void tPXIe_VXDriver::recordLoadFailure(i32 code, tStatus2& status) {
   if (status.isFatal() || hasLoadFailure() || code == kSuccess) return;
-  if (resourcePool_ == nullptr) status.set(kBadPointer);
+  if (resourcePool_ == nullptr) setTStatus2(status, kBadPointer);
   unpublishDevice(status);
   auto pool = make<tDriverLoadFailureResourcePool>(status, code);
   if (status.isFatal()) return;
@@ -271,9 +272,9 @@ void tPXIe_VXDriver::reportLoadFailure(tStatus2& status) {
 }
 
 bool tPXIe_VXDriver::checkState(tStatus2& status) {
-  if (removed_) status.set(kDeviceRemoved, {kSource, 447});
-  if (!open_) status.set(kDeviceNotAvailable, {kSource, 452});
-  if (failed_) status.set(kDeviceFailed, {kSource, 457});
+  if (removed_) setTStatus2(status, kDeviceRemoved, {kSource, 447});
+  if (!open_) setTStatus2(status, kDeviceNotAvailable, {kSource, 452});
+  if (failed_) setTStatus2(status, kDeviceFailed, {kSource, 457});
   if (failurePending_) reportLoadFailure(status);
   return status.isNotFatal();
 }
@@ -281,7 +282,7 @@ bool tPXIe_VXDriver::checkState(tStatus2& status) {
 iAccCommunicator* tPXIe_VXDriver::admitAccessorySet(const tOrigin& origin, tStatus2& status) {
   tAccessoryManager* const manager = accessory_.getManager();
   if (manager != nullptr && !manager->isAccessoryUsable(status)) return nullptr;
-  if (manager == nullptr || accessorySet_) status.set(kBadPointer, origin);
+  if (manager == nullptr || accessorySet_) setTStatus2(status, kBadPointer, origin);
   return status.isFatal() ? nullptr : &manager->getCommunicator();
 }
 

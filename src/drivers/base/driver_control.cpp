@@ -48,7 +48,7 @@ void tPXIe_VXDriver::control(u32 code, iControlParameterBlock* in, iControlParam
     case kSkipVersionCheck:
       return readSetting(skipVersionCheck_, request, 424, status);
     case kSelfTest:
-      if (!selfTest(status)) status.set(kSelfTestFailed, {kSource, 289});
+      if (!selfTest(status)) setTStatus2(status, kSelfTestFailed, {kSource, 289});
       return;
 
     case kGetDeviceID:
@@ -83,7 +83,7 @@ void tPXIe_VXDriver::control(u32 code, iControlParameterBlock* in, iControlParam
     case kWithdrawAccessory:
       return controlHook71(status);
     default:
-      if (!tAccessoryPort::serves(code)) status.set(kNotSupported, {kSource, 431});
+      if (!tAccessoryPort::serves(code)) setTStatus2(status, kNotSupported, {kSource, 431});
       if (checkState(status)) accessory_.control(request, status);
   }
 }
@@ -124,7 +124,7 @@ void tPXIe_VXDriver::repairStorage(void (tEEPROM::*enterMode)(tStatus2&), tStatu
   if (eeprom == nullptr) {
     checkState(status);
     reportLoadFailure(status);
-    status.set(kBadPointer);
+    setTStatus2(status, kBadPointer);
     return;
   }
   (eeprom->*enterMode)(status);

@@ -51,7 +51,8 @@ class tFlashWriter {
     beginCommand(kLastCommand.word, status);
     runDiscarded([&](tStatus2& own) { setSelect(true, own); });
     sleepFor(kLastCommand.wait, status);
-    if (port_.readFPGAStatus(status) != tConfigPortHelper::kFPGADone) status.set(kFirmwareFault, {kSource, 554});
+    if (port_.readFPGAStatus(status) != tConfigPortHelper::kFPGADone)
+      setTStatus2(status, kFirmwareFault, {kSource, 554});
   }
 
  private:

@@ -6,7 +6,7 @@ tResourceKey::tResourceKey(tResourceName name, u32 index) : name_(resourceName(n
 
 tGeneralIdentifier tResourceKey::identifierOn(const tGUID& device, tStatus2& status) const {
   // One of the module's names is empty when it could not be allocated at load.
-  if (name_.empty()) status.set(kMemoryFull, {"tStringIdentifier", 129});
+  if (name_.empty()) setTStatus2(status, kMemoryFull, {"tStringIdentifier", 129});
   return {device, name_, static_cast<i32>(index_), status};
 }
 
@@ -40,7 +40,7 @@ void tResourceList::clear() {
 
 void withdrawResource(iResourcePool& global, const iResourceIdentifier& identifier, tStatus2& status) {
   global.removeResource(identifier, status);
-  if (status.getCode() == kResourceNotFoundWarning) status.clear();
+  if (status.getCode() == kResourceNotFoundWarning) releaseStatus2(status);
 }
 
 }  // namespace nQelVarnel100

@@ -28,7 +28,7 @@ class tDriverWithoutFPGA : public tPXIe_VXDriver {
   void prepareForReboot(tStatus2& status) override { refuse(refusals_.reboot, status); }
 
   u32 refuse(u32 line, tStatus2& status) const {
-    status.set(kNotSupported, {refusals_.source, line});
+    setTStatus2(status, kNotSupported, {refusals_.source, line});
     return 0;
   }
 

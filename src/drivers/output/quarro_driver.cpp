@@ -87,7 +87,7 @@ void tQuarroDriver::exchangeLines(const tControlRequest& request, tStatus2& stat
   if (!chipset_.hasBus()) {
     // A device can be open on a load failure alone.
     tPXIe_VXDriver::control(nDriverControl::kGetLoadFailure, nullptr, nullptr, status);
-    status.set(kBadPointer);
+    setTStatus2(status, kBadPointer);
     return;
   }
 

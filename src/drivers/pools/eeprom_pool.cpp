@@ -3,7 +3,7 @@
 namespace nQelVarnel100 {
 
 bool tEEPROMAccessReservationStrategy::reserve(iResourceIdentifier*, tStatus2& status) {
-  if (held_) status.set(kResourceReserved, {"tEEPROMAccessReservationStrategy", 41});
+  if (held_) setTStatus2(status, kResourceReserved, {"tEEPROMAccessReservationStrategy", 41});
   if (status.isFatal()) return false;
   held_ = true;
   return true;

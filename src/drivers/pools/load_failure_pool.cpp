@@ -8,12 +8,12 @@ constexpr char kSource[] = "tDriverLoadFailureResourcePool";
 }  // namespace
 
 bool tDriverLoadFailureResourcePool::reserve(iResourceIdentifier*, tStatus2& status) {
-  status.set(failure_, {kSource, 89});
+  setTStatus2(status, failure_, {kSource, 89});
   return false;
 }
 
 u32 tDriverLoadFailureResourcePool::getReservationState(tStatus2& status) {
-  status.set(failure_, {kSource, 107});
+  setTStatus2(status, failure_, {kSource, 107});
   return 1;
 }
 

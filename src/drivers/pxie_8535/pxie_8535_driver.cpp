@@ -101,7 +101,7 @@ u32 tDriver::getFPGAVersion(tStatus2& status) {
   return identity.reg004ArrayR[1].read(status) + increment;
 }
 
-void tDriver::prepareForReboot(tStatus2& status) { status.set(kUnsupportedOperation, {kSource, 379}); }
+void tDriver::prepareForReboot(tStatus2& status) { setTStatus2(status, kUnsupportedOperation, {kSource, 379}); }
 
 // An image write may have built it already.
 void tDriver::createEEPROM(tStatus2& status) {
@@ -251,7 +251,7 @@ void tDriver::writeFPGAImage(iControlParameterBlock* in, tStatus2& status) {
   reportFailure(image, status);
   if (status.isFatal()) return;
   if (!skipsVersionCheck() && !isSignedForThisModule(image, status)) {
-    status.set(kImageSignatureMismatch, {kSource, 1320});
+    setTStatus2(status, kImageSignatureMismatch, {kSource, 1320});
   }
   if (status.isFatal()) return;
 
@@ -266,7 +266,7 @@ void tDriver::reachFlashWhileClosed(tStatus2& status) {
   if (!chipset_.hasBus()) createBus(status);
   createEEPROM(status);
   if (storageStatus_ == kMemoryFull || storageStatus_ == kOutOfMemory) {
-    status.set(std::exchange(storageStatus_, kSuccess));
+    setTStatus2(status, std::exchange(storageStatus_, kSuccess));
     storage_.reset();
   }
 }

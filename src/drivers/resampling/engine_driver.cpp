@@ -431,7 +431,7 @@ bool tEngineDriver::selfTest(tStatus2& status) {
   if (family_.pllTest == tEngineFamily::kPLLFaultsAndSettling) pll_->waitWhileBusy(status);
 
   const auto model = std::ranges::find(family_.models, caps_->productID(), &tModelIdentification::productID);
-  if (model == family_.models.end()) status.set(kBadState, {family_.source, __LINE__});
+  if (model == family_.models.end()) setTStatus2(status, kBadState, {family_.source, __LINE__});
   return status.isNotFatal() && testIdentity(model->identification, status) && testModule(status) &&
          status.isNotFatal();
 }

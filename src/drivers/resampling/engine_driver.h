@@ -160,7 +160,7 @@ class tEngineFamilyDriver : public tEngineDriver {
 
   /// kBadPointer on a device that is closed or never got as far as its maps. True when the status is free of errors.
   bool requireMaps(tStatus2& status) const {
-    if (!maps_) status.set(kBadPointer, {family_.source, __LINE__});
+    if (!maps_) setTStatus2(status, kBadPointer, {family_.source, __LINE__});
     return status.isNotFatal();
   }
 
@@ -190,7 +190,7 @@ class tEngineFamilyDriver : public tEngineDriver {
 
   /// A part of the self-test: `code` when the `powerSupply` block has latched a fault.
   bool testPowerSupply(i32 code, tStatus2& status) {
-    if (maps_->powerSupply.faults.readRegister(status) != 0) status.set(code, {family_.source, __LINE__});
+    if (maps_->powerSupply.faults.readRegister(status) != 0) setTStatus2(status, code, {family_.source, __LINE__});
     return status.isNotFatal();
   }
 

@@ -177,7 +177,7 @@ void tEskarelDriver::control(u32 code, iControlParameterBlock* in, iControlParam
 
 void tEskarelDriver::setCalibrationDuties(const tControlRequest& request, tStatus2& status) {
   if (request.in == nullptr || calibrationSources_.size() != kCalibrationSourceCount) {
-    status.set(kBadPointer, {kSource, __LINE__});
+    setTStatus2(status, kBadPointer, {kSource, __LINE__});
   }
   // All of them first, so that a short block sets none.
   u8 duties[kPWMCount] = {};

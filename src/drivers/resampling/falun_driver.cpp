@@ -89,7 +89,7 @@ void tFalunDriver::addFamilyPools(u32, tStatus2& status) {
 
 bool tFalunDriver::testModule(tStatus2& status) {
   if (!testPowerSupply(kPowerSupplyFault, status)) return false;
-  if (maps_->passFets.readReg0x00Bit0(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (maps_->passFets.readReg0x00Bit0(status)) setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -117,7 +117,7 @@ void tFalunDriver::loadChannelCalibration(tStatus2& status) {
   tSequence<u8> section;
   readCalibrationSection(section, status);
   if (section.size() < kFirstRecord + kRecordSize * (outputs - 1) + kUsedRecordBytes) {
-    status.set(kHardwareTimeout, {"tEEPROM", __LINE__});
+    setTStatus2(status, kHardwareTimeout, {"tEEPROM", __LINE__});
   }
   if (status.isFatal()) return;
 

@@ -59,7 +59,7 @@ void tJastroDriver::createChannels(tEngineUnit& engine, const tChannelConfigPart
 
 bool tJastroDriver::testModule(tStatus2& status) {
   if (maps_->channelConfig.diagnostics.readRegister(status) & kConverterFaults) {
-    status.set(kConverterFault, {kSource, __LINE__});
+    setTStatus2(status, kConverterFault, {kSource, __LINE__});
   }
   return testPowerSupply(kPowerSupplyFault, status);
 }

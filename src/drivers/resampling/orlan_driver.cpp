@@ -167,9 +167,10 @@ bool tOrlanDriver::testModule(tStatus2& status) {
   testPowerSupply(kHardwareTimeout, status);
   tOrlanChannelConfigPrimitive::checkAnalogInterface(maps_->analogInterface, status);
   for (const u32 selector : {1, 2, 3, 0}) {
-    if (readFrontEndStatus(selector, status) & kFrontEndStatusFaults) status.set(kHardwareTimeout, {kSource, __LINE__});
+    if (readFrontEndStatus(selector, status) & kFrontEndStatusFaults)
+      setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   }
-  if (maps_->analogInterface.reg048.readBit4(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (maps_->analogInterface.reg048.readBit4(status)) setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

@@ -81,8 +81,9 @@ class tPXIe_8676FPGADriver : public tEngineFamilyDriver<tMaps> {
 
   bool testModule(tStatus2& status) final {
     constexpr u32 kConverterFaults = 0x3;
-    if (readDiagnostics(status) & kConverterFaults) status.set(kConverterFault, {this->family_.source, __LINE__});
-    if (readSupplyFaults(false, status) != 0) status.set(kPowerSupplyFault, {this->family_.source, __LINE__});
+    if (readDiagnostics(status) & kConverterFaults)
+      setTStatus2(status, kConverterFault, {this->family_.source, __LINE__});
+    if (readSupplyFaults(false, status) != 0) setTStatus2(status, kPowerSupplyFault, {this->family_.source, __LINE__});
     return status.isNotFatal();
   }
 

@@ -13,7 +13,7 @@ void tResamplingVibrexDriver::control(u32 code, iControlParameterBlock* in, iCon
                                       tStatus2& status) {
   if (code != nDriverControl::kConfigurePLL) return tPXIe_VXDriver::control(code, in, out, status);
   u32 setting = 0;
-  if (in == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (in == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (!tControlRequest{code, in, out}.read(status, setting)) return;
   refreshPLLDebounce(status);
   programPLL(setting, status);
@@ -65,7 +65,7 @@ void tResamplingVibrexDriver::programPLL(u32 setting, tStatus2& status) {
 }
 
 bool tResamplingVibrexDriver::requirePLL(tStatus2& status) const {
-  if (!pll_) status.set(kBadPointer, {kSource, __LINE__});
+  if (!pll_) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

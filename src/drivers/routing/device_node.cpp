@@ -23,7 +23,7 @@ void addRoutables(tRoutingDeviceNode& node, const tRoutableLayout& layout, const
 void createRoutingDeviceNode(tRoutingFamily family, iDevice* device, const tGUID& deviceGUID,
                              std::span<iRoutableResource* const> routables, u32 terminalSetsMask, tStatus2& status) {
   const tRoutingData& data = routingDataOf(family);
-  if (routables.size() != data.layout.records.size()) status.set(kBadCount);
+  if (routables.size() != data.layout.records.size()) setTStatus2(status, kBadCount);
   tOwned<tRoutingDeviceNode> node = make<tRoutingDeviceNode>(status, status);
   if (node == nullptr) return;
   node->setGeneratorVersion(kRoutingGeneratorVersion, status);

@@ -24,7 +24,7 @@ class tSharedInflation {
 
   /// Holds no reference when it fails.
   void acquire(tStatus2& status) {
-    status.merge(creationStatus_);
+    mergeStatus(status, creationStatus_);
     const tLockGuard guard(lock_, status);
     if (!guard) return;
     if (references_ == 0) data_ = tForm::inflate(routingDataOf(family_), handle_, status);
@@ -32,7 +32,7 @@ class tSharedInflation {
   }
 
   void release(tStatus2& status) {
-    status.merge(creationStatus_);
+    mergeStatus(status, creationStatus_);
     const tLockGuard guard(lock_, status);
     if (guard && references_ > 0 && --references_ == 0) tForm::cleanUp(data_, handle_, status);
   }

@@ -7,7 +7,7 @@ namespace {
 
 void runOnWord(tRoutingFamily family, void (tSharedTopography::*operation)(tStatus2&), i32& word) {
   tStatus2 status;
-  status.setCode(word);
+  setStatusCode(status, word);
   (tSharedTopography::of(family).*operation)(status);
   word = status.getCode();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qel/broker/class.h>
+#include "frame/class_instances.h"
 
 #include "drivers/routing/families.h"
 

@@ -22,7 +22,7 @@ constexpr u32 kRebootNoticeRegister = 0x180;
 tDunmarDriver::tDunmarDriver() : tImplements(kDunmar) {}
 
 void tDunmarDriver::prepareForReboot(tStatus2& status) {
-  if (!module_) status.set(kBadPointer, {kSource, 368});
+  if (!module_) setTStatus2(status, kBadPointer, {kSource, 368});
   if (status.isFatal()) return;
   module_->window.write32(kRebootNoticeRegister, 1, status);
   sleepFor(500_ms, status);

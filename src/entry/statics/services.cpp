@@ -1,5 +1,7 @@
+#include "bus/server/empty_versions.h"
 #include "entry/statics.h"
 #include "frame/driver_parameters.h"
+#include "frame/registry_provider.h"
 #include "frame/resource_names.h"
 #include "settings/task_settings.h"
 #include "supervisors/identifiers/device_identifier.h"
@@ -17,11 +19,15 @@ constinit const tStaticGroup kServiceStatics = {
     // Resource names
     {buildResourceNames, destroyResourceNames},
 
-    // The cache of registry parameters
+    // The registry parameters: their provider, then their cache
+    {buildRegistryProvider, destroyRegistryProvider},
     {buildDriverParameters, destroyDriverParameters},
 
     // The set-exclusive identifier
     kConcreteClass<tSetExclusiveIdentifier, "nQelBaskel100::tSetExclusiveIdentifier">,
+
+    // The register-access server's empty versions
+    {buildEmptyVersions, destroyEmptyVersions},
 
     // Counter-task and TEDS settings
     kConcreteClass<tCounterTaskSettings, "nQelVarnel100::tCounterTaskSettings">,

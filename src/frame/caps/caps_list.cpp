@@ -14,7 +14,7 @@ const tDeviceCaps* tCapsList::findCaps(u32 deviceID, tStatus2& status) {
   for (const tDeviceCaps& caps : all()) {
     if (caps.deviceID == deviceID) return &caps;
   }
-  status.set(kUnknownProduct, {kSource, 63});
+  setTStatus2(status, kUnknownProduct, {kSource, 63});
   return nullptr;
 }
 
@@ -28,7 +28,7 @@ const tDeviceCaps* tCapsList::getCapsForDevice(tDeviceHandle device, tStatus2& s
   i32 word = status.getCode();
   u32 deviceID = node->getProperty(kDeviceIdentifierProperty, &word);
   if (deviceID == kBridgeDeviceID) deviceID = deviceIDOf(node->getProperty(kSubsystemIdentifierProperty, &word));
-  status.set(word, {"", 0, ""});
+  setTStatus2(status, word, {"", 0, ""});
   return findCaps(deviceID, status);
 }
 

@@ -9,6 +9,11 @@ void* allocateFromPool(size_t size, tStatus& status) {
   return block;
 }
 
+void** allocatePointerSlot(tStatus& status) {
+  static_assert(sizeof(void*) == 8);
+  return static_cast<void**>(allocateFromPool(sizeof(void*), status));
+}
+
 size_t addSizes(size_t a, size_t b, tStatus& status) {
   if (a + b < a) status.set(kOutOfMemory, {"Allocator", 32});
   return a + b;

@@ -14,6 +14,9 @@ inline constexpr u32 kPortablePoolTag = poolTag("tamb");
 /// Uninitialised non-paged memory. Null under an error, or with kOutOfMemory when there is none.
 void* allocateFromPool(size_t size, tStatus& status);
 
+/// A cell that holds one pointer, from the same pool and with the same failure.
+void** allocatePointerSlot(tStatus& status);
+
 struct tPoolDelete {
   void operator()(void* block) const { ExFreePoolWithTag(block, kPortablePoolTag); }
 };

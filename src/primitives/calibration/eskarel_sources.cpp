@@ -31,12 +31,12 @@ void tEskarelDacModulatorsControlPrimitive::setEnabled(u32 enabled, tStatus2& st
 }
 
 void tEskarelCalibrationPWMPrimitive::setValue(u32 duty, tStatus2& status) {
-  if (duty > kMaxDuty) status.set(kBadDataSize, {kPWMSource, 51});
+  if (duty > kMaxDuty) setTStatus2(status, kBadDataSize, {kPWMSource, 51});
   registers_.pwm.at(index_, status).writeValue(duty, status);
 }
 
 void tEskarelCalibrationPWMPrimitive::setEnabled(u32 /*enabled*/, tStatus2& status) {
-  status.set(kNotSupported, {kPWMSource, 39});
+  setTStatus2(status, kNotSupported, {kPWMSource, 39});
 }
 
 }  // namespace nQelPellam100

@@ -6,7 +6,7 @@ namespace nQelPellam100 {
 
 bool tCommandCompletion::wait(tStatus2& status, const tOrigin& origin) const {
   if (simulated_ || event_.wait(milliseconds_, status)) return true;
-  status.set(kHandshakeTimeout, origin);
+  setTStatus2(status, kHandshakeTimeout, origin);
   return false;
 }
 

@@ -65,7 +65,7 @@ struct tConfig::tMasks {
 
 void tConfig::setChannelSettings(const tPXIe_8535ChannelConfigData& settings, tStatus2& status) {
   if (std::ranges::any_of(settings.entries, [](const auto& entry) { return channelOf(entry) >= kChannelCount; })) {
-    status.set(kBadSelector);
+    setTStatus2(status, kBadSelector);
   }
   if (status.isFatal()) return;
   dspWords_ = settings.dspWords;
@@ -118,7 +118,7 @@ void tConfig::resetFrontEnd(tStatus2& status) {
 void tConfig::checkFrontEndStatus(tStatus2& status) {
   sleepFor(kSettlingTime, status);
   for (const u32 group : kGroupCheckOrder) {
-    if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status)) status.set(kHardwareTimeout);
+    if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status)) setTStatus2(status, kHardwareTimeout);
   }
 }
 

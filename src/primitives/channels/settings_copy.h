@@ -17,7 +17,7 @@ void copySettingsList(tSequence<T>& target, const tSequence<T>& source, tStatus2
 template <class T>
 void copySettingsList(tSequence<T>& target, const tSequence<T>& source, size_t capacity, tStatus2& status) {
   if (source.size() > capacity) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
     return;
   }
   copySettingsList(target, source, status);

@@ -49,7 +49,7 @@ void tModulePLL::initialize(u32 setting, u32 source, tStatus2& status) {
     writeSetting(setting, status);
     noteSetting(setting, status);
   } else if (setting != setting_) {
-    status.set(kBadState, {origins_.file, origins_.settingInUse});
+    setTStatus2(status, kBadState, {origins_.file, origins_.settingInUse});
   }
   selectSource(source, status);
   if (status.isNotFatal()) currentSource_ = source;
@@ -84,8 +84,8 @@ void tModulePLL::acquire(u32 source, u32 setting, tStatus2& status) {
 
   refreshAndReport(status);
   if (latchedFaults_ == kLockLost) {
-    status.clear();
-    status.set(kPLLLockTimeout, {origins_.file, origins_.notLocked});
+    releaseStatus2(status);
+    setTStatus2(status, kPLLLockTimeout, {origins_.file, origins_.notLocked});
   }
   if (status.isFatal()) return;
 
@@ -128,7 +128,7 @@ void tModulePLL::selectSource(u32 source, tStatus2& status) {
 
 u32 tModulePLL::getSetting(const tOrigin& origin, tStatus2& status) {
   const tLockGuard guard(configurationLock_, status);
-  if (guard && !configured_) status.set(kBadState, origin);
+  if (guard && !configured_) setTStatus2(status, kBadState, origin);
   return status.isFatal() ? 0 : setting_;
 }
 
@@ -162,13 +162,13 @@ bool tModulePLL::latchFaults(tStatus2& status, u32 mask) {
 void tModulePLL::reportFaults(tStatus2& status, u32 mask) const {
   const u32 faults = latchedFaults_ & mask;
   if (faults & kFaultBit6) {
-    status.set(kPLLFaultBit6, {origins_.file, origins_.faultBit6});
+    setTStatus2(status, kPLLFaultBit6, {origins_.file, origins_.faultBit6});
   } else if (faults & kFaultBit4) {
-    status.set(kPLLFaultBit4, {origins_.file, origins_.faultBit4});
+    setTStatus2(status, kPLLFaultBit4, {origins_.file, origins_.faultBit4});
   } else if (faults & kFaultBit3) {
-    status.set(kPLLFaultBit3, {origins_.file, origins_.faultBit3});
+    setTStatus2(status, kPLLFaultBit3, {origins_.file, origins_.faultBit3});
   } else if (faults & (kLockLost | kFaultBit5)) {
-    status.set(kPLLUnlocked, {origins_.file, origins_.unlocked});
+    setTStatus2(status, kPLLUnlocked, {origins_.file, origins_.unlocked});
   }
 }
 

@@ -17,7 +17,7 @@ u32 tResamplingVibrex_TCXOPrimitive::measure(tStatus2& status) {
   if (status.isFatal()) return 0;
 
   measurer_.result.refresh(status);
-  if (!measurer_.result.getValid()) status.set(kMeasurementInvalid, {"tResamplingVibrex_TCXOPrimitive", 68});
+  if (!measurer_.result.getValid()) setTStatus2(status, kMeasurementInvalid, {"tResamplingVibrex_TCXOPrimitive", 68});
   return status.isFatal() ? 0 : measurer_.result.getCount();
 }
 

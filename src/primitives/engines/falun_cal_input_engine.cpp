@@ -57,7 +57,7 @@ void tEngine::uncommit(tStatus2& status) {
   analogInterface_.calInputCommand.writeBit8(0, status);
   analogInterface_.calInputConfiguration.writeEnable(0, status);
   applyConfiguration(status);
-  status.merge(fifoStatus);
+  mergeStatus(status, fifoStatus);
 }
 
 void tEngine::applyChannelConfiguration(i32 configuration, tStatus2& status) {

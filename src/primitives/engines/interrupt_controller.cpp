@@ -36,7 +36,7 @@ void tController::setSource12Action(iSchedulerAction* action, u32, tStatus2& sta
 }
 
 void tController::setAISource13Action(iSchedulerAction* action, tStatus2& status) {
-  if (action != nullptr) status.set(kNotSupported, {"tVibrexInputInterruptControllerPrimitive", 325});
+  if (action != nullptr) setTStatus2(status, kNotSupported, {"tVibrexInputInterruptControllerPrimitive", 325});
 }
 
 void tController::setSource14Listener(iInterruptListener* listener, tStatus2& status) {
@@ -50,7 +50,7 @@ i32 tController::getStatusBit15Error() const { return kScanOverrun; }
 bool tController::waitForAcquisitionStart(u32 timeoutMs, u64&, tStatus2& status) {
   if (status.isFatal()) return false;
   if (referenceEvent_.wait(timeoutMs, status)) return true;
-  if (overflowed_) status.set(kFIFOOverflow);
+  if (overflowed_) setTStatus2(status, kFIFOOverflow);
   return false;
 }
 

@@ -61,7 +61,7 @@ void tEngine::setTimingSettings(const tVibrexTimingEngineData& settings, tStatus
 
 void tEngine::commit(tStatus2& status) {
   if (timing().tailBlock.mode == kOutputMode && timing().softwareTimed != 0) {
-    status.set(kTriggerNotSupportedInMode, {kSource, 73});
+    setTStatus2(status, kTriggerNotSupportedInMode, {kSource, 73});
   }
   if (status.isFatal()) return;
   programTiming(status);
@@ -75,9 +75,9 @@ void tEngine::arm(tStatus2& status) {
   waitSettleTimer(status);
   if (!parts_.taskManager.engineState.readReady(status)) {
     if (synchronizesItself()) {
-      status.set(kInvalidConfiguration, {kSource, 97});
+      setTStatus2(status, kInvalidConfiguration, {kSource, 97});
     } else {
-      status.set(kEngineNotRunning, {kSource, 102});
+      setTStatus2(status, kEngineNotRunning, {kSource, 102});
     }
     return;
   }

@@ -34,12 +34,12 @@ void tEngine::setTriggerSettings(const tVibrexTriggerSettings& settings, tStatus
   if (status.isNotFatal()) triggers_ = settings;
 }
 
-void tEngine::commit(tStatus2& status) { status.set(kNotSupported, {kSource, 58}); }
-void tEngine::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 62}); }
-void tEngine::start(tStatus2& status) { status.set(kNotSupported, {kSource, 66}); }
-void tEngine::stop(tStatus2& status) { status.set(kNotSupported, {kSource, 70}); }
-void tEngine::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 74}); }
-void tEngine::uncommit(tStatus2& status) { status.set(kNotSupported, {kSource, 78}); }
+void tEngine::commit(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 58}); }
+void tEngine::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 62}); }
+void tEngine::start(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 66}); }
+void tEngine::stop(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 70}); }
+void tEngine::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 74}); }
+void tEngine::uncommit(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 78}); }
 
 void tEngine::requestStop(tStatus2& status) {
   if (status.isFatal()) return;
@@ -60,7 +60,7 @@ bool tEngine::isTriggered(tStatus2& status) {
 bool tEngine::waitForReferenceTrigger(u32 timeoutMs, u64& position, tStatus2& status) {
   if (!interrupts_.waitForAcquisitionStart(timeoutMs, position, status)) return false;
   if (stopRequested_) {
-    status.set(kOperationStopped, waitStopped_);
+    setTStatus2(status, kOperationStopped, waitStopped_);
     return false;
   }
   position = (u64{interrupts_.getWaitCounterWraps()} << 32 | readWaitCounter(status)) + timing_.pretriggerCount;

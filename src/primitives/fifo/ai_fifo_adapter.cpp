@@ -12,7 +12,7 @@ constexpr u32 kBothInterruptBits = 1 << 16 | 1 << 0;
 enum tMode : u32 { kPlainMode, kCountMode, kSelectorMode };
 
 bool refuse(tStatus2& status) {
-  status.set(kNotSupported);
+  setTStatus2(status, kNotSupported);
   return false;
 }
 
@@ -43,16 +43,16 @@ void tAI_FIFOAdapterPrimitive::attachSettings(const tFifoAdapterSettings* settin
 }
 
 void tAI_FIFOAdapterPrimitive::commit(tStatus2& status) {
-  if (settings_ == nullptr) status.set(kBadPointer);
+  if (settings_ == nullptr) setTStatus2(status, kBadPointer);
   if (status.isFatal()) return;
 
   const bool counted = settings_->count != 0;
   const bool selected = settings_->selector != 0;
-  if (counted && selected) status.set(kBadState);
+  if (counted && selected) setTStatus2(status, kBadState);
   registers_.mode.writeBits1To0(counted ? kCountMode : selected ? kSelectorMode : kPlainMode, status);
 
   const u32 sampleBytes = settings_->sampleBytes;
-  if (sampleBytes != sizeof(u16) && sampleBytes != sizeof(u32)) status.set(kBadSelector);
+  if (sampleBytes != sizeof(u16) && sampleBytes != sizeof(u32)) setTStatus2(status, kBadSelector);
   if (status.isFatal()) return;
   registers_.sampleFormat.writeFourByteSamples(sampleBytes == sizeof(u32), status);
 

@@ -28,7 +28,7 @@ void tAdapter::commit(tStatus2& status) {
   loadTable(status);
 
   reportFailure(timing().secondChannels, status);
-  if (!timing().secondChannels.empty()) status.set(kBadState, {kSource, 217});
+  if (!timing().secondChannels.empty()) setTStatus2(status, kBadState, {kSource, 217});
   registers().secondList.writeEnable(0, status);
   flushFifo(status);
   enableErrorInterrupts(status);

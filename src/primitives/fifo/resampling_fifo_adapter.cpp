@@ -41,7 +41,7 @@ void tAdapter::setTimingSettings(const tVibrexTimingPart& timing, tStatus2& stat
 }
 
 void tAdapter::attachSettings(const tFifoAdapterSettings*, tStatus2& status) {
-  status.set(kNotSupported, {kSource, 179});
+  setTStatus2(status, kNotSupported, {kSource, 179});
 }
 
 // ---- The task's steps
@@ -64,7 +64,7 @@ void tAdapter::configureOutput(tStatus2& status) {
   auto& configuration = registers().configuration;
   configuration.setBit15(blocks.blockCountEnable != 0, status);
   if (blocks.blockCountEnable != 0) {
-    if (blocks.blockCount > std::numeric_limits<u32>::max()) status.set(kValueOutOfRange);
+    if (blocks.blockCount > std::numeric_limits<u32>::max()) setTStatus2(status, kValueOutOfRange);
     configuration.setBits31To16(static_cast<u32>(blocks.blockCount - 1), status);
   }
   configuration.setBit5(0, status);
@@ -75,8 +75,8 @@ void tAdapter::configureInput(tStatus2& status) {
   const bool selected = timing().fifo.selector != 0;
   registers().configuration.setBit6(counted, status);
 
-  if (counted && selected) status.set(kBadState, {kSource, 205});
-  if (selected && caps_.firstGroupChannelCount == 0) status.set(kBadSelector, {kSource, 211});
+  if (counted && selected) setTStatus2(status, kBadState, {kSource, 205});
+  if (selected && caps_.firstGroupChannelCount == 0) setTStatus2(status, kBadSelector, {kSource, 211});
   const u32 channelCount = selected ? caps_.firstGroupChannelCount : caps_.channelCount;
   registers().reg024.writeBits2To0(channelCount - 1, status);
   registers().configuration.setBit5(timing().flag != 0, status);
@@ -99,7 +99,7 @@ void tAdapter::loadSecondTable(tStatus2& status) {
 }
 
 void tAdapter::arm(tStatus2& status) {
-  if (errorLatched_) status.set(kArmAfterModuleError, {kSource, 293});
+  if (errorLatched_) setTStatus2(status, kArmAfterModuleError, {kSource, 293});
   enableErrorInterrupts(status);
 }
 

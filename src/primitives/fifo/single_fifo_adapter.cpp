@@ -5,12 +5,12 @@
 namespace nQelPellam100 {
 
 bool tSingleFIFOAdapter::readStatusBit3(tStatus2& status) {
-  status.set(kNotSupported, refusals_.bit3);
+  setTStatus2(status, kNotSupported, refusals_.bit3);
   return false;
 }
 
 bool tSingleFIFOAdapter::readStatusBit4(tStatus2& status) {
-  status.set(kNotSupported, refusals_.bit4);
+  setTStatus2(status, kNotSupported, refusals_.bit4);
   return false;
 }
 

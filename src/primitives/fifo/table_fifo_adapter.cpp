@@ -39,7 +39,7 @@ void tTableFIFOAdapter::storeTiming(const tVibrexTimingPart& timing, const tStat
 }
 
 bool tTableFIFOAdapter::requireInputMode(i32 code, const tOrigin& origin, tStatus2& status) const {
-  if (timing_.mode != kInputTimingMode) status.set(code, origin);
+  if (timing_.mode != kInputTimingMode) setTStatus2(status, code, origin);
   return status.isNotFatal();
 }
 

@@ -23,11 +23,11 @@ void tTransfer::start(tStatus2& status) {
   finished_ = false;
 }
 
-void tTransfer::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 81}); }
+void tTransfer::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 81}); }
 
-void tTransfer::stop(tStatus2& status) { status.set(kNotSupported, {kSource, 101}); }
+void tTransfer::stop(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 101}); }
 
-void tTransfer::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 109}); }
+void tTransfer::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 109}); }
 
 u32 tTransfer::write(u32 scans, u32 timeoutMs, const void* data, u32 dataSize, tStatus2& status) {
   if (status.isFatal() || scans == 0) return 0;
@@ -44,19 +44,20 @@ u32 tTransfer::write(u32 scans, u32 timeoutMs, const void* data, u32 dataSize, t
   }
 
   if (abortRequested_) {
-    status.set(kOperationAborted, {kSource, 204});
+    setTStatus2(status, kOperationAborted, {kSource, 204});
   } else if (count < scans && timer.isExpired()) {
-    status.set(kOperationTimeout, {kSource, 208});
+    setTStatus2(status, kOperationTimeout, {kSource, 208});
   }
   return count;
 }
 
 void tTransfer::checkRequest(u32 scans, u32 dataSize, tStatus2& status) const {
-  if (finished_) status.set(kWritePastEnd, {kSource, 167});
+  if (finished_) setTStatus2(status, kWritePastEnd, {kSource, 167});
   if (settings_.bytesPerScan == 0) return;
-  if (fifo_ == nullptr) status.set(kBadPointer);
-  if (settings_.bytesPerWrite == 0 || settings_.bytesPerScan % settings_.bytesPerWrite != 0) status.set(kBadState);
-  if (u64{scans} * settings_.bytesPerScan > dataSize) status.set(kBadState);
+  if (fifo_ == nullptr) setTStatus2(status, kBadPointer);
+  if (settings_.bytesPerWrite == 0 || settings_.bytesPerScan % settings_.bytesPerWrite != 0)
+    setTStatus2(status, kBadState);
+  if (u64{scans} * settings_.bytesPerScan > dataSize) setTStatus2(status, kBadState);
 }
 
 bool tTransfer::mayGoOn(tPreciseTimer& timer, const tStatus2& status) const {
@@ -72,7 +73,7 @@ bool tTransfer::sendScan(const u8* scan, tPreciseTimer& timer, tStatus2& status)
 }
 
 u32 tTransfer::writeInPlace(tStatus2& status) {
-  status.set(kWriteFormNotSupported, {kSource, 219});
+  setTStatus2(status, kWriteFormNotSupported, {kSource, 219});
   return 0;
 }
 

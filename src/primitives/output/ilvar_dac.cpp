@@ -55,7 +55,7 @@ void tIlvarDACPrimitive::commit(tStatus2& status) {
 void tIlvarDACPrimitive::stop(tStatus2& status) {
   if (status.isFatal() || settings_.stopBehaviour == kHoldAtStop) return;
   if (settings_.stopBehaviour != kRestAtStop) {
-    status.set(kBadSelector);
+    setTStatus2(status, kBadSelector);
     return;
   }
   settings_.outputState = kRestingOutputState;

@@ -1,4 +1,5 @@
 #include "primitives/output/immediate_transfer.h"
+#include "frame/class_instances.h"
 
 #include <cstring>
 
@@ -29,16 +30,16 @@ void tAOImmedTransferBase::setDACPrimitives(const tDACPrimitives* dacs, tStatus2
 u32 tAOImmedTransferBase::write(u32 count, u32, const void* data, u32 dataSize, tStatus2& status) {
   if (status.isFatal() || count == 0) return 0;
   if (dacs_ == nullptr || (updatesAreEnabled(settings_) && controller_ == nullptr)) {
-    status.set(kBadPointer);
+    setTStatus2(status, kBadPointer);
   } else if (!codesFit(u64{count} * dacs_->size(), settings_.sampleStride, dataSize)) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
   if (status.isFatal()) return 0;
   return writeSamples(count, *dacs_, {static_cast<const u8*>(data), settings_.sampleStride}, status);
 }
 
 u32 tAOImmedTransferBase::writeInPlace(tStatus2& status) {
-  status.set(kWriteFormNotSupported, {refusals_.source, refusals_.writeInPlace});
+  setTStatus2(status, kWriteFormNotSupported, {refusals_.source, refusals_.writeInPlace});
   return 0;
 }
 

@@ -69,7 +69,9 @@ class tAOImmedTransferBase : public iAOImmedTransferPrimitive {
   void updateIfEnabled(tStatus2& status);
 
  private:
-  void refuseStep(u32 step, tStatus2& status) { status.set(kNotSupported, {refusals_.source, refusals_.steps[step]}); }
+  void refuseStep(u32 step, tStatus2& status) {
+    setTStatus2(status, kNotSupported, {refusals_.source, refusals_.steps[step]});
+  }
 
   const tRefusals refusals_;
   tAOImmedTransferData settings_;

@@ -28,7 +28,7 @@ tFIFO::tKRX9OutputFIFOPrimitive(tOutTimerHandle& timer, tKRX9AOTranslator& trans
 }
 
 bool tFIFO::requireSettings(tStatus2& status) const {
-  if (settings_ == nullptr) status.set(kBadPointer);
+  if (settings_ == nullptr) setTStatus2(status, kBadPointer);
   return status.isNotFatal();
 }
 
@@ -50,7 +50,7 @@ void tFIFO::programDataLength(tStatus2& status) {
 }
 
 u32 tFIFO::writeData(const void* bytes, u32 byteCount, tStatus2& status) {
-  if (byteCount % sizeof(u16) != 0) status.set(kBadSelector);
+  if (byteCount % sizeof(u16) != 0) setTStatus2(status, kBadSelector);
   if (status.isFatal()) return 0;
 
   // The map knows the data port only by its 32-bit view.

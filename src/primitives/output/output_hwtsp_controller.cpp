@@ -34,14 +34,14 @@ tBase::tKRX9OutputHWTSPControllerPrimitive(tKRX9OutputTimingControllerPrimitive&
 
 tZorbelOutputHWTSPController* tBase::getController(tStatus2& status) {
   if (controller_ && status.isNotFatal()) return &*controller_;
-  status.set(kBadPointer);
+  setTStatus2(status, kBadPointer);
   return nullptr;
 }
 
 iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) {
   if (getController(status) == nullptr) return nullptr;
   iHardwareEventNotifier* const notifier = timing_->getPLLObserver();
-  if (notifier == nullptr) status.set(kBadPointer);
+  if (notifier == nullptr) setTStatus2(status, kBadPointer);
   return notifier;
 }
 
@@ -91,9 +91,9 @@ void tBase::stopListening(tStatus2& status) {
   timing_->clearSource12Observer(status);
 }
 
-void tBase::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 175}); }
+void tBase::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 175}); }
 
-void tBase::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 254}); }
+void tBase::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 254}); }
 
 void tBase::startWriting(tStatus2& status) {
   tZorbelOutputHWTSPController* const controller = getController(status);
@@ -124,7 +124,7 @@ void tBase::setUpdateOptions(u32 option, tStatus2& status) {
 }
 
 u32 tBase::writeInPlace(tStatus2& status) {
-  status.set(kWriteFormNotSupported);
+  setTStatus2(status, kWriteFormNotSupported);
   return 0;
 }
 
@@ -135,7 +135,7 @@ void tBase::checkLastWrite(tStatus2& status) {
 void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
   tZorbelOutputHWTSPController* const controller = getController(status);
   if (controller == nullptr) return;
-  status.set(rememberedCode_.exchange(kSuccess));
+  setTStatus2(status, rememberedCode_.exchange(kSuccess));
   if ((statusWord & masks_.missedUpdate) != 0) {
     timer_->reg028.writeDirect(kAcknowledgeSource9, status);
     controller->reportIfLate(kWriteMissedUpdate, kWriteMissedUpdateWarning, status);
@@ -148,7 +148,7 @@ void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
 
 void tBase::reportAbort(tStatus2& status) const {
   const i32 code = rememberedCode_;
-  status.set(code < 0 ? code : kOperationAborted);
+  setTStatus2(status, code < 0 ? code : kOperationAborted);
 }
 
 void tBase::interrupt() {
@@ -173,7 +173,7 @@ void tAnalog::commit(tStatus2& status) {
   reportFailure(channels, status);
   const auto hasNoRegister = [](u32 channel) { return channel >= kMaxChannels; };
   if (channels.size() > kMaxChannels || std::any_of(channels.begin(), channels.end(), hasNoRegister)) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
   tBase::commit(status);
   if (status.isFatal()) return;
@@ -190,8 +190,8 @@ void tAnalog::uncommit(tStatus2& status) {
 u32 tAnalog::write(u32 count, u32, const void* data, u32 dataSize, tStatus2& status) {
   tZorbelOutputHWTSPController* const controller = getController(status);
   if (controller == nullptr || count == 0) return 0;
-  if (!controller->isConfigured()) status.set(kBadPointer);
-  if (u64{count} * channelCount_ * sizeof(i16) > dataSize) status.set(kBadState);
+  if (!controller->isConfigured()) setTStatus2(status, kBadPointer);
+  if (u64{count} * channelCount_ * sizeof(i16) > dataSize) setTStatus2(status, kBadState);
 
   const auto* next = static_cast<const u8*>(data);
   u32 samples = 0;

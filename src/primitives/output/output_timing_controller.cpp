@@ -60,7 +60,7 @@ void tController::tTrackedSource::quiesce(tStatus2& status) {
 }
 
 void tController::claim(iInterruptListener*& place, iInterruptListener* holder, tStatus2& status) {
-  if (place != nullptr || holder == nullptr) status.set(kBadState);
+  if (place != nullptr || holder == nullptr) setTStatus2(status, kBadState);
   if (status.isNotFatal()) place = holder;
 }
 

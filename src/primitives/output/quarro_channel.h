@@ -41,7 +41,9 @@ class tQuarroChannelPrimitive final : public iTaskSteps, public iAccLineResolver
   void uncommit(tStatus2& status) override { refuse(65, status); }
 
  private:
-  static void refuse(u32 line, tStatus2& status) { status.set(kNotSupported, {"tQuarroChannelPrimitive", line}); }
+  static void refuse(u32 line, tStatus2& status) {
+    setTStatus2(status, kNotSupported, {"tQuarroChannelPrimitive", line});
+  }
   /// The channel's line of the group that starts at `firstLine`, in the channel's bit.
   u32 readLine(u32 firstLine, tStatus2& status);
 

@@ -26,7 +26,7 @@ void tVibrexTimingEngineRoutable::route(u32 signal, u32 value, tStatus2& status)
     routes_.*known.word = value;
     return;
   }
-  status.set(kBadSelector, {"tVibrexTimingEngineRoutable", 82});
+  setTStatus2(status, kBadSelector, {"tVibrexTimingEngineRoutable", 82});
 }
 
 u32 tVibrexTimingEngineRoutable::readRegister(tStatus2& status) {

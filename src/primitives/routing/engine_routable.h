@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qel/routing/routable_resource.h>
+#include "primitives/routing/routable.h"
 
 #include "frame/status.h"
 #include "primitives/engines/trigger_settings.h"
@@ -10,7 +10,7 @@ namespace nQelPellam100 {
 class tBaseVibrexTimingEnginePrimitive;
 
 /// Collects the routes into a module's timing engine; they reach the hardware when the engine commits.
-class tVibrexTimingEngineRoutable final : public iRoutableResource {
+class tVibrexTimingEngineRoutable final : public tRoutable {
  public:
   explicit tVibrexTimingEngineRoutable(tBaseVibrexTimingEnginePrimitive& engine) : engine_(engine) {}
 

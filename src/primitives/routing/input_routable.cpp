@@ -5,7 +5,7 @@
 namespace nQelPellam100 {
 
 void tInputRoutable::route(u32 signal, u32 value, tStatus2& status) {
-  if (controller_ == nullptr) status.set(kBadPointer, {"tInputRoutable", 54});
+  if (controller_ == nullptr) setTStatus2(status, kBadPointer, {"tInputRoutable", 54});
   if (status.isFatal()) return;
 
   tInputTimingSignals& signals = controller_->getTimingSignals();

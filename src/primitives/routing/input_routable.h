@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qel/routing/routable_resource.h>
+#include "primitives/routing/routable.h"
 
 #include "frame/status.h"
 #include "primitives/timing/input_timing_signals.h"
@@ -8,7 +8,7 @@
 namespace nQelPellam100 {
 
 /// Notes routes into the input timer; they reach the hardware when the controller commits.
-class tInputRoutable final : public iRoutableResource {
+class tInputRoutable final : public tRoutable {
  public:
   explicit tInputRoutable(iTimingSignalRecordOwner* controller) : controller_(controller) {}
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <qel/routing/routable_resource.h>
+#include "primitives/routing/routable.h"
 
 #include "primitives/output/output_timing_controller.h"
 
 namespace nQelPellam100 {
 
 /// Collects the routes into the output timer, and hands them to its controller in one go.
-class tOutputRoutable final : public iRoutableResource {
+class tOutputRoutable final : public tRoutable {
  public:
   explicit tOutputRoutable(tKRX9OutputTimingControllerPrimitive& controller) : controller_(controller) {}
 

@@ -14,7 +14,7 @@ constexpr u32 kMirroredSignals[] = {0x0800001A, 0x1000001A};
 bool isInMap(const tRegisterMap& map, u32 signal) { return registerIndexOf(signal) < map.getRegisters().size(); }
 
 void writeSignal(tRegisterMap& map, u32 signal, u32 value, const tOrigin& missing, tStatus2& status) {
-  if (!isInMap(map, signal) || map.getRegister(signal, status) == nullptr) status.set(kBadSelector, missing);
+  if (!isInMap(map, signal) || map.getRegister(signal, status) == nullptr) setTStatus2(status, kBadSelector, missing);
   map.writeFieldById(signal, value, status);
 }
 
@@ -29,9 +29,10 @@ u32 tCounterRoutable::readRegister(tStatus2& status) {
 }
 
 void tTriggersRoutable::route(u32 signal, u32 value, tStatus2& status) {
-  if (!isInMap(triggers_, signal)) status.set(kBadSelector, {"tTriggers", 180});
+  if (!isInMap(triggers_, signal)) setTStatus2(status, kBadSelector, {"tTriggers", 180});
   if (status.isFatal() || isFiltered(triggers_.getRegisterOffset(signal, status))) return;
-  if (refusesForbiddenRoute_ && signal == kForbiddenSignal) status.set(kRouteForbidden, {"tTriggersRoutable", 90});
+  if (refusesForbiddenRoute_ && signal == kForbiddenSignal)
+    setTStatus2(status, kRouteForbidden, {"tTriggersRoutable", 90});
   writeSignal(triggers_, signal, value, {"tTriggers", 413}, status);
 }
 
@@ -67,7 +68,7 @@ void tEskarelTriggersRoutable::writeMirror(u32 signal, u32 value, tStatus2& stat
 }
 
 void tResampTEsSharedResourcesRoutable::route(u32 signal, u32 value, tStatus2& status) {
-  if (!isInMap(shared_, signal)) status.set(kBadSelector, {"tResampTEsSharedResourcesRegMap", __LINE__});
+  if (!isInMap(shared_, signal)) setTStatus2(status, kBadSelector, {"tResampTEsSharedResourcesRegMap", __LINE__});
   shared_.writeField(signal, value, status);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <qel/broker/guid.h>
-#include <qel/routing/routable_resource.h>
+#include "primitives/routing/routable.h"
 
 #include "frame/status.h"
 
@@ -13,7 +13,7 @@ class tRegister;
 class tResampTEsSharedResourcesRegMap;
 class tTriggers;
 
-class tCounterRoutable final : public iRoutableResource {
+class tCounterRoutable final : public tRoutable {
  public:
   explicit tCounterRoutable(tCounter& counter) : counter_(counter) {}
 
@@ -45,7 +45,7 @@ class tRoutableRegistrarBase {
 };
 
 /// The trigger block. Its filter claims the registers of the sixteen output lines and their directions.
-class tTriggersRoutable : public iRoutableResource, public tRoutableRegistrarBase {
+class tTriggersRoutable : public tRoutable, public tRoutableRegistrarBase {
  public:
   tTriggersRoutable(tTriggers& triggers, const tGUID& device) : tRoutableRegistrarBase(device), triggers_(triggers) {}
 
@@ -86,7 +86,7 @@ class tEskarelTriggersRoutable final : public tFilteredTriggersRoutable {
 };
 
 /// The route selectors that a module's resampling timing engines share. Its filter claims nothing.
-class tResampTEsSharedResourcesRoutable final : public iRoutableResource, public tRoutableRegistrarBase {
+class tResampTEsSharedResourcesRoutable final : public tRoutable, public tRoutableRegistrarBase {
  public:
   tResampTEsSharedResourcesRoutable(tResampTEsSharedResourcesRegMap& shared, const tGUID& device)
       : tRoutableRegistrarBase(device), shared_(shared) {}

@@ -9,7 +9,7 @@ constexpr u32 kAlarmRaised = 1 << 10;
 }  // namespace
 
 u32 tFPGATemperatureSensor::readTemperatures(u32* values, u32 count, u32 sensorIndex, tStatus2& status) {
-  if (sensorIndex >= sensorCount_) status.set(kBadSelector, badIndex_);
+  if (sensorIndex >= sensorCount_) setTStatus2(status, kBadSelector, badIndex_);
   if (status.isFatal()) return 0;
   for (u32 i = 0; i < count; ++i) {
     const auto code = static_cast<u16>(signExtend(readState(sensorIndex, status), kCodeBits));

@@ -45,7 +45,7 @@ void tStream::programSources(std::span<const tInternalStreamChannel> sources, tS
     } else if (source.kind == kBoardSource) {
       selectBoardSource(source.value, status);
     } else {
-      status.set(kBadState);
+      setTStatus2(status, kBadState);
     }
     writeListEntry(position, source.kind, status);
   }

@@ -45,7 +45,7 @@ void forEachChunk(std::span<tByte> bytes, size_t chunkSize, const tStatus2& stat
 }
 
 void verify(std::span<const u8> written, const u8* readBack, u32 line, tStatus2& status) {
-  if (!std::equal(written.begin(), written.end(), readBack)) status.set(kTEDSWriteFailed, {kSource, line});
+  if (!std::equal(written.begin(), written.end(), readBack)) setTStatus2(status, kTEDSWriteFailed, {kSource, line});
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void tBaseTEDSHelper::writeLargePartChunk(size_t address, std::span<const u8> da
   u8 answer[kData + kWriteChunkBytes] = {};
   writeBytes({kSkipROM, kReadScratchpad}, {}, status);
   readBytes({answer, kData + data.size()}, status);
-  if ((answer[kEndingOffset] & kAlreadyCopied) != 0) status.set(kTEDSWriteFailed, {kSource, 336});
+  if ((answer[kEndingOffset] & kAlreadyCopied) != 0) setTStatus2(status, kTEDSWriteFailed, {kSource, 336});
   verify(data, answer + kData, 346, status);
   resetAndDetectPresence(status);
   program({kSkipROM, kCopyScratchpad, answer[kAddressLow], answer[kAddressHigh], answer[kEndingOffset]}, status);
@@ -174,7 +174,7 @@ void tBaseTEDSHelper::resetAndDetectPresence(tStatus2& status) {
   if (status.isFatal()) return;
   selectOperation(tOperation::kReset, status);
   startAndWait(status);
-  if (status.isNotFatal() && !hasSensorAnswered(status)) status.set(kTEDSNotDetected, origins_.noSensor);
+  if (status.isNotFatal() && !hasSensorAnswered(status)) setTStatus2(status, kTEDSNotDetected, origins_.noSensor);
 }
 
 void tBaseTEDSHelper::endTransaction(tStatus2& status) {

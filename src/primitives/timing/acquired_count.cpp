@@ -24,7 +24,7 @@ u64 computeCount(const tAcquisitionProgress& run, i32 lastPretriggerState, tStat
   const u64 beforeTrigger = join(run.waiting.wraps, run.waiting.value) + run.pretriggerCount;
   if (run.referenceEvents != 0) return ofFiniteTotal + beforeTrigger;
   if (run.state < 0 || run.state > kLastStateBeforeTrigger) {
-    status.set(kUnexpectedEngineState, {"timingUtilities", __LINE__});
+    setTStatus2(status, kUnexpectedEngineState, {"timingUtilities", __LINE__});
     return 0;
   }
   return run.state <= lastPretriggerState ? join(wraps, countedOf(run.pretriggerCount, run.remaining)) : beforeTrigger;

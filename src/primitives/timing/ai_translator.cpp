@@ -18,7 +18,7 @@ void tKRX9AITranslator::resetRegisterCaches(tStatus2& status) { resetAIRegisterC
 
 void tKRX9AITranslator::setDataWidth(const tFifoAdapterSettings& settings, tStatus2& status) {
   if (status.isFatal()) return;
-  if (settings.sampleBytes != sizeof(u16) && settings.sampleBytes != sizeof(u32)) status.set(kBadSelector);
+  if (settings.sampleBytes != sizeof(u16) && settings.sampleBytes != sizeof(u32)) setTStatus2(status, kBadSelector);
   engine_.map.reg028.writeBit8(settings.sampleBytes == sizeof(u32), status);
   engine_.map.readStatusRegister(status);
 }

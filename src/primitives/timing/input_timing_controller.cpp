@@ -310,13 +310,13 @@ bool tController::waitForAcquisitionStart(u32 timeoutMs, u64& count, tStatus2& s
                           ? hasSource9Fired() || runEvent_.wait(timeoutMs, status)
                           : referenceTrigger_.getCallCount() != 0 || triggerEvent_.wait(timeoutMs, status);
     if (!came) {
-      if (waitTimeoutIsError_) status.set(kFIFOOverflow);
+      if (waitTimeoutIsError_) setTStatus2(status, kFIFOOverflow);
       return false;
     }
     firstWaitDone_ = true;
   }
   if (aborted_) {
-    status.set(kOperationStopped);
+    setTStatus2(status, kOperationStopped);
     return false;
   }
   const u64 waited = handle_.timer.reg018R.readRegister(status);
@@ -346,11 +346,11 @@ void tController::checkErrors(tStatus2& status) {
   auto& errors = handle_.timer.reg000R;
   errors.refresh(status);
   if (errors.getOverflow()) {
-    status.set(kFIFOOverflow);
+    setTStatus2(status, kFIFOOverflow);
   } else if (errors.getConversionOverrun()) {
-    status.set(getStatusBit11Error());
+    setTStatus2(status, getStatusBit11Error());
   } else if (errors.getScanOverrun()) {
-    status.set(getStatusBit15Error());
+    setTStatus2(status, getStatusBit15Error());
   }
 }
 

@@ -5,18 +5,18 @@
 namespace nQelPellam100 {
 
 tPLLObserverAdapter::tPLLObserverAdapter(iErrorReporter* observer, tStatus2& status) : observer_(observer) {
-  if (observer == nullptr) status.set(kBadPointer);
+  if (observer == nullptr) setTStatus2(status, kBadPointer);
 }
 
 void tPLLObserverAdapter::onPLLEvent(i32 code) {
   if (observer_ == nullptr) return;
   tStatus2 event;
-  event.set(code);
+  setTStatus2(event, code);
   observer_->report(event);
 }
 
 void tPLLSubscription::registerObserver(iEventNotifierAdapter* observer, tStatus2& status) {
-  if (observer == nullptr) status.set(kBadPointer);
+  if (observer == nullptr) setTStatus2(status, kBadPointer);
   if (status.isFatal()) return;
   observer_ = observer;
   if (pll_ == nullptr) return;

@@ -9,9 +9,9 @@ void tPXIe_VX_AI_HWTSPErrorResolver::resolve(u32 statusWord, u32, u32, tStatus2&
   constexpr u32 kConversionOverrunBit = 1u << 25;
   constexpr u32 kOverflowBit = 1u << 24;
 
-  if (statusWord & kScanOverrunBit) status.set(kScanOverrun);
-  if (statusWord & kConversionOverrunBit) status.set(kConversionOverrun);
-  if (statusWord & kOverflowBit) status.set(kSinglePointOverflow);
+  if (statusWord & kScanOverrunBit) setTStatus2(status, kScanOverrun);
+  if (statusWord & kConversionOverrunBit) setTStatus2(status, kConversionOverrun);
+  if (statusWord & kOverflowBit) setTStatus2(status, kSinglePointOverflow);
 }
 
 }  // namespace nQelPellam100

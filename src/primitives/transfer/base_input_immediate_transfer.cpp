@@ -11,7 +11,7 @@ using tBase = tBaseInputImmediateTransferPrimitive;
 }  // namespace
 
 u32 tBase::readInPlace(tStatus2& status) {
-  status.set(kReadFormNotSupported);
+  setTStatus2(status, kReadFormNotSupported);
   return 0;
 }
 
@@ -25,7 +25,7 @@ void tBase::attachTimingController(tKRX9InputTimingControllerPrimitive* controll
 
 iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) const {
   iHardwareEventNotifier* const notifier = controller_ != nullptr ? controller_->getPLLObserver() : nullptr;
-  if (notifier == nullptr) status.set(kBadPointer);
+  if (notifier == nullptr) setTStatus2(status, kBadPointer);
   return status.isFatal() ? nullptr : notifier;
 }
 
@@ -57,7 +57,7 @@ void tBase::onError(i32 code) {
 
 void tBase::stampSamples(u32 count, iTimeStampSink* sink, tStatus2& status) {
   if (count == 0) return;
-  if (position_.isDone()) status.set(kReadPastEnd);
+  if (position_.isDone()) setTStatus2(status, kReadPastEnd);
   position_.stamp(sink, status);
 }
 

@@ -20,7 +20,7 @@ constexpr u64 kSamplesPerSoftwareStart = 2;
 void tTransfer::setSettings(const tInputImmediateTransferData& settings, tStatus2& status) {
   if (status.isFatal()) return;
   settings_ = settings;
-  if (settings_.holdOffEnable != 0) status.set(kBadState, {kSource, 75});
+  if (settings_.holdOffEnable != 0) setTStatus2(status, kBadState, {kSource, 75});
 }
 
 void tTransfer::setTimingEngine(tBaseVibrexTimingEnginePrimitive* engine, tStatus2& status) {
@@ -30,12 +30,12 @@ void tTransfer::setTimingEngine(tBaseVibrexTimingEnginePrimitive* engine, tStatu
 }
 
 void tTransfer::commit(tStatus2& status) {
-  if (engine_ == nullptr) status.set(kBadPointer, {kSource, 92});
+  if (engine_ == nullptr) setTStatus2(status, kBadPointer, {kSource, 92});
   if (status.isFatal()) return;
   const tWaitMode mode = waitModeFromSettings(settings_.waitMode, tWaitMode::kUnsupported);
-  if (mode == tWaitMode::kUnsupported) status.set(kBadSelector, {kSource, 109});
+  if (mode == tWaitMode::kUnsupported) setTStatus2(status, kBadSelector, {kSource, 109});
   if (mode == tWaitMode::kEvent) {
-    if (!sampleReady_.isOpen()) status.set(kMemoryFull);
+    if (!sampleReady_.isOpen()) setTStatus2(status, kMemoryFull);
     engine_->getInterruptController().setSource9Listener(&sampleReady_, status);
   }
 
@@ -46,7 +46,7 @@ void tTransfer::commit(tStatus2& status) {
   waitMode_ = mode;
 }
 
-void tTransfer::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 131}); }
+void tTransfer::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 131}); }
 
 void tTransfer::start(tStatus2& status) {
   if (status.isFatal()) return;
@@ -54,10 +54,10 @@ void tTransfer::start(tStatus2& status) {
   pendingWords_ = 0;  // a stopped engine never delivers the rest of its sample
 }
 
-void tTransfer::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 166}); }
+void tTransfer::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 166}); }
 
 void tTransfer::uncommit(tStatus2& status) {
-  if (engine_ == nullptr) status.set(kBadPointer, {kSource, 181});
+  if (engine_ == nullptr) setTStatus2(status, kBadPointer, {kSource, 181});
   if (status.isFatal()) return;
   if (iHardwareEventNotifier* notifier = getNotifier(189, status)) notifier->detach(status);
   if (waitMode_) stopListening(*waitMode_);
@@ -77,7 +77,7 @@ void tTransfer::onError(i32 code) {
 u32 tTransfer::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTimeStampSink* sink, tStatus2& status) {
   if (status.isFatal() || count == 0) return 0;
   tRead read{{{timeoutMs, kMilliseconds}, true}, static_cast<u8*>(buffer)};
-  if (position_.isDone()) status.set(kReadPastEnd, {kSource, 281});
+  if (position_.isDone()) setTStatus2(status, kReadPastEnd, {kSource, 281});
   const u32 wanted = position_.limitToRemaining(count);
   checkRead(wanted, bufferSize, status);
   position_.stamp(sink, status);
@@ -89,24 +89,25 @@ u32 tTransfer::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTim
   const auto stored = static_cast<u32>(read.storedWords / settings_.channelCount);
   if (aborted_) {
     const i32 code = abortCode_;
-    status.set(code != kSuccess ? code : kOperationAborted, {kSource, code != kSuccess ? 396u : 400u});
+    setTStatus2(status, code != kSuccess ? code : kOperationAborted, {kSource, code != kSuccess ? 396u : 400u});
   } else if (stored < count && read.timer.isExpired()) {
-    status.set(kOperationTimeout, {kSource, 405});
+    setTStatus2(status, kOperationTimeout, {kSource, 405});
   }
   return stored;
 }
 
 u32 tTransfer::readInPlace(tStatus2& status) {
-  status.set(kReadFormNotSupported, {kSource, 491});
+  setTStatus2(status, kReadFormNotSupported, {kSource, 491});
   return 0;
 }
 
 void tTransfer::checkRead(u32 samples, u32 bufferSize, tStatus2& status) const {
-  if (!waitMode_ || fifo_ == nullptr) status.set(kBadPointer);
-  if (settings_.channelCount == 0 || settings_.sampleStride == 0) status.set(kBadSelector);
+  if (!waitMode_ || fifo_ == nullptr) setTStatus2(status, kBadPointer);
+  if (settings_.channelCount == 0 || settings_.sampleStride == 0) setTStatus2(status, kBadSelector);
   if (status.isFatal()) return;
   const u64 lastWord = u64{samples} * settings_.channelCount - 1;
-  if (bufferSize < sizeof(u32) || lastWord > (bufferSize - sizeof(u32)) / settings_.sampleStride) status.set(kBadState);
+  if (bufferSize < sizeof(u32) || lastWord > (bufferSize - sizeof(u32)) / settings_.sampleStride)
+    setTStatus2(status, kBadState);
 }
 
 bool tTransfer::mayContinue(tRead& read, const tStatus2& status) const {
@@ -157,7 +158,7 @@ void tTransfer::pause(tRead& read, tStatus2& status) {
     tThreadUtility::yield(nullptr, nullptr);
   } else if (waitMode_ == tWaitMode::kEvent) {
     const auto remainingMs = static_cast<u32>(read.timer.getRemainingTime(kMilliseconds));
-    if (!sampleReady_.wait(remainingMs, status)) status.set(kOperationTimeout, {kSource, 614});
+    if (!sampleReady_.wait(remainingMs, status)) setTStatus2(status, kOperationTimeout, {kSource, 614});
   }
 }
 
@@ -169,7 +170,7 @@ void tTransfer::stopListening(tWaitMode mode) {
 
 iHardwareEventNotifier* tTransfer::getNotifier(u32 line, tStatus2& status) const {
   iHardwareEventNotifier* const notifier = engine_->getInterruptController().getPLLObserver();
-  if (notifier == nullptr) status.set(kBadPointer, {kSource, line});
+  if (notifier == nullptr) setTStatus2(status, kBadPointer, {kSource, line});
   return notifier;
 }
 

@@ -15,20 +15,20 @@ using enum iTimingSignalConfigurable::tOption;
 tPrimitive::tKRX9InputHWTSPControllerPrimitive(const tInputHWTSPHardware& hardware, iTimingSignalConfigurable* signals,
                                                iInputInterruptController* interrupts, tStatus2& status)
     : signals_(signals), interrupts_(interrupts) {
-  if (signals == nullptr || interrupts == nullptr) status.set(kBadPointer);
+  if (signals == nullptr || interrupts == nullptr) setTStatus2(status, kBadPointer);
   sampleEvent_.open(status);
   controller_ = make<tZorbelInputHWTSPController>(status, hardware, sampleEvent_, status);
 }
 
 tZorbelInputHWTSPController* tPrimitive::getController(tStatus2& status) const {
-  if (!controller_) status.set(kBadPointer);
+  if (!controller_) setTStatus2(status, kBadPointer);
   return status.isFatal() ? nullptr : controller_.get();
 }
 
 iHardwareEventNotifier* tPrimitive::getNotifier(tStatus2& status) const {
   if (getController(status) == nullptr) return nullptr;
   iHardwareEventNotifier* const notifier = interrupts_->getPLLObserver();
-  if (notifier == nullptr) status.set(kBadPointer);
+  if (notifier == nullptr) setTStatus2(status, kBadPointer);
   return notifier;
 }
 
@@ -69,7 +69,7 @@ void tPrimitive::commit(tStatus2& status) {
 }
 
 void tPrimitive::arm(tStatus2& status) {
-  if (getController(status) != nullptr) status.set(kNotSupported);
+  if (getController(status) != nullptr) setTStatus2(status, kNotSupported);
 }
 
 void tPrimitive::start(tStatus2& status) {
@@ -117,8 +117,8 @@ void tPrimitive::onNotice(i32 code) {
 u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTimeStampSink* sink, tStatus2& status) {
   if (getController(status) == nullptr || count == 0) return 0;
   const u64 sampleBytes = u64{settings_.valuesPerSample} * settings_.valueBytes;
-  if (sampleBytes == 0) status.set(kBadSelector);
-  if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) status.set(kBadState);
+  if (sampleBytes == 0) setTStatus2(status, kBadSelector);
+  if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) setTStatus2(status, kBadState);
   if (status.isFatal()) return 0;
   if (std::exchange(firstRead_, false)) {
     timeStamp_ = tZUDSysInfo::getTime(&status.word());
@@ -153,14 +153,14 @@ void tPrimitive::updateTimeStamp() {
 void tPrimitive::reportShortRead(bool timedOut, tStatus2& status) const {
   if (aborted_) {
     const i32 code = abortCode_;
-    status.set(code < 0 ? code : kOperationAborted);
+    setTStatus2(status, code < 0 ? code : kOperationAborted);
   } else {
-    status.set(timedOut ? kOperationTimeout : kBadState);
+    setTStatus2(status, timedOut ? kOperationTimeout : kBadState);
   }
 }
 
 u32 tPrimitive::readInPlace(tStatus2& status) {
-  if (getController(status) != nullptr) status.set(kReadFormNotSupported);
+  if (getController(status) != nullptr) setTStatus2(status, kReadFormNotSupported);
   return 0;
 }
 

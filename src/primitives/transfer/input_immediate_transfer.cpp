@@ -27,9 +27,9 @@ void tPrimitive::commit(tStatus2& status) {
   if (status.isFatal()) return;
 
   const tWaitMode mode = waitModeFromSettings(settings().waitMode, tWaitMode::kUnsupported);
-  if (mode == tWaitMode::kUnsupported) status.set(kBadSelector, {kSource, 77});
+  if (mode == tWaitMode::kUnsupported) setTStatus2(status, kBadSelector, {kSource, 77});
   if (mode == tWaitMode::kEvent) {
-    if (!sampleReady_.isOpen()) status.set(kMemoryFull);
+    if (!sampleReady_.isOpen()) setTStatus2(status, kMemoryFull);
     controller()->setAISource13Observer(&sampleReady_, status);
   }
   if (status.isFatal()) {
@@ -76,11 +76,11 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
 
   if (abortFlag()) {
     const i32 code = abortCode();
-    status.set(code != kSuccess ? code : kOperationAborted, {kSource, code != kSuccess ? 225u : 229u});
+    setTStatus2(status, code != kSuccess ? code : kOperationAborted, {kSource, code != kSuccess ? 225u : 229u});
   } else if (timedOut && status.isNotFatal()) {
     // Part of a point may still come, and would shift the channels of every later one.
     runDiscarded([&](tStatus2& step) { controller()->rearm(step); });
-    status.set(kOperationTimeout, {kSource, sleptInVain_ ? 354u : 241u});
+    setTStatus2(status, kOperationTimeout, {kSource, sleptInVain_ ? 354u : 241u});
   }
   return static_cast<u32>(cursor - begin) / (settings().channelCount * settings().sampleStride);
 }
@@ -88,10 +88,11 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
 void tPrimitive::checkRead(u32 points, u32 bufferSize, tStatus2& status) const {
   const u32 valueBytes = settings().sampleStride;
   if (settings().channelCount == 0 || (valueBytes != sizeof(u16) && valueBytes != sizeof(u32))) {
-    status.set(kBadSelector);
+    setTStatus2(status, kBadSelector);
   }
-  if (!waitMode_ || controller() == nullptr) status.set(kBadPointer);
-  if (status.isNotFatal() && u64{points} * settings().channelCount > bufferSize / valueBytes) status.set(kBadState);
+  if (!waitMode_ || controller() == nullptr) setTStatus2(status, kBadPointer);
+  if (status.isNotFatal() && u64{points} * settings().channelCount > bufferSize / valueBytes)
+    setTStatus2(status, kBadState);
 }
 
 /// The event mode sleeps once for each point and polls for the rest.

@@ -19,16 +19,16 @@ void tTransfer::setSettings(const tInputImmediateTransferData& settings, tStatus
 }
 
 void tTransfer::commit(tStatus2& status) {
-  if (module_ == nullptr) status.set(kBadState, {kSource, 66});
+  if (module_ == nullptr) setTStatus2(status, kBadState, {kSource, 66});
   if (status.isNotFatal()) use_.acquire(*module_, status);
 }
 
-void tTransfer::arm(tStatus2& status) { status.set(kNotSupported, {kSource, 75}); }
+void tTransfer::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 75}); }
 
-void tTransfer::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, 94}); }
+void tTransfer::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 94}); }
 
 void tTransfer::uncommit(tStatus2& status) {
-  if (module_ == nullptr) status.set(kBadState, {kSource, 104});
+  if (module_ == nullptr) setTStatus2(status, kBadState, {kSource, 104});
   if (status.isNotFatal()) use_.release();
 }
 
@@ -58,22 +58,22 @@ u32 tTransfer::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTim
   const u32 samples = stored / settings_.channelCount;
   if (aborted_) {
     const i32 code = stopCode_;
-    status.set(code != kSuccess ? code : kOperationAborted);
+    setTStatus2(status, code != kSuccess ? code : kOperationAborted);
   } else if (stored < count && timer.isExpired()) {
-    status.set(kOperationTimeout);
+    setTStatus2(status, kOperationTimeout);
   }
   return samples;
 }
 
 u32 tTransfer::readInPlace(tStatus2& status) {
-  status.set(kReadFormNotSupported);
+  setTStatus2(status, kReadFormNotSupported);
   return 0;
 }
 
 void tTransfer::checkRead(u32 count, u32 bufferSize, tStatus2& status) const {
-  if (settings_.channelCount == 0 || settings_.sampleStride == 0) status.set(kBadSelector);
-  if (module_ == nullptr) status.set(kBadPointer);
-  if (u64{count - 1} * settings_.sampleStride + sizeof(i32) > bufferSize) status.set(kBadState);
+  if (settings_.channelCount == 0 || settings_.sampleStride == 0) setTStatus2(status, kBadSelector);
+  if (module_ == nullptr) setTStatus2(status, kBadPointer);
+  if (u64{count - 1} * settings_.sampleStride + sizeof(i32) > bufferSize) setTStatus2(status, kBadState);
 }
 
 }  // namespace nQelPellam100

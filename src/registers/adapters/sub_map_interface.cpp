@@ -4,7 +4,7 @@ namespace nQelPellam100 {
 
 void iSubMapInterface::adopt(tAdapterSlot& slot, tOwned<iRegisterAdapter> adapter, const tOrigin& origin,
                              tStatus2& status) {
-  if (!adapter) status.set(kOutOfMemory, origin);
+  if (!adapter) setTStatus2(status, kOutOfMemory, origin);
   slot.adapter_ = std::move(adapter);
 }
 

@@ -43,7 +43,7 @@ class iSubMapInterface {
 template <class tImplementation>
 tOwned<tImplementation> makeSubMapInterface(auto& map, tStatus2& status) {
   tOwned<tImplementation> object = tryMake<tImplementation>(map, status);
-  if (!object) status.set(kOutOfMemory);
+  if (!object) setTStatus2(status, kOutOfMemory);
   return object;
 }
 

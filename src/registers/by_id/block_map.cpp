@@ -42,14 +42,15 @@ tBlockMap::tTarget tBlockMap::resolve(const tOperation& operation, u32 id, u32 i
   if (status.isFatal()) return {};
   const tIdMatch match = lookUp(table_, {id}, index);
   if (!operation.serves(match)) {
-    status.set(kInvalidParameter, {table_.source, table_.unknownLines.*operation.line});
+    setTStatus2(status, kInvalidParameter, {table_.source, table_.unknownLines.*operation.line});
     return {.isUnknown = true};
   }
 
   const tRecordRow& row = *match.row;
   if (match.element >= row.places.size()) {
     const u32 steps = match.field ? static_cast<u32>(match.field - row.fields.data()) + 1 : 0;
-    status.set(kInaccessible, {table_.source, row.lines.element.*operation.line + steps * tRowLines::kFieldStep});
+    setTStatus2(status, kInaccessible,
+                {table_.source, row.lines.element.*operation.line + steps * tRowLines::kFieldStep});
     return {};
   }
 
@@ -100,7 +101,7 @@ void tBlockMap::getFieldLayout(u32 id, u32& count, u32* kinds, u64* masks, tStat
   if (status.isFatal()) return;
   const tIdMatch match = lookUp(table_, {id | tAccessId::kWholeRegister}, 0);
   if (!match.row) {
-    status.set(kUnsupportedOperation, {table_.source, table_.unknownLines.layout});
+    setTStatus2(status, kUnsupportedOperation, {table_.source, table_.unknownLines.layout});
     count = 0;
     return;
   }
@@ -108,7 +109,7 @@ void tBlockMap::getFieldLayout(u32 id, u32& count, u32* kinds, u64* masks, tStat
   const tRecordRow& row = *match.row;
   const auto isListed = [&](const tRecordField& field) { return !(match.isReadLayout && field.isWriteOnly); };
   if (count < static_cast<u32>(std::ranges::count_if(row.fields, isListed))) {
-    status.set(kBufferTooSmall, {table_.source, match.isReadLayout ? row.lines.readLayout : row.lines.layout});
+    setTStatus2(status, kBufferTooSmall, {table_.source, match.isReadLayout ? row.lines.readLayout : row.lines.layout});
     return;
   }
   count = 0;

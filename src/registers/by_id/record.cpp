@@ -12,13 +12,13 @@ constexpr u32 kUnreadable = 0xFFFFFFFF;
 
 u32 tRecord::readBus(tStatus2& status) const {
   if (accessible_) return static_cast<u32>(tTransport(owner_->getBus()).read(address_, row_->width, status));
-  status.set(kInaccessible, {owner_->getTable().source, row_->lines.read});
+  setTStatus2(status, kInaccessible, {owner_->getTable().source, row_->lines.read});
   return kUnreadable;
 }
 
 void tRecord::writeBus(u32 value, tStatus2& status) const {
   if (accessible_) return tTransport(owner_->getBus()).write(address_, row_->width, value, status);
-  status.set(kInaccessible, {owner_->getTable().source, row_->lines.write});
+  setTStatus2(status, kInaccessible, {owner_->getTable().source, row_->lines.write});
 }
 
 void tRegisterRecord::setBits(tBits bits, u32 value, tStatus2& status) {

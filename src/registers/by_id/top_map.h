@@ -31,7 +31,7 @@ class tTopMap : public tBlockMap {
   void allocate(std::array<tOwned<tBlock>, kCount>& group, u32 base, u32 stride, u32 size, u32 line, tStatus2& status) {
     for (u32 number = 0; number < kCount && status.isNotFatal(); ++number) {
       group[number] = tryMake<tBlock>(getBus(), base + number * stride, size);
-      if (!group[number]) status.set(kOutOfMemory, {getTable().source, line});
+      if (!group[number]) setTStatus2(status, kOutOfMemory, {getTable().source, line});
     }
   }
 

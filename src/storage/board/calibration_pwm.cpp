@@ -11,7 +11,7 @@ void tKRX9CalibrationPWMPrimitive::setValue(u32 value, tStatus2& status) {
 }
 
 void tKRX9CalibrationPWMPrimitive::setEnabled(u32 /*enabled*/, tStatus2& status) {
-  status.set(kNotSupported, {"tKRX9CalibrationPWMPrimitive", __LINE__});
+  setTStatus2(status, kNotSupported, {"tKRX9CalibrationPWMPrimitive", __LINE__});
 }
 
 }  // namespace nQelPellam100

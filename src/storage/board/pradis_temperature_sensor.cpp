@@ -23,7 +23,7 @@ tPradisTemperatureSensorPrimitive::tPradisTemperatureSensorPrimitive(tPradisTemp
 }
 
 u32 tPradisTemperatureSensorPrimitive::readTemperatures(u32* values, u32 count, u32 sensorIndex, tStatus2& status) {
-  if (sensorIndex != 0) status.set(kBadSelector, {"tPradisTemperatureSensorPrimitive", 47});
+  if (sensorIndex != 0) setTStatus2(status, kBadSelector, {"tPradisTemperatureSensorPrimitive", 47});
   u32 stored = 0;
   while (stored < count && status.isNotFatal()) {
     registers_.command.setPointer(kTemperature, status).writeStore(0, status, true);

@@ -23,7 +23,7 @@ tTMP101TemperatureSensor::tTMP101TemperatureSensor(tConfigPortHelper* ports, u8 
   if (ports != nullptr && ports->openI2CPort(port, status) != nullptr) {
     ports_ = ports;
   } else {
-    status.set(kBadPointer, {kSource, 47});
+    setTStatus2(status, kBadPointer, {kSource, 47});
   }
 }
 
@@ -33,8 +33,8 @@ tTMP101TemperatureSensor::~tTMP101TemperatureSensor() {
 }
 
 u32 tTMP101TemperatureSensor::readTemperatures(u32* values, u32 count, u32 /*sensorIndex*/, tStatus2& status) {
-  if (values == nullptr) status.set(kBadState, {kSource, 166});
-  if (!simulated_ && ports_ == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (values == nullptr) setTStatus2(status, kBadState, {kSource, 166});
+  if (!simulated_ && ports_ == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return 0;
 
   // The count is answered whatever happens, and the values go to user mode.

@@ -33,14 +33,14 @@ u32 findRange(const tPhysicalRange* range, const tRecordKind& kind, tStatus2& st
   for (u32 i = 0; range != nullptr && i < kind.rangeCount && status.isNotFatal(); ++i) {
     if (comparePhysicalValues(*range, kRanges[i], status)) return i;
   }
-  status.set(kBadSelector, {kSource, __LINE__});
+  setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return 0;
 }
 
 }  // namespace
 
 tFieldLocation tVelCalEEPROMContentMap::refuse(i32 code, const char* source, tStatus2& status, u32 line) {
-  status.set(code, {source, line});
+  setTStatus2(status, code, {source, line});
   return {};
 }
 
@@ -149,11 +149,11 @@ u32 tVelCalEEPROMContentMap::getSectionSize(u32 section, tStatus2& status) const
 }
 
 u32 tVelCalEEPROMContentMap::getAreaAddress(u32 /*area*/, tStatus2& status) const {
-  return status.set(kNotSupported, {kSource, __LINE__}) ? kNotInStore : 0;
+  return setTStatus2(status, kNotSupported, {kSource, __LINE__}) ? kNotInStore : 0;
 }
 
 u32 tVelCalEEPROMContentMap::getAreaSize(u32 /*area*/, tStatus2& status) const {
-  return status.set(kNotSupported, {kSource, __LINE__}) ? kNotInStore : 0;
+  return setTStatus2(status, kNotSupported, {kSource, __LINE__}) ? kNotInStore : 0;
 }
 
 u32 tVelCalEEPROMContentMap::getLayoutWord(tStatus2& status) const { return status.isFatal() ? 0 : layout_.layoutWord; }

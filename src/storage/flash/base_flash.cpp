@@ -19,7 +19,7 @@ constexpr u32 offsetOf(u32 address) { return address & ~kImageAddress; }
 }  // namespace
 
 bool tBaseKRX9FlashEEPROM::isInFlash(u64 address, u64 length, tStatus2& status) const {
-  if (address + length > flashSize_) status.set(kStorageFault, {kSource, __LINE__});
+  if (address + length > flashSize_) setTStatus2(status, kStorageFault, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -28,7 +28,7 @@ bool tBaseKRX9FlashEEPROM::hasRoomForCopy(u32 copy, u32 length) const {
 }
 
 bool tBaseKRX9FlashEEPROM::isInImage(u32 offset, u64 length, tStatus2& status) const {
-  if (offset + length > image_.size()) status.set(kStorageFault, {kSource, __LINE__});
+  if (offset + length > image_.size()) setTStatus2(status, kStorageFault, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -156,7 +156,7 @@ tBaseKRX9FlashEEPROM::tCopies tBaseKRX9FlashEEPROM::compareCopies(const tCachedR
 
   const bool validA = isCopyValid(a, region.size, status);
   const bool validB = isCopyValid(b, region.size, status);
-  if (!validA && !validB) status.set(kStorageCorrupt, {kSource, __LINE__});
+  if (!validA && !validB) setTStatus2(status, kStorageCorrupt, {kSource, __LINE__});
   bool currentIsA = validA;
   if (validA && validB) {
     const u32 counterA = readCounter(a, region.size, status);
@@ -167,7 +167,7 @@ tBaseKRX9FlashEEPROM::tCopies tBaseKRX9FlashEEPROM::compareCopies(const tCachedR
 
 u32 tBaseKRX9FlashEEPROM::selectCurrentCopy(const tCachedRegion& region, tStatus2& status) {
   if (!region.hasTwoCopies && !isCopyValid(region.firstCopy, region.size, status)) {
-    status.set(kOnlyCopyInvalidWarning, {kSource, __LINE__});
+    setTStatus2(status, kOnlyCopyInvalidWarning, {kSource, __LINE__});
   }
   return compareCopies(region, status).current;
 }
@@ -182,7 +182,7 @@ void tBaseKRX9FlashEEPROM::commitRegion(const tCachedRegion& region, tStatus2& s
 
   const tTarget target = selectTargetCopy(region, status);
   // A copy that is invalid because it would reach past the end is no place to write either.
-  if (!hasRoomForCopy(target.copy, region.size)) status.set(kStorageFault, {kSource, __LINE__});
+  if (!hasRoomForCopy(target.copy, region.size)) setTStatus2(status, kStorageFault, {kSource, __LINE__});
   u32 counter = target.newestCounter + 1;
   // Only a single copy may start counting afresh; one of two would lose against its older twin.
   const bool warned = status.getCode() == kOnlyCopyInvalidWarning || status.getCode() == kNoValidCopyWarning;
@@ -217,7 +217,7 @@ void tBaseKRX9FlashEEPROM::restoreRegions(tRestore which, tStatus2& status) {
 
 void tBaseKRX9FlashEEPROM::loadImage(u32 size, u32 separatelyReported, const char* source, tStatus2& status) {
   if (status.isFatal()) return;
-  if (!image_.resize(size) || !changed_.allocate(size)) status.set(kMemoryFull, {kSource, __LINE__});
+  if (!image_.resize(size) || !changed_.allocate(size)) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
   for (u32 i = 0; i < regions_.size() && isInImage(0, regions_[i].imageEnd(), status); ++i) {
     loadRegion(regions_[i], i == separatelyReported, source, status);
   }
@@ -229,13 +229,13 @@ void tBaseKRX9FlashEEPROM::loadRegion(const tCachedRegion& region, bool separate
                                       tStatus2& status) {
   tStatus2 selection;
   const u32 copy = selectCurrentCopy(region, selection);
-  status.merge(selection);
+  mergeStatus(status, selection);
 
   u32 first = region.imageStart;
   if (selection.getCode() == kOnlyCopyInvalidWarning) {
     if (separatelyReported) {
-      status.clear();
-      status.set(kNoValidCopyWarning, {source, __LINE__});
+      releaseStatus2(status);
+      setTStatus2(status, kNoValidCopyWarning, {source, __LINE__});
     }
     // The copy's own length word cannot be trusted; the next commit stores the right one.
     auto length = static_cast<u16>(region.size);

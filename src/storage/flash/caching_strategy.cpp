@@ -39,7 +39,7 @@ u32 chooseLength(const tCachedRegion& region, tBaseKRX9FlashEEPROM& flash, const
   const auto b = flash.readCopyHeader(region.secondCopy, status);
   if (a && (!b || a->counter > b->counter)) return a->length;
   if (b) return b->length;
-  status.set(kStorageFault, {source, __LINE__});
+  setTStatus2(status, kStorageFault, {source, __LINE__});
   return 0;
 }
 
@@ -53,7 +53,7 @@ u32 positionOf(tRegionID id, std::span<const tRegionID> ids, const char* source,
   for (u32 i = 0; i < ids.size() && status.isNotFatal(); ++i) {
     if (ids[i] == id) return i;
   }
-  status.set(kNotSupported, {source, __LINE__});
+  setTStatus2(status, kNotSupported, {source, __LINE__});
   return iCachingStrategy::kNoRegion;
 }
 
@@ -70,7 +70,7 @@ tCachedRegion locateCopies(tRegionID id, const tNode& node, tStatus2& status) {
             .secondCopy = address(row.keyB, row.defaultB),
             .hasTwoCopies = true};
   }
-  status.set(kNotSupported);
+  setTStatus2(status, kNotSupported);
   return {};
 }
 

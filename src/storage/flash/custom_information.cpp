@@ -29,7 +29,7 @@ void initializeCustomUserInformationSection(tBaseKRX9FlashEEPROM& flash, const t
   if (validA || validB) return;
 
   if (std::ranges::count(kModelsWithDefault, caps.deviceID) == 0) {
-    status.set(kBadState, {"initializeCustomUserInformationSection", __LINE__});
+    setTStatus2(status, kBadState, {"initializeCustomUserInformationSection", __LINE__});
   }
   flash.setWriteMode(status);
   flash.writeBytes(region.firstCopy, kDefaultCopy, kStoredOrder, status);

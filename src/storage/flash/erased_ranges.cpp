@@ -34,7 +34,7 @@ tErasedRanges::tRange tErasedRanges::takeOverlapping(tRange range) {
 }
 
 void tErasedRanges::record(tRange range, tStatus2& status) {
-  if (range.start < range.end && !ranges_.append(range)) status.set(kMemoryFull);
+  if (range.start < range.end && !ranges_.append(range)) setTStatus2(status, kMemoryFull);
 }
 
 }  // namespace nQelPellam100

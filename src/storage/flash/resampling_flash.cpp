@@ -21,7 +21,8 @@ void tResamplingVibrexFlashEEPROM::eraseRange(u32 address, u32 length, u32 /*byt
   const u64 firstBlock = (u64{sectorOf(address)} + kBlockSize - 1) / kBlockSize;
   const u64 endBlock = (u64{address} + length) / kBlockSize;
   // The part would wrap the address of a block beyond its end, and erase a live one.
-  if (firstBlock < endBlock && endBlock * kBlockSize > flashSize_) status.set(kStorageFault, {kSource, __LINE__});
+  if (firstBlock < endBlock && endBlock * kBlockSize > flashSize_)
+    setTStatus2(status, kStorageFault, {kSource, __LINE__});
 
   for (u64 block = firstBlock; block < endBlock && status.isNotFatal(); ++block) {
     const auto start = static_cast<u32>(block * kBlockSize);
@@ -42,7 +43,7 @@ void tResamplingVibrexFlashEEPROM::eraseSector(u32 address, tStatus2& status) {
 void tResamplingVibrexFlashEEPROM::programBytes(u32 address, tConstBytes bytes, tStatus2& status) {
   if (bytes.empty()) return;
   const u32 lastSector = sectorOf(address + static_cast<u32>(bytes.size()) - 1);
-  if (flashControl_ != nullptr && lastSector != sectorOf(address)) status.set(kBadState, {kSource, __LINE__});
+  if (flashControl_ != nullptr && lastSector != sectorOf(address)) setTStatus2(status, kBadState, {kSource, __LINE__});
   erased_.removeErased({sectorOf(address), lastSector + kSectorSize}, status);
   if (flashControl_ == nullptr) return tSST25SeriesFlashEEPROM::programBytes(address, bytes, status);
 

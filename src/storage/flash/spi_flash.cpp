@@ -78,7 +78,7 @@ tSST25SeriesFlashEEPROM::tSST25SeriesFlashEEPROM(tConfigPortHelper* ports, const
 tSST25SeriesFlashEEPROM::~tSST25SeriesFlashEEPROM() {
   tStatus2 dropped;
   tSST25SeriesFlashEEPROM::setIdleMode(dropped);
-  dropped.clear();
+  releaseStatus2(dropped);
   strategy_.resetRegions(regions_, dropped);
 }
 
@@ -124,7 +124,7 @@ void tSST25SeriesFlashEEPROM::writeProtection(u8 blockProtection, tStatus2& stat
 
 u32 tSST25SeriesFlashEEPROM::describedValue(u32 value, u32 line, tStatus2& status) const {
   if (simulated_) return 0;
-  if (value == kAbsent) status.set(kNotSupported, {kSource, line});
+  if (value == kAbsent) setTStatus2(status, kNotSupported, {kSource, line});
   return status.isFatal() ? 0 : value;
 }
 
@@ -148,7 +148,7 @@ const tCachedRegion* tSST25SeriesFlashEEPROM::findRegion(tRegionID id, tStatus2&
   if (simulated_) return nullptr;
   const u32 index = strategy_.regionIndex(id, status);
   // A strategy with fixed positions also names regions that a failed start-up never laid out.
-  if (index >= regions_.size()) status.set(kNotSupported, {kSource, __LINE__});
+  if (index >= regions_.size()) setTStatus2(status, kNotSupported, {kSource, __LINE__});
   return status.isFatal() ? nullptr : &regions_[index];
 }
 
@@ -165,7 +165,7 @@ void tSST25SeriesFlashEEPROM::writeByte(u32 address, u8 value, tStatus2& status)
   send(tCommand::kWriteEnable, offset, 0, status);
   send(tCommand::kProgram, offset, value, status);
   waitFlashReady(status);
-  if (readByte(address, status) != value) status.set(kStorageCorrupt, {kSource, __LINE__});
+  if (readByte(address, status) != value) setTStatus2(status, kStorageCorrupt, {kSource, __LINE__});
 }
 
 void tSST25SeriesFlashEEPROM::eraseSector(u32 address, tStatus2& status) {
@@ -180,7 +180,7 @@ void tSST25SeriesFlashEEPROM::erase(tCommand command, u32 address, tStatus2& sta
 }
 
 bool tSST25SeriesFlashEEPROM::requireWriteMode(const char* source, tStatus2& status) const {
-  if (mode_ != tAccessMode::kWrite) status.set(kBadState, {source, __LINE__});
+  if (mode_ != tAccessMode::kWrite) setTStatus2(status, kBadState, {source, __LINE__});
   return status.isNotFatal();
 }
 
@@ -221,7 +221,7 @@ void tSST25SeriesFlashEEPROM::send(tCommand command, u32 windowOffset, u8 value,
 void tSST25SeriesFlashEEPROM::waitFlashReady(tStatus2& status) {
   setUp(tCommand::kReadStatus, status);
   pollUntil({.limit = getReadyLimit(), .onTimeout = kSuccess}, status, [&] { return !port_.isPartBusy(status); });
-  if (port_.isPartBusy(status)) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (port_.isPartBusy(status)) setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

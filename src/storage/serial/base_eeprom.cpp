@@ -73,7 +73,7 @@ void tBaseKRX9EEPROM::writeValue(u32 address, tConstBytes bytes, u32 byteOrder, 
 
 bool tBaseKRX9EEPROM::hasSection(u32 index, tStatus2& status) const {
   if (!caps_.hasCRCSections) return false;
-  if (index >= sections_.size()) status.set(kBadSelector, {kSource, __LINE__});
+  if (index >= sections_.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -101,7 +101,8 @@ u16 tBaseKRX9EEPROM::getStoredCRC(u32 index, tStatus2& status) const {
 void tBaseKRX9EEPROM::verifySectionCRC(u32 index, tStatus2& status) const {
   if (!keepsCRCs(status) || !hasSection(index, status)) return;
   const u16 stored = getStoredCRC(index, status);
-  if (computeSectionCRC(index, status) != stored) status.set(kSections[index].mismatchWarning, {kSource, __LINE__});
+  if (computeSectionCRC(index, status) != stored)
+    setTStatus2(status, kSections[index].mismatchWarning, {kSource, __LINE__});
 }
 
 std::span<const tBaseKRX9EEPROM::tSectionIndex> tBaseKRX9EEPROM::sectionsInRange(u32 address, u32 length) const {

@@ -47,7 +47,7 @@ void tZorbelKRX9EEPROM::checkSectionCRCs(tStatus2& status) {
 }
 
 void tZorbelKRX9EEPROM::readBytes(u32 address, tBytes bytes, u32 byteOrder, tStatus2& status) {
-  if (mode_ == tAccessMode::kIdle) status.set(kNotReadable, {kSource, __LINE__});
+  if (mode_ == tAccessMode::kIdle) setTStatus2(status, kNotReadable, {kSource, __LINE__});
   if (status.isFatal() || bytes.empty()) return;
   const auto length = static_cast<u32>(bytes.size());
   loadFromDevice(address, length, status);
@@ -56,7 +56,7 @@ void tZorbelKRX9EEPROM::readBytes(u32 address, tBytes bytes, u32 byteOrder, tSta
 }
 
 void tZorbelKRX9EEPROM::writeBytes(u32 address, tConstBytes bytes, u32 byteOrder, tStatus2& status) {
-  if (mode_ != tAccessMode::kWrite) status.set(kNotReadable, {kSource, __LINE__});
+  if (mode_ != tAccessMode::kWrite) setTStatus2(status, kNotReadable, {kSource, __LINE__});
   if (status.isFatal() || bytes.empty() || simulated_) return;
   const auto length = static_cast<u32>(bytes.size());
   writeValue(address, bytes, byteOrder, status);
@@ -66,12 +66,12 @@ void tZorbelKRX9EEPROM::writeBytes(u32 address, tConstBytes bytes, u32 byteOrder
 
 void tZorbelKRX9EEPROM::refresh(tStatus2& status) {
   if (simulated_) return;
-  if (mode_ != tAccessMode::kRead) status.set(kNotReadable, {kSource, __LINE__});
+  if (mode_ != tAccessMode::kRead) setTStatus2(status, kNotReadable, {kSource, __LINE__});
   loadFromDevice(0, kSize, status);
 }
 
 void tZorbelKRX9EEPROM::commit(tStatus2& status) {
-  if (mode_ != tAccessMode::kWrite) status.set(kNotWritable, {kSource, __LINE__});
+  if (mode_ != tAccessMode::kWrite) setTStatus2(status, kNotWritable, {kSource, __LINE__});
   cache_.flushRange(*this, 0, kSize - 1, status);
   for (const tSectionIndex index : kAddressOrder) writeSectionCRC(index, status);
 }
@@ -151,8 +151,8 @@ void tZorbelKRX9EEPROM::claimPort(tStatus2& status) {
 void tZorbelKRX9EEPROM::loadFromDevice(u32 address, u32 count, tStatus2& status) {
   if (simulated_) return;
   // Nothing below checks an offset into the window.
-  if (mode_ == tAccessMode::kIdle) status.set(kNotReadable, {kSource, __LINE__});
-  if (u64{address} + count > kSize) status.set(kBadOffset, {kSource, __LINE__});
+  if (mode_ == tAccessMode::kIdle) setTStatus2(status, kNotReadable, {kSource, __LINE__});
+  if (u64{address} + count > kSize) setTStatus2(status, kBadOffset, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   const tAccessMode mode = mode_;
@@ -190,7 +190,7 @@ void tZorbelKRX9EEPROM::send(tSPIOpcode opcode, u32 addressBits, u32 address, u8
 void tZorbelKRX9EEPROM::waitEEPROMReady(tStatus2& status) {
   for (u32 sleeps = 1; port_.isPartBusy(status); ++sleeps) {
     sleepFor(1_ms, status);
-    if (sleeps == kMaxReadySleeps) status.set(kTransferTimeout, {kSource, __LINE__});
+    if (sleeps == kMaxReadySleeps) setTStatus2(status, kTransferTimeout, {kSource, __LINE__});
   }
 }
 

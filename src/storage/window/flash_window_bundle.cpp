@@ -15,7 +15,7 @@ template <class T, class... tArguments>
 tOwned<T> buildPart(tStatus2& status, tArguments&... arguments) {
   if (status.isFatal()) return nullptr;
   tOwned<T> part = withRecord(status, [&](tStatus& record) { return tryMake<T>(arguments..., record); });
-  if (!part) status.setCode(kMemoryFull);
+  if (!part) setStatusCode(status, kMemoryFull);
   return part;
 }
 

@@ -25,7 +25,7 @@ constexpr tActionPair kActions[] = {
 void applyAction(u32 code, iTaskSteps* primitive, tStatus2& status) {
   if (status.isFatal()) return;
   if (!primitive) {
-    status.set(kBadPointer, {kSource, 30});
+    setTStatus2(status, kBadPointer, {kSource, 30});
     return;
   }
   for (const tActionPair& pair : kActions) {

@@ -12,7 +12,7 @@ namespace nQelVarnel100 {
 /// wide because they come from user mode.
 inline std::span<u8> requireBytes(iControlParameterBlock& block, u64 offset, u64 length, const tOrigin& origin,
                                   tStatus2& status) {
-  if (offset + length > block.getBufferSize(status)) status.set(kBadState, origin);
+  if (offset + length > block.getBufferSize(status)) setTStatus2(status, kBadState, origin);
   u8* const bytes = block.getBuffer(status);
   return status.isFatal() ? std::span<u8>() : std::span(bytes + offset, length);
 }

@@ -12,7 +12,7 @@ struct tParameterBlockValidateHelper {
 
   /// kBadPointer for a missing block. True when the status is then free of errors.
   static bool checkNotNull(const iControlParameterBlock* block, tStatus2& status) {
-    if (block == nullptr) status.set(kBadPointer, {kSource, 30});
+    if (block == nullptr) setTStatus2(status, kBadPointer, {kSource, 30});
     return status.isNotFatal();
   }
 

@@ -2,6 +2,7 @@
 
 #include <qel/resources/supported_actions.h>
 
+#include "frame/class_instances.h"
 #include "supervisors/base/control_request.h"
 #include "supervisors/base/state_machine.h"
 
@@ -91,7 +92,7 @@ class tSupervisor : public tImplements<tSupervisor<tSettings, tInterface>, tInte
   virtual void onUnwind(tStatus2& status) { stateMachine_.replayUndoActions(*this, status); }
 
   // The answers to a code that no handler took.
-  void refuse(tStatus2& status) const { status.set(traits_.refusal, traits_.unknownCode); }
+  void refuse(tStatus2& status) const { setTStatus2(status, traits_.refusal, traits_.unknownCode); }
   void refuseUnlessSupported(const tControlRequest& request, tStatus2& status) const {
     if (!isActionSupported(request.code)) refuse(status);
   }

@@ -25,10 +25,10 @@ tCalSourceSupervisor::tCalSourceSupervisor()
 void tCalSourceSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
   for (const tSetter& setter : kSetters) {
     if (setter.code != request.code) continue;
-    if (!request.in) status.set(kBadPointer, {kSource, setter.noBlockLine});
+    if (!request.in) setTStatus2(status, kBadPointer, {kSource, setter.noBlockLine});
     u32 value = 0;
     request.read(status, value);
-    if (!primitive()) status.set(kBadState, {kSource, setter.notReservedLine});
+    if (!primitive()) setTStatus2(status, kBadState, {kSource, setter.notReservedLine});
     if (status.isNotFatal()) (primitive()->*setter.set)(value, status);
     return;
   }

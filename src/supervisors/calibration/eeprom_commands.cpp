@@ -23,7 +23,7 @@ struct tSelectorHead {
 
   bool read(const tControlRequest& request, tStatus2& status) {
     if (!request.needsIn(status)) return false;
-    if (request.in->getBufferSize(status) < kShortestBlock) status.set(kBadState, {kEEPROMCommandSource, 819});
+    if (request.in->getBufferSize(status) < kShortestBlock) setTStatus2(status, kBadState, {kEEPROMCommandSource, 819});
     request.read(status, where.code, where.kind, where.channel);
     for (tPhysicalValue* end : {&range.minimum, &range.maximum})
       request.read(status, end->value, end->exponent, end->unit);

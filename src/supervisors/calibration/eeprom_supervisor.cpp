@@ -11,7 +11,7 @@ tBaseEEPROMSupervisor::tBaseEEPROMSupervisor()
 
 void tBaseEEPROMSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
   if (!primitive()) {
-    status.set(kBadPointer, {kEEPROMCommandSource, 144});
+    setTStatus2(status, kBadPointer, {kEEPROMCommandSource, 144});
   } else if (!runEEPROMCommand(*primitive(), request, status)) {
     refuseUnlessSupported(request, status);
   }

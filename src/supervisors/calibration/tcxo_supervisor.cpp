@@ -12,7 +12,7 @@ tResamplingVibrex_TCXOSupervisor::tResamplingVibrex_TCXOSupervisor()
 
 void tResamplingVibrex_TCXOSupervisor::onControl(const tControlRequest& request, tStatus2& status) {
   if (request.code != kControlMeasureTCXO) return refuse(status);
-  if (primitive() == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (primitive() == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (!request.needsOut(status)) return;
 
   // A failed measurement still answers, with 0. A full block stays the warning that it is.

@@ -41,14 +41,14 @@ void tTemperatureSensorSupervisor::onControl(const tControlRequest& request, tSt
 }
 
 void tTemperatureSensorSupervisor::readTemperatures(const tControlRequest& request, tStatus2& status) {
-  if (!request.in || !request.out || !primitive()) status.set(kBadPointer, {kSource, 243});
+  if (!request.in || !request.out || !primitive()) setTStatus2(status, kBadPointer, {kSource, 243});
   u32 count = 0;
   u32 sensorIndex = 0;
   // The count is user mode's, so the room for the answer bounds it before anything is allocated.
   if (!request.read(status, count, sensorIndex) || !request.needsRoom((u64{count} + 1) * sizeof(u32), status)) return;
 
   tSequence<u32> values;
-  if (!values.resize(std::max(count, 1U))) status.setCode(kMemoryFull);
+  if (!values.resize(std::max(count, 1U))) setStatusCode(status, kMemoryFull);
   if (status.isFatal()) return;
   const u32 taken = std::min(primitive()->readTemperatures(values.data(), count, sensorIndex, status), count);
 

@@ -49,7 +49,7 @@ u32 tKelvorDemand::bankCount() const {
 void checkAssignable(const tKelvorChannelConfigData& data, u32 dspCount, tStatus2& status) {
   data.checkContainers(status);
   if (std::min({data.channelRecords.size(), data.wordLists.size(), data.listGroups.size()}) < dspCount) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
 }
 
@@ -68,7 +68,7 @@ void assignDspSynchronizers(tKelvorChannelConfigData& data, std::span<const u32>
     for (const u32 channel : data.wordLists[i].words) {
       auto* const entry = std::ranges::find(data.entries, channel, &tKelvorChannelEntry::channel);
       if (entry == data.entries.end()) {
-        status.set(kBadState, {kKelvorChannelSupervisorSource, 702});
+        setTStatus2(status, kBadState, {kKelvorChannelSupervisorSource, 702});
         return;
       }
       entry->slot = position;
@@ -84,7 +84,7 @@ u32 positionOfChannel(const tKelvorChannelConfigData& data, u32 channel, tStatus
     const u32* const found = std::ranges::find(list.words, channel);
     if (found != list.words.end()) return kLanes * list.key + static_cast<u32>(found - list.words.begin());
   }
-  status.set(kBadState, {kKelvorChannelSupervisorSource, 804});
+  setTStatus2(status, kBadState, {kKelvorChannelSupervisorSource, 804});
   return kNoPosition;
 }
 

@@ -1,4 +1,5 @@
 #include "supervisors/channels/kelvor_channel_supervisor.h"
+#include "frame/class_instances.h"
 
 #include <algorithm>
 
@@ -25,14 +26,14 @@ void tSelf::checkSettings(const tKelvorChannelConfigSettings& offered, tStatus2&
   const bool lacksRecords = demand && demand->isExplicit && data.channelRecords.size() != demand->dspCount();
 
   if (isReserved()) {
-    if (demand != demand_ || lacksRecords) status.set(kBadState, at(98));
+    if (demand != demand_ || lacksRecords) setTStatus2(status, kBadState, at(98));
     if (!demand_.isExplicit) checkAssignable(data, demand_.dspCount(), status);
   } else if (!demand) {
-    status.set(kBadState, at(505));
+    setTStatus2(status, kBadState, at(505));
   } else if (lacksRecords) {
-    status.set(kBadState, at(495));
+    setTStatus2(status, kBadState, at(495));
   } else if (data.pairs.size() < demand->bankCount()) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
   }
 }
 
@@ -92,7 +93,7 @@ void tSelf::applySettings(tKelvorChannelConfigPrimitive& primitive, tStatus2& st
 void tSelf::onLink(iSupervisorLookup& peers, tStatus2& status) {
   const u32 id = settings().common.timingEngineID;
   if (id == kNoRuntimePrimitiveID) {
-    status.set(kBadState, at(116));
+    setTStatus2(status, kBadState, at(116));
     return;
   }
   timingEngineSupervisor_ = peers.lookupSupervisor(id, status);
@@ -106,7 +107,7 @@ void tSelf::onDisconnect(tStatus2&) {
 // A failure takes the action back from the synchronizers alone: the banks have nothing to undo, and the channels keep
 // what they have done.
 void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
-  if (request.code == kControlGetChannelPositions && !isReserved()) status.set(kResourceNotReserved, at(768));
+  if (request.code == kControlGetChannelPositions && !isReserved()) setTStatus2(status, kResourceNotReserved, at(768));
   for (const tBank& bank : banks()) applyAction(request.code, bank.primitive(), status);
   size_t served = 0;
   for (const tDsp& dsp : dsps()) {

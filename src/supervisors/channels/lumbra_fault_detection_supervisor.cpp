@@ -44,7 +44,7 @@ void tSelf::onReserve(tStatus2& status) {
   if (claim.getCode() == kResourceReserved) {
     return setPropertyError(status, kPropertyConflict, kFaultDetectionEnableProperty, {kSource, 131});
   }
-  status.merge(claim);
+  mergeStatus(status, claim);
   reservers_.reserve(status);
   if (status.isFatal()) release(status);
 }
@@ -69,7 +69,7 @@ void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
 }
 
 tLumbraFaultDetectionPrimitive* tSelf::requireDetection(tStatus2& status) const {
-  if (detection_.getPrimitive() == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (detection_.getPrimitive() == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return detection_.getPrimitive();
 }
 

@@ -7,7 +7,8 @@ namespace nQelVarnel100 {
 void tOrlanChannelPolicy::checkBeforeReservation(const tSettings& offered, tStatus2& status) {
   checkContainers(offered.data, status);
   checkContainers(offered.data.lists, status);
-  if (offered.data.entries.size() != offered.data.lists.channelRecords.size()) status.set(kBadState, {kSource, 293});
+  if (offered.data.entries.size() != offered.data.lists.channelRecords.size())
+    setTStatus2(status, kBadState, {kSource, 293});
 }
 
 // The synchronizer records may change freely.
@@ -16,7 +17,7 @@ void tOrlanChannelPolicy::checkWhileReserved(const tSettings& offered, const tSe
   checkContainers(offered.data.lists, status);
   const u32 reserved = stored.data.head.channelMask;
   const tChannelHead& head = offered.data.head;
-  if (head.channelMask != reserved || head.secondMask != reserved) status.set(kBadState, {kSource, 88});
+  if (head.channelMask != reserved || head.secondMask != reserved) setTStatus2(status, kBadState, {kSource, 88});
 }
 
 void tOrlanChannelPolicy::listSynchronizers(tIdentifierList& list, const tSettings& settings, tStatus2& status) {
@@ -41,7 +42,7 @@ void tOrlanChannelPolicy::applyRecord(tSynchronizer& synchronizer, const tSettin
 
 void tOrlanChannelInterfaceSupervisor::link(iSupervisorLookup& peers, tStatus2& status) {
   const u32 engine = settings().common.timingEngineID;
-  if (engine == kNoRuntimePrimitiveID) status.set(kBadState, {tOrlanChannelPolicy::kSource, 106});
+  if (engine == kNoRuntimePrimitiveID) setTStatus2(status, kBadState, {tOrlanChannelPolicy::kSource, 106});
   if (status.isFatal()) return;
   peers.lookupSupervisor(engine, status);
   if (status.isNotFatal()) tImplements::link(peers, status);
@@ -50,7 +51,7 @@ void tOrlanChannelInterfaceSupervisor::link(iSupervisorLookup& peers, tStatus2& 
 void tOrlanChannelInterfaceSupervisor::onConnect(tStatus2& status) {
   if (settings().common.timingLinkMode == 0) return;
   if (!tOrlanChannelPolicy::wantsCountedEvents(settings())) {
-    status.set(kBadState, {tOrlanChannelPolicy::kSource, 151});
+    setTStatus2(status, kBadState, {tOrlanChannelPolicy::kSource, 151});
     return;
   }
   tImplements::onConnect(status);

@@ -26,18 +26,18 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
   static constexpr tOrigin kUnknownCode = {kSource, 263};
 
   static void checkBeforeReservation(const auto& offered, tStatus2& status) {
-    if (offered.getChannelConfigData(status).channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
     reportFailure(offered.synchronizerIdentifiers, status);
-    if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size()) status.set(kBadState);
+    if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size()) setTStatus2(status, kBadState);
   }
 
   static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {
-    if (offered.getChannelConfigData(status).channelRecords.empty()) status.set(kBadDataSize, kNoRecords);
+    if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
     reportFailure(stored.data.channelRecords, status);
     const auto indexOf = &tDspSynchronizerRecord::index;
     if (offered.data.head.channelMask != stored.data.head.channelMask ||
         !std::ranges::equal(offered.data.channelRecords, stored.data.channelRecords, {}, indexOf, indexOf)) {
-      status.set(kBadState, kChannelsChanged);
+      setTStatus2(status, kBadState, kChannelsChanged);
     }
   }
 
@@ -88,7 +88,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
 
   void reserveCompanions(tStatus2& status) override {
     // A configure that ran out of memory has left identifiers that do not go with the records.
-    if (!identifiersValid_) status.setCode(kMemoryFull);
+    if (!identifiersValid_) setStatusCode(status, kMemoryFull);
     if (status.isFatal()) return;
     tSequence<tReserver>().swap(reservers_);
     reservers_.resize(synchronizerIdentifiers_.size());

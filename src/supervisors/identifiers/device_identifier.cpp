@@ -1,8 +1,9 @@
 #include "supervisors/identifiers/device_identifier.h"
+#include "frame/status.h"
 
-#include <qel/broker/class.h>
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>
+#include "frame/class_instances.h"
 
 namespace nQelVarnel100 {
 namespace {

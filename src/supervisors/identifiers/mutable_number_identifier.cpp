@@ -1,8 +1,8 @@
 #include "supervisors/identifiers/mutable_number_identifier.h"
 
-#include <qel/broker/class.h>
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>
+#include "frame/class_instances.h"
 
 namespace nQelVarnel100 {
 

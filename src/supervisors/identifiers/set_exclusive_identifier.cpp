@@ -1,15 +1,15 @@
 #include "supervisors/identifiers/set_exclusive_identifier.h"
 
-#include <qel/broker/class.h>
 #include <qel/broker/reader.h>
 #include <qel/broker/writer.h>
+#include "frame/class_instances.h"
 
 namespace nQelBaskel100 {
 
 void tSetExclusiveIdentifier::setSets(std::initializer_list<u32> sets, tStatus2& status) {
   if (status.isFatal()) return;
   sets_.assign(sets);
-  if (hasFailed()) status.setCode(kMemoryFull);
+  if (hasFailed()) setStatusCode(status, kMemoryFull);
 }
 
 u32 tSetExclusiveIdentifier::getHashCode() const {

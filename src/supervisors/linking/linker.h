@@ -2,6 +2,7 @@
 
 #include <qel/resources/supervisor.h>
 
+#include "frame/class_instances.h"
 #include "frame/status.h"
 
 namespace nQelBaskel100 {

@@ -5,7 +5,7 @@
 namespace nQelBaskel100 {
 
 void tLinkerList::append(iLinker& member, tStatus2& status) {
-  if (status.isNotFatal() && !members_.append(&member)) status.setCode(kMemoryFull);
+  if (status.isNotFatal() && !members_.append(&member)) setStatusCode(status, kMemoryFull);
 }
 
 void tLinkerList::link(iSupervisorLookup& peers, tStatus2& status) {

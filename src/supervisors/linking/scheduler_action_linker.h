@@ -23,7 +23,7 @@ class tSchedulerActionLinker final : public tPeerLinker<iSchedulerActionSupervis
 
   void attach(tStatus2& status) override {
     if (!this->getPeer()) return;
-    if (!this->ownPrimitive()) status.set(kBadPointer);
+    if (!this->ownPrimitive()) setTStatus2(status, kBadPointer);
     if (status.isFatal()) return;
     this->ownPrimitive()->setCountedEventListener(this->getPeer()->getSchedulerAction(status), status);
   }

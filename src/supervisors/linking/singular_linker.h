@@ -10,12 +10,12 @@ template <class tPeer, class tPrimitive, auto kAccessor, auto kSetter>
 class tSingularLinker final : public tPeerLinker<tPeer, tPrimitive> {
  public:
   void attach(tStatus2& status) override {
-    if (!this->getPeer() || !this->ownPrimitive()) status.set(kBadPointer, {kSource, 95});
+    if (!this->getPeer() || !this->ownPrimitive()) setTStatus2(status, kBadPointer, {kSource, 95});
     if (status.isNotFatal()) (this->ownPrimitive()->*kSetter)((this->getPeer()->*kAccessor)(), status);
   }
 
   void detach(tStatus2& status) override {
-    if (!this->ownPrimitive()) status.set(kBadPointer, {kSource, 114});
+    if (!this->ownPrimitive()) setTStatus2(status, kBadPointer, {kSource, 114});
     if (status.isFatal()) return;
     runMerged(status, [&](tStatus2& step) { (this->ownPrimitive()->*kSetter)(nullptr, step); });
   }

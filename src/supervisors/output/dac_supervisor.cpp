@@ -14,7 +14,7 @@ tAO_DACSupervisor::tAO_DACSupervisor() : tImplements(tSupervisorTraits{kCommitSt
 
 void tAO_DACSupervisor::checkSettings(const tAORefactorDACSettings& offered, tStatus2& status) {
   const bool countIsFixed = reserved_ || getState() >= tSupervisorState::kReserved;
-  if (countIsFixed && offered.channels.size() != reservers_.size()) status.set(kBadState);
+  if (countIsFixed && offered.channels.size() != reservers_.size()) setTStatus2(status, kBadState);
 }
 
 void tAO_DACSupervisor::onConfigure(tStatus2& status) {
@@ -65,7 +65,7 @@ void tAO_DACSupervisor::onUnreserve(tStatus2& status) {
 
 void tAO_DACSupervisor::control(u32 code, iControlParameterBlock* in, iControlParameterBlock* out, tStatus2& status) {
   // Without a DAC not even a backward action moves the state.
-  if (dacs_.empty()) status.set(kBadPointer, {kSource, 243});
+  if (dacs_.empty()) setTStatus2(status, kBadPointer, {kSource, 243});
   tSupervisor::control(code, in, out, status);
 }
 

@@ -1,4 +1,5 @@
 #include "supervisors/output/ilvar_dac_supervisor.h"
+#include "frame/class_instances.h"
 
 namespace nQelVarnel100 {
 

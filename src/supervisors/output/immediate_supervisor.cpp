@@ -15,7 +15,7 @@ tSelf::tAOImmedTransferSupervisor() : tImplements(tSupervisorTraits{kSupportsSto
 
 void tSelf::onConfigure(tStatus2& status) {
   if (primitive() != nullptr) primitive()->setTransferSettings(settings().data, status);
-  if (settings().link.factoryClassName.hasFailed()) status.setCode(kMemoryFull);
+  if (settings().link.factoryClassName.hasFailed()) setStatusCode(status, kMemoryFull);
   if (status.isFatal()) return;
   dacLinker_.setPeerID(settings().link.dacSupervisorID);
   timingLinker_.setPeerID(settings().link.timingSupervisorID);

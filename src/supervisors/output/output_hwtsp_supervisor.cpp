@@ -57,7 +57,7 @@ void tSelf::checkClock(tStatus2& status) {
 void tSelf::mapStatusMemory(const tControlRequest& request, tStatus2& status) {
   if (!request.needsOut(status)) return;
   const tStatusPushMemoryManager& push = controller(status)->getStatusPushManager();
-  if (!statusHandle_.unmap(status)) status.set(kBadState, {kSource, 275});
+  if (!statusHandle_.unmap(status)) setTStatus2(status, kBadState, {kSource, 275});
   const u32 channelOffset = push.getChannelOffset(tZorbelOutputHWTSPController::kStatusPushChannel, status);
   if (status.isFatal()) return;
 

@@ -64,8 +64,9 @@ void tSelf::onControl(const tControlRequest& request, tStatus2& status) {
 }
 
 void tSelf::checkCommit(tStatus2& status) const {
-  if (settings().link.refuseCommit != 0) status.set(kCommitRefused, {kSource, 220});
-  if (settings().link.linkedRuntimePrimitiveId != linkedID_) status.set(kLinkChangedBeforeCommit, {kSource, 229});
+  if (settings().link.refuseCommit != 0) setTStatus2(status, kCommitRefused, {kSource, 220});
+  if (settings().link.linkedRuntimePrimitiveId != linkedID_)
+    setTStatus2(status, kLinkChangedBeforeCommit, {kSource, 229});
 }
 
 void tSelf::setUpdatePeriod(const tControlRequest& request, tStatus2& status) {

@@ -21,8 +21,8 @@ class [[nodiscard]] tAutoResourceReserver {
       resource_ = pool->reserveResource(identifier, runtimeFacade, status);
     }
     if (status.getCode() == kResourceNotFound || (!resource_ && status.isNotFatal())) {
-      status.clear();
-      status.set(kDeviceNotAvailable, {"tAutoResourceReserver", 75});
+      releaseStatus2(status);
+      setTStatus2(status, kDeviceNotAvailable, {"tAutoResourceReserver", 75});
     }
     out = status.isFatal() ? nullptr : checkedCast<tResource>(resource_, status);
   }

@@ -8,7 +8,7 @@ constexpr char kSource[] = "tGroupedInterchangeableResourceSelector";
 }  // namespace
 
 tGroupedInterchangeableResourceSelector::tGroupedInterchangeableResourceSelector(u32 groupCount, tStatus2& status) {
-  if (status.isNotFatal() && !groups_.resize(groupCount)) status.setCode(kMemoryFull);
+  if (status.isNotFatal() && !groups_.resize(groupCount)) setStatusCode(status, kMemoryFull);
 }
 
 i32 tGroupedInterchangeableResourceSelector::select(const iRuntimeFacade* owner, i32 requestedGroup, tStatus2& status) {
@@ -21,7 +21,7 @@ i32 tGroupedInterchangeableResourceSelector::select(const iRuntimeFacade* owner,
 
 i32 tGroupedInterchangeableResourceSelector::lookup(const iRuntimeFacade* owner, tStatus2& status) const {
   const i32 group = groupOf(owner);
-  if (group == kAnyGroup) status.set(kBadSelector, {kSource, 98});
+  if (group == kAnyGroup) setTStatus2(status, kBadSelector, {kSource, 98});
   return group;
 }
 
@@ -29,7 +29,7 @@ void tGroupedInterchangeableResourceSelector::release(i32 group, tStatus2& statu
   if (exists(group) && groups_[group].useCount != 0) {
     --groups_[group].useCount;
   } else {
-    status.set(kBadSelector, {kSource, 118});
+    setTStatus2(status, kBadSelector, {kSource, 118});
   }
 }
 
@@ -43,21 +43,21 @@ i32 tGroupedInterchangeableResourceSelector::groupOf(const iRuntimeFacade* owner
 i32 tGroupedInterchangeableResourceSelector::choose(const iRuntimeFacade* owner, i32 requestedGroup,
                                                     tStatus2& status) const {
   if (const i32 own = groupOf(owner); own != kAnyGroup) {
-    if (requestedGroup != kAnyGroup && requestedGroup != own) status.set(kResourceReserved, {kSource, 42});
+    if (requestedGroup != kAnyGroup && requestedGroup != own) setTStatus2(status, kResourceReserved, {kSource, 42});
     return own;
   }
   if (requestedGroup != kAnyGroup) {
     if (!exists(requestedGroup)) {
-      status.set(kBadSelector);
+      setTStatus2(status, kBadSelector);
     } else if (groups_[requestedGroup].useCount != 0) {
-      status.set(kResourceReserved, {kSource, 58});
+      setTStatus2(status, kResourceReserved, {kSource, 58});
     }
     return requestedGroup;
   }
   for (i32 group = 0; exists(group); ++group) {
     if (groups_[group].useCount == 0) return group;
   }
-  status.set(kResourceReserved, {kSource, 84});
+  setTStatus2(status, kResourceReserved, {kSource, 84});
   return kAnyGroup;
 }
 

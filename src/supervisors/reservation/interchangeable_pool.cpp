@@ -13,7 +13,7 @@ static_assert(kAnyGroup == tMutableNumberIdentifier::kAnyIndex);
 }  // namespace
 
 void tInterchangeableResourcePool::addSubPool(iLeafResourcePool* subPool, tStatus2& status) {
-  if (status.isNotFatal() && !subPools_.append(subPool)) status.setCode(kMemoryFull);
+  if (status.isNotFatal() && !subPools_.append(subPool)) setStatusCode(status, kMemoryFull);
 }
 
 iResourcePool* tInterchangeableResourcePool::reserveResource(iResourceIdentifier& identifier, iRuntimeFacade* task,
@@ -43,15 +43,15 @@ u32 tInterchangeableResourcePool::getReservationState(tStatus2& status) {
 bool tInterchangeableResourcePool::reserve(iResourceIdentifier* identifier, tStatus2& status) {
   auto* number = objectCast<tMutableNumberIdentifier>(identifier);
   const i32 requested = number ? number->getCurrentIndex() : kAnyGroup;
-  if (!number && !selector_) status.set(kBadSelector, {kSource, 96});
-  if (requested != kAnyGroup && !exists(requested)) status.set(kBadSelector, {kSource, 108});
+  if (!number && !selector_) setTStatus2(status, kBadSelector, {kSource, 96});
+  if (requested != kAnyGroup && !exists(requested)) setTStatus2(status, kBadSelector, {kSource, 108});
   if (status.isFatal()) return false;
 
   const i32 granted = requested != kAnyGroup ? reserveRequested(requested, identifier, status)
                       : selector_            ? reserveSelected(identifier, status)
                                              : reserveFirstFree(identifier, status);
   if (granted == kAnyGroup) {
-    status.set(kResourceReserved, {kSource, 178});
+    setTStatus2(status, kResourceReserved, {kSource, 178});
     return false;
   }
   if (number) number->setCurrentIndex(granted);
@@ -81,7 +81,7 @@ i32 tInterchangeableResourcePool::reserveSelected(iResourceIdentifier* identifie
   const i32 group = selector_->select(owner_, kAnyGroup, status);
   if (status.isFatal()) return kAnyGroup;
   if (!exists(group)) {
-    status.set(kResourceReserved, {kSource, 141});
+    setTStatus2(status, kResourceReserved, {kSource, 141});
   } else if (subPools_[group]->reserve(identifier, status)) {
     return group;
   }
@@ -93,7 +93,7 @@ i32 tInterchangeableResourcePool::reserveFirstFree(iResourceIdentifier* identifi
   for (i32 index = 0; exists(index) && status.isNotFatal(); ++index) {
     tStatus2 attempt;
     const bool granted = subPools_[index]->reserve(identifier, attempt);
-    if (attempt.getCode() != kResourceReserved) status.merge(attempt);
+    if (attempt.getCode() != kResourceReserved) mergeStatus(status, attempt);
     if (granted) return index;
   }
   return kAnyGroup;
@@ -102,12 +102,12 @@ i32 tInterchangeableResourcePool::reserveFirstFree(iResourceIdentifier* identifi
 i32 tInterchangeableResourcePool::heldIndex(const iResourceIdentifier* identifier, tStatus2& status) const {
   const auto* number = objectCast<tMutableNumberIdentifier>(identifier);
   if (!number && !selector_) {
-    status.set(kBadSelector, {kSource, 214});
+    setTStatus2(status, kBadSelector, {kSource, 214});
     return kAnyGroup;
   }
   const i32 index = number ? number->getCurrentIndex() : selector_->lookup(owner_, status);
   if (exists(index)) return index;
-  status.set(kBadSelector);
+  setTStatus2(status, kBadSelector);
   return kAnyGroup;
 }
 

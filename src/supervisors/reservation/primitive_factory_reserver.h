@@ -1,7 +1,7 @@
 #pragma once
 
-#include <qel/broker/class.h>
 #include <qel/broker/string.h>
+#include "frame/class_instances.h"
 
 #include <utility>
 

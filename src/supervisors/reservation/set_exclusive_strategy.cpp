@@ -10,19 +10,19 @@ constexpr char kSource[] = "tsetexclusivereservationstrategy";
 }  // namespace
 
 tSetExclusiveReservationStrategy::tSetExclusiveReservationStrategy(u32 setCount, tStatus2& status) {
-  if (status.isNotFatal() && !sets_.resize(setCount)) status.setCode(kMemoryFull);
+  if (status.isNotFatal() && !sets_.resize(setCount)) setStatusCode(status, kMemoryFull);
 }
 
 bool tSetExclusiveReservationStrategy::reserve(iResourceIdentifier* identifier, tStatus2& status) {
   const auto* wanted = objectCast<tSetExclusiveIdentifier>(identifier);
-  if (!wanted) status.set(kBadSelector, {kSource, 32});
+  if (!wanted) setTStatus2(status, kBadSelector, {kSource, 32});
   if (status.isFatal()) return false;
 
   for (const u32 index : wanted->getSets()) {
     if (index >= sets_.size()) {
-      status.set(kBadSelector);
+      setTStatus2(status, kBadSelector);
     } else if (sets_[index].count != 0 && sets_[index].owner != wanted->getOwner()) {
-      status.set(kResourceReserved, {kSource, 46});
+      setTStatus2(status, kResourceReserved, {kSource, 46});
     }
   }
   if (status.isFatal()) return false;
@@ -37,7 +37,7 @@ bool tSetExclusiveReservationStrategy::reserve(iResourceIdentifier* identifier, 
 void tSetExclusiveReservationStrategy::release(iResourceIdentifier* identifier, tStatus2& status) {
   const auto* held = objectCast<tSetExclusiveIdentifier>(identifier);
   if (!held) {
-    status.set(kBadSelector, {kSource, 66});
+    setTStatus2(status, kBadSelector, {kSource, 66});
     return;
   }
   for (const u32 index : held->getSets()) {

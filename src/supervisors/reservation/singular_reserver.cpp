@@ -17,7 +17,7 @@ tOwned<iResourceIdentifier> copyOf(const iResourceIdentifier* identifier, tStatu
 }  // namespace
 
 void tPoolReserver::reserve(tStatus2& status) {
-  if (!identifier_) status.set(kBadPointer);
+  if (!identifier_) setTStatus2(status, kBadPointer);
   if (status.isFatal()) return;
   unreserve(status);
   if (status.isFatal()) return;
@@ -28,7 +28,7 @@ void tPoolReserver::reserve(tStatus2& status) {
   if (status.isFatal()) return;
   wanted.identifier->setNextIdentifier(wanted.next.get(), status);
   iResourcePool* resource = pool->reserveResource(*wanted.identifier, wanted.task, status);
-  if (!resource) status.set(kNoPrimitive, {kSource, 94});
+  if (!resource) setTStatus2(status, kNoPrimitive, {kSource, 94});
   if (status.isFatal()) return;
 
   wanted.primitive = primitiveOf(*resource, status);
@@ -36,7 +36,7 @@ void tPoolReserver::reserve(tStatus2& status) {
     held_ = std::move(wanted);
     return;
   }
-  status.set(kNoPrimitive, {kSource, 94});
+  setTStatus2(status, kNoPrimitive, {kSource, 94});
   runDiscarded([&](tStatus2& step) { releaseToPool(*wanted.identifier, wanted.task, step); });
 }
 

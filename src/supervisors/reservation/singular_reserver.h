@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/class_instances.h"
 #include "frame/owned.h"
 #include "supervisors/reservation/primitive_pool.h"
 #include "supervisors/reservation/reserver.h"

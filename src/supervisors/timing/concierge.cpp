@@ -1,4 +1,5 @@
 #include "supervisors/timing/concierge.h"
+#include "frame/class_instances.h"
 
 #include <qel/krx9/resource_names.h>
 
@@ -23,7 +24,7 @@ void tConcierge::reserve(const iResourceIdentifier& identifier, iRuntimeFacade* 
   tHeld* const held = find(identifier, kBadState, 163, status);
   if (held == nullptr) return;
   if (held->resource != nullptr) {
-    status.set(kResourceReserved, {source_, __LINE__});
+    setTStatus2(status, kResourceReserved, {source_, __LINE__});
     return;
   }
 
@@ -38,7 +39,7 @@ void tConcierge::reserve(const iResourceIdentifier& identifier, iRuntimeFacade* 
 iResourcePool* tConcierge::get(const iResourceIdentifier& identifier, tStatus2& status) {
   const tHeld* const held = find(identifier, kBadSelector, 237, status);
   if (held == nullptr) return nullptr;
-  if (held->resource == nullptr) status.set(kResourceNotReserved, {source_, held->getLine});
+  if (held->resource == nullptr) setTStatus2(status, kResourceNotReserved, {source_, held->getLine});
   return held->resource;
 }
 
@@ -48,7 +49,7 @@ void tConcierge::release(const iResourceIdentifier& identifier, iRuntimeFacade* 
   if (std::exchange(held->resource, nullptr) != nullptr) {
     releaseToPool(held->identifier, task, status);
   } else {
-    status.set(kResourceNotReserved, {source_, held->releaseLine});
+    setTStatus2(status, kResourceNotReserved, {source_, held->releaseLine});
   }
 }
 
@@ -59,7 +60,7 @@ tConcierge::tHeld* tConcierge::find(const iResourceIdentifier& identifier, i32 r
   const std::string_view name = general->getName().view();
   if (name == nPimbrelResourceNames::kKernelTransferResourceName) return &kernelTransfer_;
   if (name == nResourceNames::kSubsystemWithStreamCircuitMappedIO) return &mappedIO_;
-  status.set(refusal, {source_, line});
+  setTStatus2(status, refusal, {source_, line});
   return nullptr;
 }
 

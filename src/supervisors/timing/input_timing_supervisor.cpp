@@ -23,7 +23,7 @@ void tInputTimingControl::attach(tController& controller, tStatus2& status) {
   } else if (parameters_.linkMode == kEverySample && parameters_.linkSubMode == kWhenClocked) {
     controller.setSource12Action(action_, 0, status);
   } else if (parameters_.linkMode == kEverySample) {
-    status.set(kBadState, {traits_.source, traits_.badSubMode});
+    setTStatus2(status, kBadState, {traits_.source, traits_.badSubMode});
     return;
   }
   started_ = false;
@@ -38,7 +38,7 @@ bool tInputTimingControl::handle(const tControlRequest& request, tController& co
                                  tStatus2& status) {
   switch (request.code) {
     case kActionCommit:
-      if (parameters_.refuseCommit != 0) status.set(kCommitRefused, {traits_.source, traits_.commitRefused});
+      if (parameters_.refuseCommit != 0) setTStatus2(status, kCommitRefused, {traits_.source, traits_.commitRefused});
       return true;
     case kActionArm:
       if (action_ != nullptr && status.isNotFatal()) action_->start();

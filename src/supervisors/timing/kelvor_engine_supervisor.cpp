@@ -12,7 +12,7 @@ tKelvorVibrexTimingEngineSupervisor::tKelvorVibrexTimingEngineSupervisor() : tIm
 // The stored settings keep the channels, for the next connection.
 void tKelvorVibrexTimingEngineSupervisor::exchangeChannelData(tStatus2& status) {
   if (peer() == nullptr) {
-    status.set(kBadState, {kSource, 269});
+    setTStatus2(status, kBadState, {kSource, 269});
     return;
   }
   tVibrexTimingEngineData data = settings().data;
@@ -30,7 +30,7 @@ void tKelvorVibrexTimingEngineSupervisor::askPeer(tVibrexTimingPart& timing, tSt
   if (status.isFatal()) return;
   peer()->control(kControlGetChannelPositions, &question, &answer, status);
 
-  if (answer.readU32(status.word()) != count) status.set(kBadState, {kSource, 295});
+  if (answer.readU32(status.word()) != count) setTStatus2(status, kBadState, {kSource, 295});
   for (u32& lane : timing.firstChannels) lane = answer.readU32(status.word());
   timing.sharedErrorMask = answer.readU32(status.word());
 }

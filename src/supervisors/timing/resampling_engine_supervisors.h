@@ -68,7 +68,7 @@ class tHoldOffEngineSupervisor : public tConciergeEngineSupervisor<tEngine> {
     if (status.isFatal()) return;
     const u32 id = this->settings().parameters.secondPeerID;
     peer_ = id == kNoRuntimePrimitiveID ? nullptr : peers.lookupSupervisor(id, status);
-    if (id == kNoRuntimePrimitiveID && peerNeed_ == kPeerRequired) status.set(kBadState, {source_, __LINE__});
+    if (id == kNoRuntimePrimitiveID && peerNeed_ == kPeerRequired) setTStatus2(status, kBadState, {source_, __LINE__});
   }
 
   void onUnlink(tStatus2& status) override {

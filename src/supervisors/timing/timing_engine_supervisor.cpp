@@ -12,7 +12,7 @@ constexpr u32 kEverySample = 2;
 }  // namespace
 
 void tTimingEngineControl::renewIdentifier(tStatus2& status) {
-  if (parameters_.identifier.hasFailed()) status.setCode(kMemoryFull);
+  if (parameters_.identifier.hasFailed()) setStatusCode(status, kMemoryFull);
   if (status.isFatal()) return;
   identifier_ = parameters_.identifier;
   engineNumber_.setIndex(identifier_.getNumber());
@@ -33,7 +33,7 @@ bool tTimingEngineControl::handle(const tControlRequest& request, tBaseVibrexTim
                                   tStatus2& status) {
   switch (request.code) {
     case kActionCommit:
-      if (parameters_.refuseCommit != 0) status.set(kCommitRefused, {kSource, 255});
+      if (parameters_.refuseCommit != 0) setTStatus2(status, kCommitRefused, {kSource, 255});
       return true;
     case kActionStart:
       if (action_ != nullptr) action_->start();
@@ -66,7 +66,7 @@ bool tTimingEngineControl::handleEngineCode(const tControlRequest& request, tBas
       if (iFIFOAdapter* const fifo = engine.getFifoAdapter(status)) {
         fifo->flushFifo(status);
       } else {
-        status.set(kBadState, {kSource, 319});
+        setTStatus2(status, kBadState, {kSource, 319});
       }
       return true;
     default:

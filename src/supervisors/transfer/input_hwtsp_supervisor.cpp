@@ -74,7 +74,7 @@ void tSelf::mapSampleMemory(const tControlRequest& request, tStatus2& status) {
   const tZorbelInputHWTSPController& bridge = *controller(status);
   const bool statusIsFree = statusHandle_.unmap(status);
   const bool ringIsFree = ringHandle_.unmap(status);
-  if (!statusIsFree || !ringIsFree) status.set(kBadState, {kSource, 308});
+  if (!statusIsFree || !ringIsFree) setTStatus2(status, kBadState, {kSource, 308});
 
   const tStatusPushMemoryManager& push = bridge.getStatusPushManager();
   const u32 channelOffset = push.getChannelOffset(bridge.getStatusPushChannel(), status);

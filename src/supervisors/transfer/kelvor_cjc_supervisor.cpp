@@ -32,7 +32,7 @@ void tSelf::onConfigure(tStatus2& status) {
 
 void tSelf::onConnect(tStatus2& status) {
   if (transfer() == nullptr) {
-    status.set(kBadPointer);
+    setTStatus2(status, kBadPointer);
     return;
   }
   transfer()->setModule(primitive());

@@ -45,7 +45,7 @@ class tSinglePointSupervisor
 
   /// The bridge chip's side of the primitive; null and kBadPointer while nothing is reserved.
   auto* controller(tStatus2& status) const {
-    if (this->primitive() == nullptr) status.set(kBadPointer, notReserved_);
+    if (this->primitive() == nullptr) setTStatus2(status, kBadPointer, notReserved_);
     return status.isFatal() ? nullptr : this->primitive()->getController(status);
   }
 

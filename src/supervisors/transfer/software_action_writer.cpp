@@ -1,4 +1,5 @@
 #include "supervisors/transfer/software_action_writer.h"
+#include "frame/class_instances.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ void tSoftwareActionWriter::find(iRuntimeFacade* runtimeFacade, tStatus2& status
 }
 
 void tSoftwareActionWriter::join(tStatus2& status) {
-  if (stream_ == nullptr) status.set(kBadPointer);
+  if (stream_ == nullptr) setTStatus2(status, kBadPointer);
   if (status.isFatal()) return;
   stream_->registerWriter(1, status);
   joined_ = status.isNotFatal();
@@ -23,7 +24,7 @@ void tSoftwareActionWriter::leave(tStatus2& status) {
 }
 
 void tSoftwareActionWriter::postIsDone(const tOrigin& origin, tStatus2& status) const {
-  if (stream_ == nullptr) status.set(kBadPointer, origin);
+  if (stream_ == nullptr) setTStatus2(status, kBadPointer, origin);
   if (status.isNotFatal()) stream_->executeSoftwareAction(tSoftwareActionForIsDoneEvent(), status);
 }
 

@@ -104,7 +104,7 @@ TEST_F(PageList, HoldsOneZeroedBlockUntilItIsFreed) {
   pages.allocate(100, 0, status);
   EXPECT_EQ(status.getCode(), kPagesAlreadyAllocated);
   EXPECT_EQ(pages.getSystemAddress(status), nullptr);
-  status.clear();
+  releaseStatus2(status);
   EXPECT_EQ(pages.getLength(), 5000u);
   EXPECT_EQ(pages.getSystemAddress(status), bytes);
 

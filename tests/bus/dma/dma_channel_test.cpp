@@ -40,7 +40,7 @@ class DMAChannel : public tBridgeFixture {
  protected:
   DMAChannel() { proxy.attach(status); }
   ~DMAChannel() override {
-    status.clear();
+    releaseStatus2(status);
     proxy.detach(status);
   }
 
@@ -83,7 +83,7 @@ TEST_F(DMAChannel, ProgramsItsRegisters) {
                                                     W32(0x58, 4), W32(0x58, 2), W32(0x54, 0xF0FF4FFF)));
 
   board.clearRecord();
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   channel.enableInterrupts(&listener, status);
   channel.start({}, true, status);
   channel.writeRegister0x90(1, status);

@@ -149,7 +149,7 @@ TEST_F(InterruptProxy, AttachesOnceAndNeedsAllItsParts) {
   EXPECT_THAT(board.accesses(), ElementsAre(W32(kControl, 0x40000000), R32(kControl)));
   EXPECT_FALSE(slot.node().isInterruptConnected());
 
-  status.clear();
+  releaseStatus2(status);
   const tZorbelInterruptProxy incomplete(&queue(), bus->getPlatformDevice(), nullptr, false, status);
   EXPECT_EQ(status.getCode(), kBadPointer);
 }

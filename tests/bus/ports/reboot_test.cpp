@@ -80,7 +80,7 @@ TEST_F(Reboot, EachStuckHandshakeEndsItWithItsCodeAndInItsTime) {
 TEST_F(Reboot, ClearsTheTimeOutWarningUnlessTheChipIsInStateTwo) {
   for (const u32 state : {1, 2}) {
     boot.state = state;
-    status.set(kHardwareTimeoutWarning);
+    setTStatus2(status, kHardwareTimeoutWarning);
     reboot();
     EXPECT_EQ(takeCode(), state == 2 ? kHardwareTimeoutWarning : kSuccess);
   }

@@ -43,7 +43,7 @@ class tFakeMemory : public nQelPellam100::iRegMemory {
     return status.isNotFatal();
   }
   void store(u32 address, const tData& data, tStatus2& status) {
-    if (address + data.size() > bytes.size()) status.set(nQelPellam100::kAddressOutOfRange);
+    if (address + data.size() > bytes.size()) setTStatus2(status, nQelPellam100::kAddressOutOfRange);
     if (status.isNotFatal()) std::ranges::copy(data, bytes.begin() + address);
   }
   /// Stops at the end without a word.

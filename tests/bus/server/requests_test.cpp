@@ -40,7 +40,7 @@ class Requests : public tPlatformFixture {
 
   /// The status code; the reply is left in `reply`.
   i32 sendBytes(u32 code, const tWire& request) {
-    status.clear();
+    releaseStatus2(status);
     reply.assign(1024, 0);
     tDelegatingControlParameterBlock input(request.data(), request.size());
     tDelegatingControlParameterBlock output(reply.data(), reply.size());
@@ -286,7 +286,7 @@ TEST_F(Requests, EachNeedsJustTheBlocksThatItUses) {
     tDelegatingControlParameterBlock input(request.data(), request.size());
     server.handleRequest(code, handled, &input, nullptr, status);
     EXPECT_EQ(status.getCode(), reply.empty() ? kSuccess : kNullArgument);
-    status.clear();
+    releaseStatus2(status);
     tDelegatingControlParameterBlock output(reply.data(), reply.size());
     server.handleRequest(code, handled, nullptr, &output, status);
     EXPECT_EQ(status.getCode(), request.empty() ? kSuccess : kNullArgument);

@@ -39,7 +39,7 @@ TEST_F(UserMemoryHandle, BelongsToTheProcessThatMappedIt) {
   EXPECT_EQ(handle->map(status), nullptr);
   EXPECT_EQ(status.getCode(), kMappedByOtherProcess);
 
-  status.clear();
+  releaseStatus2(status);
   hosted::setProcessId(hosted::kDefaultProcessId);
   EXPECT_TRUE(handle->unmap(status));
   EXPECT_TRUE(handle->unmap(status));
@@ -52,7 +52,7 @@ TEST_F(UserMemoryHandle, AFailedMappingLeavesItUnmapped) {
   EXPECT_EQ(handle->map(status), nullptr);
   EXPECT_EQ(status.getCode(), kUserMappingFailed);
 
-  status.clear();
+  releaseStatus2(status);
   handle->copyMemoryBlockRef({}, status);
   EXPECT_EQ(handle->map(status), nullptr);
   EXPECT_EQ(status.getCode(), kNoPagesToMap);

@@ -21,7 +21,7 @@ struct tModule : iChannelModule {
 
   void note(const char* step, tStatus2& status) {
     log += step + std::to_string(number) + " ";
-    status.set(outcome);
+    setTStatus2(status, outcome);
   }
 
   std::string& log;

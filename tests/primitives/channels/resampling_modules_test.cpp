@@ -45,7 +45,7 @@ TEST_F(ResamplingModules, TheTriggerIsHeldUntilArmAndAWindowSwapsItsLevels) {
 
 TEST_F(ResamplingModules, WithoutAValidTriggerOnlyTheHoldIsWritten) {
   for (const auto& [mode, code] : {std::pair{5, kSuccess}, {6, kBadSelector}, {-1, kBadSelector}}) {
-    status.clear();
+    releaseStatus2(status);
     tSingleFifoAdapterRegMap fifo(bus, status);
     tResampTEsTaskManagerRegMap taskManager(bus, 0x100, status);
     tResamplingVibrexAnalogTriggerModule trigger(fifo, taskManager);
@@ -115,14 +115,14 @@ TEST_F(Synchronizers, NumbersOutOfRangeAreRefusedBeforeAnyWrite) {
   for (const tDspSynchronizerRecord& bad : {badIndex, badChannel}) {
     commitAll({record, bad});
     EXPECT_EQ(status.getCode(), kBadSelector);
-    status.clear();
+    releaseStatus2(status);
   }
   tResamplingVibrexSingleDspSynchronizerModule single(synchronizer, nullptr, 0);
   single.setRecord(badChannel, status);
   single.commit(status);
   EXPECT_EQ(status.getCode(), kBadSelector);
 
-  status.clear();
+  releaseStatus2(status);
   commitAll({badIndex});
   all.uncommit(status);
   EXPECT_THAT(bus.take(), IsEmpty());

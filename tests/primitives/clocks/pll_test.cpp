@@ -144,7 +144,7 @@ TEST_F(ModulePLL, AUseIsGivenBackOnceEvenUnderAnError) {
   use.acquire(kPLLSourceOnboard, 0x123, status);
   use.acquire(kPLLSourceOnboard, 0x123, status);
   EXPECT_EQ(pll.getUserCount(), 2u);
-  status.set(kFirmwareFault);
+  setTStatus2(status, kFirmwareFault);
   use.release(status);
   use.release(status);
   EXPECT_EQ(pll.getUserCount(), 1u);

@@ -19,7 +19,7 @@ struct tCollectingDAC final : tImplements<tCollectingDAC, iDACPrimitive, iPolyWr
 
   void flushSampleWrites(const tSequence<u32>&, const tSequence<u32>& values, tStatus2& status) override {
     flushes.emplace_back(values.begin(), values.end());
-    if (flushes.size() == 2) status.set(kFirmwareFault);
+    if (flushes.size() == 2) setTStatus2(status, kFirmwareFault);
   }
 
   std::vector<std::vector<u32>> flushes;

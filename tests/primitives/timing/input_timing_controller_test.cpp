@@ -263,6 +263,7 @@ TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
     void disableObserver(iPLLObserver*, tStatus2&) override { enabled = false; }
     void unregisterObserver(iPLLObserver*, tStatus2&) override { observer = nullptr; }
     void route(u32, u32, tStatus2&) override {}
+    void routeList(std::span<const tRoute>, tStatus2&) override {}
     u32 readRegister(tStatus2&) override { return 0; }
     bool reserve(iResourceIdentifier*, tStatus2&) override { return true; }
     void release(iResourceIdentifier*, tStatus2&) override {}

@@ -32,7 +32,7 @@ TEST_F(Translators, KnowTheirIrregularValuesAndTheirHoles) {
     SCOPED_TRACE(testing::Message() << translate.origin.file << ":" << translate.origin.line);
     tStatus2 clean;
     tStatus2 failed;
-    failed.set(kFirmwareFault);
+    setTStatus2(failed, kFirmwareFault);
     for (const auto& [value, code] : listed) {
       EXPECT_EQ(translate(value, clean), code);
       EXPECT_EQ(translate(value, failed), code);

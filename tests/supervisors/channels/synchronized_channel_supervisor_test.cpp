@@ -27,7 +27,7 @@ struct tFakeSynchronizer final : iTaskSteps {
   tFakeSynchronizer(std::string name, tLog& log) : name(std::move(name)), log(log) {}
   void commit(tStatus2& status) override {
     log.push_back(name);
-    status.set(commitFailure);
+    setTStatus2(status, commitFailure);
   }
   void uncommit(tStatus2&) override { log.push_back("undo " + name); }
 
@@ -44,7 +44,7 @@ struct tPolicy : tSynchronizedChannelPolicy {
   static constexpr tActionOrder kOrder = kGivenOrder;
   static void applyRecord(tSynchronizer& synchronizer, const auto& settings, size_t index, tStatus2& status) {
     synchronizer.word1 = settings.data.channelRecords[index].word1;
-    status.set(synchronizer.recordFailure);
+    setTStatus2(status, synchronizer.recordFailure);
   }
 };
 

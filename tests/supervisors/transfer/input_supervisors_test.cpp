@@ -224,7 +224,7 @@ TEST_F(InputSupervisors, AFailedRegistrationLeavesTheRingFreeForTheNextReserve) 
     bool isRunning(tStatus2&) override { return false; }
     void checkForErrors(tStatus2&) override {}
     void executeSoftwareAction(const iSoftwareAction&, tStatus2&) override {}
-    void registerWriter(u32, tStatus2& status) override { status.set(kResourceBusy); }
+    void registerWriter(u32, tStatus2& status) override { setTStatus2(status, kResourceBusy); }
     void unregisterWriter(u32, tStatus2&) override { ADD_FAILURE() << "nothing was registered"; }
   } task;
   tInputHWTSPControllerSupervisor supervisor;

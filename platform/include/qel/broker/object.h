@@ -93,19 +93,6 @@ T* objectCast(tObject* object) {
   return const_cast<T*>(objectCast<T>(static_cast<const tObject*>(object)));
 }
 
-/// The cast of an object that has to be a T: where it gives null, it also reports kBadCast, without an origin.
-template <class T, class tSource>
-auto* checkedCast(tSource* object, i32& status) {
-  auto* part = objectCast<T>(object);
-  if (!part) setStatusWord(status, kBadCast);
-  return part;
-}
-
-template <class T, class tSource>
-auto* checkedCast(tSource* object, tStatus2& status) {
-  return checkedCast<T>(object, status.word());
-}
-
 }  // namespace nQelLisk100
 
 extern template struct nQelLisk100::tClassWord<nQelLisk100::tObject>;

@@ -60,7 +60,7 @@ class tDecodingReader : public tInterface {
     const u64 length = read<u32>(status);
     if (status < 0 || !expect(length * sizeof(tUnit), status)) return text;
     for (u64 i = 0; i < length && !text.hasFailed(); ++i) text.append(static_cast<tUnit>(takeInteger(sizeof(tUnit))));
-    if (text.hasFailed()) setStatusWord(status, kMemoryFull);
+    if (text.hasFailed() && status >= 0) status = kMemoryFull;
     return text;
   }
 };

@@ -18,13 +18,7 @@ class iRoutableResource {
 
   virtual void route(u32 signal, u32 value, tStatus2& status) = 0;
 
-  /// Routes each in turn, up to the first error.
-  virtual void routeList(std::span<const tRoute> routes, tStatus2& status) {
-    for (const tRoute& entry : routes) {
-      if (status.isFatal()) return;
-      route(entry.signal, entry.value, status);
-    }
-  }
+  virtual void routeList(std::span<const tRoute> routes, tStatus2& status) = 0;
 
   /// Ends a series of routes and makes them take effect: by a posting read, or by handing them to a timing engine.
   virtual u32 readRegister(tStatus2& status) = 0;

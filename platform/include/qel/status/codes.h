@@ -53,13 +53,3 @@ inline constexpr i32 kRouteForbidden = -89137;
 inline constexpr i32 kResourceNotFoundWarning = 88708;
 inline constexpr i32 kEndOfBufferWarning = 88800;
 inline constexpr i32 kDeviceNotRoutedWarning = 89130;
-
-/// The rule of every status carrier: the first error wins, and a warning yields only to an error.
-constexpr bool supersedes(i32 code, i32 current) { return current == 0 ? code != 0 : current > 0 && code < 0; }
-
-/// Applies that rule to a plain status word; true when the word changed.
-constexpr bool setStatusWord(i32& word, i32 code) {
-  if (!supersedes(code, word)) return false;
-  word = code;
-  return true;
-}

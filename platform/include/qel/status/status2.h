@@ -3,21 +3,6 @@
 #include <qel/status/codes.h>
 #include <qel/types.h>
 
-/// The component word that the library's client records with its errors.
-inline constexpr char kStatusComponent[] = "vedazeduri";
-
-/// Where a code was raised.
-struct tOrigin {
-  const char* file;
-  u32 line;
-  const char* component = kStatusComponent;
-
-  /// As a default argument: the caller's own file and line.
-  static constexpr tOrigin here(const char* file = __builtin_FILE(), u32 line = __builtin_LINE()) {
-    return {file, line};
-  }
-};
-
 namespace nQelLisk100 {
 class iObjectReader;
 class iObjectWriter;
@@ -36,7 +21,7 @@ class tStatus2 {
     _assign(other);
     return *this;
   }
-  ~tStatus2() { clear(); }
+  ~tStatus2() { _releaseImplementationObject(); }
 
   i32 getCode() const { return code_; }
   bool isFatal() const { return code_ < 0; }
@@ -44,32 +29,7 @@ class tStatus2 {
   bool isWarning() const { return code_ > 0; }
   bool isSuccess() const { return code_ == 0; }
 
-  /// Records a code with its origin unless the status holds something graver; true when it did.
-  bool set(i32 code, const tOrigin& origin = tOrigin::here()) {
-    return supersedes(code, code_) &&
-           _allocateImplementationObject(code, origin.component, origin.file, origin.line, nullptr);
-  }
-
-  /// The same with a description, of which the status keeps a copy.
-  bool set(i32 code, const tOrigin& origin, const nQelSarvo100::tStatus2Description& description) {
-    return supersedes(code, code_) &&
-           _allocateImplementationObject(code, origin.component, origin.file, origin.line, &description);
-  }
-
-  /// The same for a code that has no origin.
-  bool setCode(i32 code) { return setStatusWord(code_, code); }
-
-  /// Takes over the other status, with its details, if it is graver.
-  void merge(const tStatus2& other) {
-    if (supersedes(other.code_, code_)) _assign(other);
-  }
-
-  void clear() {
-    if (implementation_ != nullptr) releaseImplementation();
-    code_ = 0;
-  }
-
-  /// The code as a plain status word, for the calls that take one.
+  /// The code, which callers read, test and, for the calls that take a plain status word, write directly.
   i32& word() { return code_; }
 
   // Empty texts and line 0 when the code has no origin.
@@ -95,6 +55,11 @@ class tStatus2 {
   bool _allocateImplementationObject(i32 code, const char* component, const char* file, u32 line,
                                      const nQelSarvo100::tStatus2Description* description);
   void _assign(const tStatus2& other);
+
+  /// Releases the details, if any, and leaves the code as it is.
+  void _releaseImplementationObject() {
+    if (implementation_ != nullptr) releaseImplementation();
+  }
 
  private:
   struct tImplementation;

@@ -10,7 +10,7 @@ inline bool applyOutputMode(tFifoAdaptersRegMap& fifoAdapters, u32 channel, i32 
                             const tOrigin& origin = tOrigin::here()) {
   constexpr i32 kWithoutModeBit = 1;
   constexpr i32 kWithoutFifo = 2;
-  if (mode < 0 || mode > kWithoutFifo) status.set(kBadSelector, origin);
+  if (mode < 0 || mode > kWithoutFifo) setTStatus2(status, kBadSelector, origin);
   fifoAdapters.channelModes.writeField(channel + 1, mode != kWithoutFifo, status);
   return mode != kWithoutModeBit;
 }

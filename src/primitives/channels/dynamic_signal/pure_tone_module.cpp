@@ -74,14 +74,14 @@ void tPXIe_8676AOPuretoneChanConfigModule::commit(tStatus2& status) {
 
 void tPXIe_8676AOPuretoneChanConfigModule::program(const tPureToneRecord& record, tStatus2& status) {
   if (record.channel >= generators_.size() || generators_[record.channel] == nullptr) {
-    status.set(kBadOffset, {kSource, 80});
+    setTStatus2(status, kBadOffset, {kSource, 80});
     return;
   }
   tPuretoneGeneratorMaps& maps = *generators_[record.channel];
   const size_t coefficients = record.pidCoefficientsA.size();
   if (coefficients > maps.pidCoefficients.first.size() || record.pidCoefficientsB.size() < coefficients ||
       record.pidCoefficientsC.size() < coefficients) {
-    status.set(kBadSelector);
+    setTStatus2(status, kBadSelector);
   }
   if (status.isFatal()) return;
 

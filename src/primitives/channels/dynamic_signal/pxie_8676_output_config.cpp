@@ -36,13 +36,13 @@ void tModule::commit(tStatus2& status) {
 
 void tModule::program(const tPXIe_8676AOChannelEntry& record, tStatus2& status) {
   const u32 c = record.channel;
-  if (c >= frontEnd_.outputChannels.size()) status.set(kBadOffset, {kModuleSource, 68});
+  if (c >= frontEnd_.outputChannels.size()) setTStatus2(status, kBadOffset, {kModuleSource, 68});
   if (status.isFatal()) return;
 
   auto& channel = frontEnd_.outputChannels[c];
   channel.setBits1To0(record.entryWord1, status);
   channel.setBit2(applyOutputMode(fifoAdapters_, c, record.mode, status, {kModuleSource, 110}), status);
-  if (record.entryWord2 != 0 && record.entryWord2 != 1) status.set(kBadSelector, {kModuleSource, 123});
+  if (record.entryWord2 != 0 && record.entryWord2 != 1) setTStatus2(status, kBadSelector, {kModuleSource, 123});
   channel.setBit3(record.entryWord2, status).writeBit4(record.entryWord7, status);
 
   frontEnd_.reg020Array[c].writeBits15To0(record.entryWord8, status);

@@ -11,7 +11,7 @@ constexpr u32 kFirstBankChannels = (1 << tKelvorAdcBankConfigPrimitive::kChannel
 }  // namespace
 
 void tKelvorAdcBankConfigPrimitive::setSettings(const tWordPair& settings, tStatus2& status) {
-  if (settings.bank != bank_) status.set(kBadState, {kSource, 68});
+  if (settings.bank != bank_) setTStatus2(status, kBadState, {kSource, 68});
   const tLockGuard guard(lock_, status);
   if (guard) value_ = settings.value;
 }

@@ -32,7 +32,7 @@ tKelvorDspBlock* tKelvorDspSynchronizerPrimitive::select(tStatus2& status, const
   for (tKelvorDspBlock* const block : blocks_) {
     if (block->synchronizer.getIndex() == index_) return block;
   }
-  status.set(kBadState, origin);
+  setTStatus2(status, kBadState, origin);
   return nullptr;
 }
 

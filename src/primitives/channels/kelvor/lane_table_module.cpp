@@ -14,7 +14,8 @@ void tKelvorLaneTableModule::setRecords(const tSequence<tKeyedWordList>& records
 void tKelvorLaneTableModule::commit(tStatus2& status) {
   reportFailure(records_, status);
   for (const tKeyedWordList& record : records_) {
-    if (record.words.empty() || (u64{record.key} + 1) * lanesPerGroup_ > cache_.values.size()) status.set(kBadSelector);
+    if (record.words.empty() || (u64{record.key} + 1) * lanesPerGroup_ > cache_.values.size())
+      setTStatus2(status, kBadSelector);
   }
   if (status.isFatal()) return;
 

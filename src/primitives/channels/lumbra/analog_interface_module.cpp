@@ -38,7 +38,7 @@ bool update(tRegister& target, u32 value, tStatus2& status, bool force = false) 
 
 void waitForExcitation(tStatus2& status) {
   runMerged(status, [](tStatus2& step) {
-    if (!tPreciseTimer(kSettlingTime, true, &step.word()).waitUntilExpired(&step.word())) step.set(kBadState);
+    if (!tPreciseTimer(kSettlingTime, true, &step.word()).waitUntilExpired(&step.word())) setTStatus2(step, kBadState);
   });
 }
 
@@ -54,7 +54,7 @@ void tModule::commit(tStatus2& status) {
   u32 selectionMask = 0;
   u32 commands = 0;
   for (const tLumbraChannelEntry& record : records_) {
-    if (record.channel >= kChannelCount) status.set(kBadSelector);
+    if (record.channel >= kChannelCount) setTStatus2(status, kBadSelector);
     if (status.isFatal()) return;
     program(record, status);
     selection |= inByteOf(record.channel, record.excitationSelect & kSelectionMask);
@@ -85,7 +85,7 @@ void tModule::uncommit(tStatus2& status) {
 
 void tModule::loadDspCoefficients(tStatus2& status) {
   for (u32 channel = 0; channel < kChannelCount; ++channel) {
-    if (channel >= frontEnd_.dsps.size()) status.set(kBadPointer);
+    if (channel >= frontEnd_.dsps.size()) setTStatus2(status, kBadPointer);
     if (status.isFatal()) return;
     tAcExMeasDspRegMap& dsp = *frontEnd_.dsps[channel];
     dsp.control.setField1(kDspControlWord, status).writeField8(1, status);  // field 8 begins the load

@@ -53,14 +53,14 @@ void tDetection::checkResults(tStatus2& status) {
     result.refresh(status);
     const auto& [lower, upper] = kResultWindows[i];
     if (!lower.holds(result.getFirst()) || !upper.holds(result.getSecond())) {
-      status.set(kSelfTestOutOfRange, {kSource, __LINE__});
+      setTStatus2(status, kSelfTestOutOfRange, {kSource, __LINE__});
     }
   }
 }
 
 void tDetection::checkSupported(tStatus2& status) {
   const tLockGuard guard(boardLock_, status);
-  if (guard && board_.state.readStreaming(status)) status.set(kBadState, {kSource, 128});
+  if (guard && board_.state.readStreaming(status)) setTStatus2(status, kBadState, {kSource, 128});
 }
 
 void tDetection::enable(tStatus2& status) {

@@ -22,7 +22,7 @@ void tResamplingVibrexAnalogTriggerModule::commit(tStatus2& status) {
   fifoAdapter_.control.writeTriggerHold(1, status);
   if (status.isFatal() || trigger_.mode == kNoAnalogTrigger) return;
   if (static_cast<u32>(trigger_.mode) >= std::size(kModes)) {
-    status.set(kBadSelector);
+    setTStatus2(status, kBadSelector);
     return;
   }
 

@@ -72,7 +72,7 @@ void tResamplingVibrexChannelConfigPrimitive::arm(tStatus2& status) {
 
   if (iSchedulerAction* const listener = countedEventListener_) {
     if (countedSource_ == 0) {
-      status.set(kBadState, {kSource, 182});
+      setTStatus2(status, kBadState, {kSource, 182});
       return;
     }
     enableSource(countedSource_, status);
@@ -98,7 +98,7 @@ void tResamplingVibrexChannelConfigPrimitive::disarm(tStatus2& status) {
   if (listener == nullptr) return;
   listener->stop();
   if (countedSource_ == 0) {
-    status.set(kBadState, {kSource, 254});
+    setTStatus2(status, kBadState, {kSource, 254});
     return;
   }
   disableSource(countedSource_, status);
@@ -218,7 +218,7 @@ void tResamplingVibrexChannelConfigPrimitive::flushFifoAdapter(tStatus2& status)
 }
 
 void tResamplingVibrexChannelConfigPrimitive::readAndClearChannelErrors(u32 index, u32& channels, tStatus2& status) {
-  if (index >= parts_.errorIdentifiers.size()) status.set(kBadSelector, {kSource, 547});
+  if (index >= parts_.errorIdentifiers.size()) setTStatus2(status, kBadSelector, {kSource, 547});
   if (status.isFatal()) return;
   const u32 flagged = parts_.channelErrors.flags.at(index, status).readChannels(status) & head_.channelMask;
   if (flagged == 0 || status.isFatal()) return;

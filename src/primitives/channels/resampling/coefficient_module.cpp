@@ -39,7 +39,7 @@ void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
   changedChannels_ = 0;
   reportFailure(records_, status);
   for (const tDualListRecord& record : records_) {
-    if (record.slot >= loaded_.size()) status.set(kBadSelector);
+    if (record.slot >= loaded_.size()) setTStatus2(status, kBadSelector);
     if (status.isFatal()) return;
     for (tDspCoefficientPort* port : ports_) {
       port->control.setSlot(record.slot, status);

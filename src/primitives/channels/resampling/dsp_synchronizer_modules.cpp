@@ -17,7 +17,7 @@ constexpr u32 kChannelCount = 32;
 
 void checkChannels(const tDspSynchronizerRecord& record, tStatus2& status) {
   for (const tVibrexChannelEntry& entry : record.entries) {
-    if (entry.channel >= kChannelCount) status.set(kBadSelector);
+    if (entry.channel >= kChannelCount) setTStatus2(status, kBadSelector);
   }
 }
 
@@ -71,7 +71,7 @@ void tResamplingVibrexDspSynchronizerModule::setRecords(const tSequence<tDspSync
 void tResamplingVibrexDspSynchronizerModule::commit(tStatus2& status) {
   reportFailure(records_, status);
   for (const tDspSynchronizerRecord& record : records_) {
-    if (record.index >= synchronizers_.size()) status.set(kBadSelector);
+    if (record.index >= synchronizers_.size()) setTStatus2(status, kBadSelector);
     checkChannels(record, status);
   }
   if (status.isFatal()) return;

@@ -52,7 +52,7 @@ u32 findRangeCode(std::span<const tPhysicalValue> limits, const tPhysicalRange& 
     if (matches(range.minimum, {-limit.value, limit.exponent, limit.unit}) && matches(range.maximum, limit))
       return code;
   }
-  status.set(kBadSelector);
+  setTStatus2(status, kBadSelector);
   return 0;
 }
 
@@ -63,12 +63,12 @@ tExcitationCodes findExcitationCodes(const tOrlanChannelEntry& record, tStatus2&
     if (wanted.kind != tWordPairShorts::kValue || !matches(wanted.value, excitation.value)) continue;
     return record.parameter == tOrlanChannelEntry::kNoParameter ? excitation.codes : excitation.codesWithParameter;
   }
-  status.set(kBadSelector);
+  setTStatus2(status, kBadSelector);
   return {};
 }
 
 bool isOn(i32 word, tStatus2& status) {
-  if (word != 0 && word != 1) status.set(kBadSelector);
+  if (word != 0 && word != 1) setTStatus2(status, kBadSelector);
   return word == 1;
 }
 
@@ -84,7 +84,7 @@ void tOrlanAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
 }
 
 void tOrlanAnalogInterfaceChanConfigModule::program(const tOrlanChannelEntry& record, tStatus2& status) {
-  if (record.channel >= caps_.channelCount) status.set(kBadSelector);
+  if (record.channel >= caps_.channelCount) setTStatus2(status, kBadSelector);
   const bool isVoltage = record.range.minimum.unit == kUnitVolts;
   const u32 range = findRangeCode(isVoltage ? kVoltageRanges : kChargeRanges, record.range, status);
   const bool switchA = isVoltage && isOn(record.switchA, status);
@@ -139,11 +139,11 @@ void tOrlanChannelConfigPrimitive::setChannelSettings(const tOrlanChannelConfigD
 bool tOrlanChannelConfigPrimitive::checkAnalogInterface(tOrlanAnalogInterfaceRegMap& frontEnd, tStatus2& status) {
   if (frontEnd.errors.readTimeout(status)) {
     frontEnd.command.writeClearTimeout(1, status);
-    status.set(kHardwareTimeout, {kSource, __LINE__});
+    setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   }
   if (const u32 faults = frontEnd.errors.readFaults(status)) {
     frontEnd.command.writeClearFaults(faults, status);
-    status.set(kAnalogInterfaceFault, {kSource, __LINE__});
+    setTStatus2(status, kAnalogInterfaceFault, {kSource, __LINE__});
   }
   return status.isNotFatal();
 }

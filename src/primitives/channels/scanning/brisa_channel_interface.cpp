@@ -52,7 +52,7 @@ void tBrisaChannelInterfacePrimitive::setTables(const tSequence<u32>& first, con
   reportFailure(first, status);
   reportFailure(second, status);
   if (first.size() != firstTable_.size() || second.size() != secondTable_.size()) {
-    status.set(kBadCount);
+    setTStatus2(status, kBadCount);
     return;
   }
   std::copy(first.begin(), first.end(), firstTable_.begin());

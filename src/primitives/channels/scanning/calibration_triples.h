@@ -10,7 +10,7 @@ namespace nQelPellam100 {
 inline void writeCalibrationTriples(const tSequence<tWordTriple>& triples, iRegisterArray& lower, iRegisterArray& upper,
                                     tBits bits, i32 onBadChannel, tStatus2& status) {
   for (const tWordTriple& triple : triples) {
-    if (triple.channel >= lower.size()) status.set(onBadChannel);
+    if (triple.channel >= lower.size()) setTStatus2(status, onBadChannel);
     if (status.isFatal()) return;
     lower.at(triple.channel, status).writeBits(bits, static_cast<u32>(triple.secondValue), status);
     upper.at(triple.channel, status).writeBits(bits, triple.firstValue, status);

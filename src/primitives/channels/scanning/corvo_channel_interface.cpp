@@ -37,7 +37,7 @@ void tCorvoChannelInterfacePrimitive::commit(tStatus2& status) {
   analogInput_.reg034.writeRegister(analogInputValue_, status);
   maps_.reg8A4.writeTimingMode(timingModeCode_, status);
 
-  if (resistanceConfigurations_.size() > maps_.resistanceConfiguration.size()) status.set(kBadOffset);
+  if (resistanceConfigurations_.size() > maps_.resistanceConfiguration.size()) setTStatus2(status, kBadOffset);
   for (u32 channel = 0; channel < resistanceConfigurations_.size() && status.isNotFatal(); ++channel) {
     const u32 code = translateResistanceConfiguration(resistanceConfigurations_[channel], status);
     maps_.resistanceConfiguration.at(channel, status).writeBits1To0(code, status);

@@ -12,7 +12,7 @@ tScanListChannelInterfaceModule::tScanListChannelInterfaceModule(tRegister& coun
                                                                  iRegisterArray& entryRegisters,
                                                                  const tDeviceCaps* caps, tStatus2& status)
     : countRegister_(countRegister), entryRegisters_(entryRegisters), caps_(caps) {
-  if (caps == nullptr || caps->intervals.empty()) status.set(kBadPointer);
+  if (caps == nullptr || caps->intervals.empty()) setTStatus2(status, kBadPointer);
 }
 
 void tScanListChannelInterfaceModule::setEntries(const tSequence<tChannelInterfaceEntry>& entries, tStatus2& status) {
@@ -35,7 +35,7 @@ void tScanListChannelInterfaceModule::program(tRegister& target, const tChannelI
 
   const tRangeCaps* interval = tCapsList::findRange(caps_->intervals, entry.range, status);
   if (interval == nullptr) {
-    status.set(kBadState);
+    setTStatus2(status, kBadState);
     return;
   }
   target.setBits(kGain, interval->code, status);
