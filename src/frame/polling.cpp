@@ -24,7 +24,7 @@ class tPrecisePollingTimer {
   bool isNotExpired() { return !timer_.isExpired(); }
   bool checkTimeout(const tOrigin& origin) {
     if (isNotExpired()) return false;
-    status_.set(timeoutCode_, origin);
+    setTStatus2(status_, timeoutCode_, origin);
     return true;
   }
 

@@ -173,7 +173,7 @@ TEST_F(Bus, ASimulatedDeviceIsSeededMemory) {
   EXPECT_EQ(simulated->getRegisterSpaceAddress(), reinterpret_cast<std::uintptr_t>(simulated->getMappedBase()));
   EXPECT_NE(simulated->getDMAChannel(7, status), nullptr);
   EXPECT_EQ(simulated->getDMAChannel(8, status), nullptr);
-  status.clear();
+  releaseStatus2(status);
   // The block starts zeroed, so its bridge shows no configuration ports.
   EXPECT_EQ(simulated->getConfigPortHelper()->openPort0(status), nullptr);
   EXPECT_EQ(status.getCode(), kBadState);

@@ -129,7 +129,7 @@ TEST_F(Polling, TheWaitChoosesItsTimebase) {
   EXPECT_FALSE(pollUntil({.limit = 1_ms}, status, [] { return false; }));
   EXPECT_EQ(preciseReads, 0u);
 
-  status.clear();
+  releaseStatus2(status);
   EXPECT_FALSE(pollUntil({.limit = 1_ms, .timebase = tTimebaseChoice::kPrecise}, status, [&] {
     ++reads;
     return false;

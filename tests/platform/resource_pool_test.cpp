@@ -8,6 +8,7 @@
 #include "platform/hosted/broker/byte_writer.h"
 #include "platform/hosted/broker/library_class.h"
 #include "platform/hosted/resources/global_pool.h"
+#include "platform/hosted/status/report.h"
 #include "tests/support/platform_fixture.h"
 
 namespace nQelRokkel100 {
@@ -160,7 +161,7 @@ TEST_F(ResourcePool, RecordsEveryAdditionAndRemovalThatReachesItInTheOrderOfTheC
   add(tWholeDevice(), maskedLeaf);
   remove(tGUIDIdentifier(kDevice));
   onPool([&](auto& pool, auto& status) {
-    status.set(-50004);
+    hosted::report(status, -50004);
     pool.addResource(named("refused"), &exclusiveLeaf, status);
   });
 

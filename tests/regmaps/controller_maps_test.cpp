@@ -106,7 +106,7 @@ TEST_F(ControllerMaps, TheDigitalInputsPortLinesAreReadByOffset) {
   EXPECT_THAT(bus.take(), ElementsAre(R32(0x00), W8(0x00, 0x05)));
 
   tStatus2 failed;
-  failed.set(kBadState);
+  setTStatus2(failed, kBadState);
   EXPECT_EQ(di.refreshReg0x00(failed), 0xFFFFFFFFu);
   EXPECT_EQ(di.reg000Read.getRegister(), 0xFFFFFFFFu);
   EXPECT_THAT(bus.take(), IsEmpty());

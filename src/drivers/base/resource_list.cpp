@@ -28,7 +28,7 @@ void tResourceList::withdraw(iResourcePool& global, const tGUID& device, tStatus
     runMerged(status,
               [&](tStatus2& step) { global.removeResource(entries_[index].key.identifierOn(device, step), step); });
   }
-  if (status.getCode() == kResourceNotFoundWarning) status.clear();
+  if (status.getCode() == kResourceNotFoundWarning) releaseStatus2(status);
 }
 
 void tResourceList::clear() {

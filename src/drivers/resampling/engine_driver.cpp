@@ -112,7 +112,7 @@ void tEngineDriver::addRegisterLayouts(tStatus2& status) { chipset_.addLayout(kW
 
 void tEngineDriver::createResources(tStatus2& status) {
   if (status.isNotFatal() && !engineCountsMatch(family_.groups, *caps_))
-    status.set(kBadState, {family_.source, __LINE__});
+    setTStatus2(status, kBadState, {family_.source, __LINE__});
   if (status.isFatal()) return;
   createRegisterMaps(status);
   if (status.isNotFatal()) createModuleWidePrimitives(status);

@@ -32,7 +32,7 @@ void tPradisDriver::prepareModule(tStatus2& status) {
 // Nothing of the module's own is published without its stream.
 void tPradisDriver::publishResources(tStatus2& status) {
   publishControllerResources(status);
-  if (status.isNotFatal() && !hasKernelTransfer()) status.set(kBadPointer, {kSource, 483});
+  if (status.isNotFatal() && !hasKernelTransfer()) setTStatus2(status, kBadPointer, {kSource, 483});
   publishFamilyResources(status);
 }
 

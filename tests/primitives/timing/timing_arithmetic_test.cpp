@@ -86,7 +86,7 @@ TEST_F(TimingArithmetic, TranslatesTheIrregularInputCodes) {
   }
   // A listed value is translated also under an error, which stays as it was.
   tStatus2 failed;
-  failed.set(kBadState);
+  setTStatus2(failed, kBadState);
   EXPECT_EQ(translateInputTerminal(62, failed), 40u);
   EXPECT_EQ(failed.getCode(), kBadState);
 }
