@@ -64,7 +64,10 @@ TEST_P(EveryFamily, FailsItsSelfTestOnAnotherModelNumber) {
   ASSERT_EQ(describe(status), "0");
   // The 8535 keeps its identity in a map of its own, the Ilvar in its CPLD, and the Quarro has none to test.
   auto* common = module.board.find<model::tCommonBlock>();
-  if (common == nullptr) GTEST_SKIP();
+  if (common == nullptr) {
+    EXPECT_THAT(module.caps.productID(), testing::AnyOf(0x3A2B, 0x3A31, 0x3A7B));
+    return;
+  }
   const bool hasSelfTest = std::ranges::count(module.family.withoutSelfTest, module.caps.productID()) == 0;
 
   common->identification ^= 1;
@@ -80,7 +83,11 @@ TEST_P(EveryFamily, FailsItsSelfTestOnAnotherModelNumber) {
 TEST_P(EveryFamily, AnAccessoryPluggedInReachesUserMode) {
   tPluggedModule module(*GetParam());
   auto* port = module.board.find<model::tAccessoryPort>();
-  if (port == nullptr) GTEST_SKIP() << "no accessory connector";
+  // Falun, Jastro, the 8676 and the next-generation Vibrex have no accessory connector.
+  if (port == nullptr) {
+    EXPECT_THAT(module.caps.productID(), testing::AnyOf(0x3A53, 0x3A54, 0x3A58, 0x3A6D));
+    return;
+  }
   tStatus2 status;
   module.attach(status);
   module.open(status);
