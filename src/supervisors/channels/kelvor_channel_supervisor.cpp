@@ -32,7 +32,7 @@ void tSelf::checkSettings(const tKelvorChannelConfigSettings& offered, tStatus2&
   } else if (lacksRecords) {
     status.set(kBadState, at(495));
   } else if (data.pairs.size() < demand->bankCount()) {
-    status.set(kBadState);
+    status.set(kBadState, at(__LINE__));
   }
 }
 
