@@ -27,7 +27,13 @@ constexpr tKRX9InterruptSource kSources[] = {
     {8, 0x00200400, 0x400, 0x00200000},  //
     {12, 0x10000800, 0x800, 0x10000000},
 };
-constexpr tInterruptSourceTable kSourceTable{.sources = kSources, .commandRegister = 0x6C, .disableRegister = 0x70};
+constexpr char kDispatcherSource[] = "tVibrexTimingEngineInterruptDispatcher";
+constexpr tInterruptSourceTable kSourceTable{.sources = kSources,
+                                             .commandRegister = 0x6C,
+                                             .disableRegister = 0x70,
+                                             .enableOrigin = {kDispatcherSource, __LINE__},
+                                             .disableOrigin = {kDispatcherSource, __LINE__},
+                                             .acknowledgeOrigin = {kDispatcherSource, __LINE__}};
 
 constexpr tTimingEngineTraits kTraits{
     .sources = {.countExpired = 9, .sampleClock = 8, .overrun = 12, .referenceTrigger = 11, .waitCounterWrapped = 7},
