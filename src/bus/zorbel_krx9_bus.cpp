@@ -219,27 +219,27 @@ tZorbelDMAChannel* tZorbelKRX9Bus::getDMAChannel(u32 number, tStatus2& status) c
 }
 
 tAI* tZorbelKRX9Bus::getAI(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::analogInput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::analogInput, 0, status, {kSource, __LINE__}));
 }
 
 tAIEngineRecord* tZorbelKRX9Bus::getAIEngine(tStatus2& status) const {
-  return engineOf(findBlock(blocks_, &tBlocks::analogInput, 0, status));
+  return engineOf(findBlock(blocks_, &tBlocks::analogInput, 0, status, {kSource, __LINE__}));
 }
 
 tAO* tZorbelKRX9Bus::getAO(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status, {kSource, __LINE__}));
 }
 
 tAOEngineRecord* tZorbelKRX9Bus::getAOEngine(tStatus2& status) const {
-  return engineOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status));
+  return engineOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status, {kSource, __LINE__}));
 }
 
 tBrdServices* tZorbelKRX9Bus::getBrdServices(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::boardServices, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::boardServices, 0, status, {kSource, __LINE__}));
 }
 
 tBusInterface* tZorbelKRX9Bus::getBusInterface(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::busInterface, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::busInterface, 0, status, {kSource, __LINE__}));
 }
 
 tCounter* tZorbelKRX9Bus::getCounter(u32 number, tStatus2& status) const {
@@ -247,11 +247,11 @@ tCounter* tZorbelKRX9Bus::getCounter(u32 number, tStatus2& status) const {
 }
 
 tDI* tZorbelKRX9Bus::getDI(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::digitalInput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::digitalInput, 0, status, {kSource, __LINE__}));
 }
 
 tDO* tZorbelKRX9Bus::getDO(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::digitalOutput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::digitalOutput, 0, status, {kSource, __LINE__}));
 }
 
 tKrxEndpointRegMap* tZorbelKRX9Bus::getEndpoint(tStatus2& status) const {
@@ -259,11 +259,11 @@ tKrxEndpointRegMap* tZorbelKRX9Bus::getEndpoint(tStatus2& status) const {
 }
 
 tStreamCircuitRegMap* tZorbelKRX9Bus::getStreamCircuit(u32 number, tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::streamCircuits, number, status));
+  return mapOf(findBlock(blocks_, &tBlocks::streamCircuits, number, status, {kSource, __LINE__}));
 }
 
 tTriggers* tZorbelKRX9Bus::getTriggers(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::triggers, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::triggers, 0, status, {kSource, __LINE__}));
 }
 
 tStatusPushMemoryManager* tZorbelKRX9Bus::getStatusPushManager(tStatus2& status) const {

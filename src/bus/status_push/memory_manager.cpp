@@ -43,7 +43,7 @@ void tStatusPushMemoryManager::setPages(tKRX9PageList& pages, tStatus2& status) 
 
 void tStatusPushMemoryManager::enableChannel(u32 channel, tStatus2& status) {
   if (channel >= tStatusPushRegisterAdapter::kChannelRegisters) status.set(kBadSelector, {kSource, __LINE__});
-  if (!checkChannel(channel, status)) return;
+  if (!checkChannel(channel, status, {kSource, __LINE__})) return;
   const tKernelLockGuard guard(mutex_);
   if (isEnabled(channel)) {
     status.set(kResourceBusy, {kSource, __LINE__});
@@ -58,7 +58,7 @@ void tStatusPushMemoryManager::enableChannel(u32 channel, tStatus2& status) {
 }
 
 void tStatusPushMemoryManager::disableChannel(u32 channel, tStatus2& status) {
-  if (!checkChannel(channel, status)) return;
+  if (!checkChannel(channel, status, {kSource, __LINE__})) return;
   const tKernelLockGuard guard(mutex_);
   if (!isEnabled(channel)) return;
 
@@ -69,7 +69,7 @@ void tStatusPushMemoryManager::disableChannel(u32 channel, tStatus2& status) {
 }
 
 void tStatusPushMemoryManager::addRegister(u32 channel, u32 sizeCode, u16 address, tStatus2& status) {
-  if (!checkChannel(channel, status)) return;
+  if (!checkChannel(channel, status, {kSource, __LINE__})) return;
   const tKernelLockGuard guard(mutex_);
   u32& count = entryCounts_[channel];
   if (isEnabled(channel)) {
@@ -83,7 +83,7 @@ void tStatusPushMemoryManager::addRegister(u32 channel, u32 sizeCode, u16 addres
 }
 
 void tStatusPushMemoryManager::fillChannel(u32 channel, u32 value, tStatus2& status) {
-  volatile u32* const area = getArea(channel, status);
+  volatile u32* const area = getArea(channel, status, {kSource, __LINE__});
   if (area == nullptr) return;
   const tKernelLockGuard guard(mutex_);
   if (isEnabled(channel)) {
@@ -95,12 +95,12 @@ void tStatusPushMemoryManager::fillChannel(u32 channel, u32 value, tStatus2& sta
 }
 
 const volatile u32* tStatusPushMemoryManager::getChannelData(u32 channel, tStatus2& status) const {
-  const volatile u32* const area = getArea(channel, status);
+  const volatile u32* const area = getArea(channel, status, {kSource, __LINE__});
   return area != nullptr ? area + kStatusWord : nullptr;
 }
 
 const volatile u32* tStatusPushMemoryManager::getChannelTail(u32 channel, tStatus2& status) const {
-  const volatile u32* const area = getArea(channel, status);
+  const volatile u32* const area = getArea(channel, status, {kSource, __LINE__});
   return area != nullptr ? area + kFirstRegisterWord + entryCounts_[channel] : nullptr;
 }
 

@@ -24,7 +24,7 @@ void tFalunAnalogInterfaceChanConfigModule::program(const tFalunChannelEntry& re
 
   auto& channel = frontEnd_.channels.at(record.channel, status);
   channel.setBits3To2(record.entryWord1, status);
-  channel.setBit1(applyOutputMode(fifoAdapters_, record.channel, record.mode, status), status);
+  channel.setBit1(applyOutputMode(fifoAdapters_, record.channel, record.mode, status, {kSource, __LINE__}), status);
   if (record.switchA != 0 && record.switchA != 1) status.set(kBadSelector, {kSource, __LINE__});
   channel.writeBit0(record.switchA, status);
 
