@@ -6,7 +6,7 @@
 namespace nQelPellam100 {
 namespace {
 
-constexpr char kSource[] = "tRegisterAdapter";
+constexpr char kSource[] = "tDirectRegisterRecordAdapter";
 
 /// Over a shadowed record of a by-identifier map.
 class tRegisterRecordAdapter final : public iRegisterAdapter {
