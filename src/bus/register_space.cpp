@@ -9,6 +9,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tRegisterSpace";
+
 constexpr u32 kSimulatedAlignment = 16;
 
 }  // namespace
@@ -34,7 +36,7 @@ void tRegisterSpace::map(iDevice& node, u32 length, bool simulated, tStatus2& st
 
   if (base_ == nullptr || address_ == 0 || status.isFatal()) {
     unmap();
-    setTStatus2(status, kMemoryFull);
+    status.set(kMemoryFull, {kSource, __LINE__});
   }
 }
 

@@ -143,7 +143,7 @@ struct tZorbelKRX9Bus::tBlocks {
 tZorbelKRX9Bus::tZorbelKRX9Bus(bool simulated, iDevice& node, const tRegisterLayouts& layouts, const tGUID& deviceGUID,
                                tStatus2& status)
     : simulated_(simulated), deviceGUID_(deviceGUID), dma_(tDMAConfiguration::tAddressing::k64Bit) {
-  if (layouts.empty() || layouts.front() == nullptr) setTStatus2(status, kBadState);
+  if (layouts.empty() || layouts.front() == nullptr) status.set(kBadState, {kSource, __LINE__});
   reportFailure(layouts, status);
   if (status.isFatal()) return;
   const tDeviceRegisterLayout& first = *layouts.front();
@@ -168,7 +168,7 @@ void tZorbelKRX9Bus::identifyBridge(size_t layoutCount, tStatus2& status) {
   } else {
     bridge_ = {base, u64{1} << (readRegister<u32>(base + kWindowSizeRegister) & kWindowSizeLog2Mask)};
   }
-  if (bridge_.read32(kSignatureRegister) != kSignature) setTStatus2(status, kHardwareTimeout);
+  if (bridge_.read32(kSignatureRegister) != kSignature) status.set(kHardwareTimeout, {kSource, __LINE__});
 }
 
 void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
@@ -181,7 +181,7 @@ void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
 
   // These numbers come from the device, and every channel is written to as it is built.
   if (offsetOf(count - 1) + tTambDMAChannelControl::kRegisterSpan > space_.getLength())
-    setTStatus2(status, kHardwareTimeout);
+    status.set(kHardwareTimeout, {kSource, __LINE__});
 
   queue_ = make<tZorbelInterruptQueue>(status, bridge_, dma_, noCheck, count, status);
   channels_.reserveWithStatus(count, status);
@@ -214,32 +214,32 @@ void tZorbelKRX9Bus::seedStreamCircuits(tStatus2& status) {
 }
 
 tZorbelDMAChannel* tZorbelKRX9Bus::getDMAChannel(u32 number, tStatus2& status) const {
-  if (number >= channels_.size()) setTStatus2(status, kBadState);
+  if (number >= channels_.size()) status.set(kBadState, {kSource, __LINE__});
   return status.isFatal() ? nullptr : channels_[number];
 }
 
 tAI* tZorbelKRX9Bus::getAI(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::analogInput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::analogInput, 0, status, {kSource, __LINE__}));
 }
 
 tAIEngineRecord* tZorbelKRX9Bus::getAIEngine(tStatus2& status) const {
-  return engineOf(findBlock(blocks_, &tBlocks::analogInput, 0, status));
+  return engineOf(findBlock(blocks_, &tBlocks::analogInput, 0, status, {kSource, __LINE__}));
 }
 
 tAO* tZorbelKRX9Bus::getAO(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status, {kSource, __LINE__}));
 }
 
 tAOEngineRecord* tZorbelKRX9Bus::getAOEngine(tStatus2& status) const {
-  return engineOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status));
+  return engineOf(findBlock(blocks_, &tBlocks::analogOutput, 0, status, {kSource, __LINE__}));
 }
 
 tBrdServices* tZorbelKRX9Bus::getBrdServices(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::boardServices, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::boardServices, 0, status, {kSource, __LINE__}));
 }
 
 tBusInterface* tZorbelKRX9Bus::getBusInterface(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::busInterface, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::busInterface, 0, status, {kSource, __LINE__}));
 }
 
 tCounter* tZorbelKRX9Bus::getCounter(u32 number, tStatus2& status) const {
@@ -247,11 +247,11 @@ tCounter* tZorbelKRX9Bus::getCounter(u32 number, tStatus2& status) const {
 }
 
 tDI* tZorbelKRX9Bus::getDI(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::digitalInput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::digitalInput, 0, status, {kSource, __LINE__}));
 }
 
 tDO* tZorbelKRX9Bus::getDO(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::digitalOutput, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::digitalOutput, 0, status, {kSource, __LINE__}));
 }
 
 tKrxEndpointRegMap* tZorbelKRX9Bus::getEndpoint(tStatus2& status) const {
@@ -259,16 +259,16 @@ tKrxEndpointRegMap* tZorbelKRX9Bus::getEndpoint(tStatus2& status) const {
 }
 
 tStreamCircuitRegMap* tZorbelKRX9Bus::getStreamCircuit(u32 number, tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::streamCircuits, number, status));
+  return mapOf(findBlock(blocks_, &tBlocks::streamCircuits, number, status, {kSource, __LINE__}));
 }
 
 tTriggers* tZorbelKRX9Bus::getTriggers(tStatus2& status) const {
-  return mapOf(findBlock(blocks_, &tBlocks::triggers, 0, status));
+  return mapOf(findBlock(blocks_, &tBlocks::triggers, 0, status, {kSource, __LINE__}));
 }
 
 tStatusPushMemoryManager* tZorbelKRX9Bus::getStatusPushManager(tStatus2& status) const {
   if (!statusPushManagers_.empty()) return statusPushManagers_[0];
-  setTStatus2(status, kBadState);
+  status.set(kBadState, {kSource, __LINE__});
   return nullptr;
 }
 

@@ -140,7 +140,8 @@ void tMemoryBlock::releaseMemory() {
 }
 
 void* tMemoryBlock::mapMdl(u64 offset, u64 length, tMdl*& mapping, tStatus& status) const {
-  if (isEmpty() || offset > getSize() || length > getSize() - offset) status.set(kInvalidParameter);
+  if (isEmpty() || offset > getSize() || length > getSize() - offset)
+    status.set(kInvalidParameter, {kSource, __LINE__});
   if (status.isFatal()) return nullptr;
 
   mapping = mdl_;
@@ -182,7 +183,7 @@ tMemoryRun tMemoryBlock::getRun(u64 offset) const {
 void* mapDeviceMemoryWindowToProcess(u64 physicalAddress, u64 length, tStatus& status) {
   if (status.isFatal()) return nullptr;
   void* address = MmMapIoSpace(physicalAddress, length, kNonCached);
-  if (address == nullptr) status.set(kOutOfMemory);
+  if (address == nullptr) status.set(kOutOfMemory, {kSource, __LINE__});
   return address;
 }
 

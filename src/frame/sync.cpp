@@ -4,12 +4,14 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tSyncObject";
+
 void tSyncObject::open(const tSyncParameters& parameters, tStatus2& status) {
   if (iSync* sync = syncOpen(parameters, &status.word())) sync_.reset(sync);
 }
 
 bool tSyncObject::requireOpen(tStatus2& status) const {
-  if (!isOpen()) setTStatus2(status, kBadPointer);
+  if (!isOpen()) status.set(kBadPointer, {kSource, __LINE__});
   return isOpen();
 }
 

@@ -35,7 +35,7 @@ void tAORefactorDACSettings::checkContainers(tStatus2& status) const {
 const tDACChannelRecord* tAORefactorDACSettings::getChannelRecord(u32 index, tStatus2& status) const {
   if (status.isNotFatal()) checkContainers(status);
   if (index < channels.size()) return &channels[index];
-  setTStatus2(status, kBadSelector);
+  status.set(kBadSelector, {kSource, __LINE__});
   return nullptr;
 }
 

@@ -6,6 +6,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tSPIPort";
+
 constexpr u8 kPartBusy = 1 << 0;
 
 }  // namespace
@@ -36,7 +38,7 @@ void tSPIPort::release(tStatus2& status) {
 }
 
 bool tSPIPort::isUsable(tStatus2& status) const {
-  if (window_ == nullptr) setTStatus2(status, kBadState);
+  if (window_ == nullptr) status.set(kBadState, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

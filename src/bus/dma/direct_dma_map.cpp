@@ -8,6 +8,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tDirectDMAMap";
+
 constexpr u64 k4Gb = u64{1} << 32;
 
 constexpr u64 roundUpToPages(u64 bytes) { return pagesSpanned(0, bytes) * kPageSize; }
@@ -56,7 +58,7 @@ void tDirectDMAMap::tBounceRecord::freeList() {
 void tDirectDMAMap::reserve(u64 bytes, tStatus& status) {
   const u64 slots = pageSlots(bytes);
   if (status.isFatal() || slots <= records_.size()) return;
-  if (!segments_.reserve(slots) || !records_.resize(slots)) status.set(kOutOfMemory);
+  if (!segments_.reserve(slots) || !records_.resize(slots)) status.set(kOutOfMemory, {kSource, __LINE__});
 }
 
 void tDirectDMAMap::release() {
@@ -73,7 +75,8 @@ void tDirectDMAMap::map(const tMemoryBlock& client, u64 offset, u64 length, tDMA
   offset_ = offset;
   length_ = length;
   direction_ = direction;
-  if (offset > client.getSize() || length > client.getSize() - offset) status.set(kInvalidParameter);
+  if (offset > client.getSize() || length > client.getSize() - offset)
+    status.set(kInvalidParameter, {kSource, __LINE__});
   reserve(client.getSize(), status);
 
   if (status.isNotFatal() && configuration_.getAddressing() == tDMAConfiguration::tAddressing::k32Bit &&

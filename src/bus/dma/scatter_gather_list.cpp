@@ -7,6 +7,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tZorbelSgl";
+
 constexpr u32 kEntrySize = sizeof(tSglEntry);
 
 }  // namespace
@@ -46,13 +48,13 @@ void tZorbelSgl::freeChunksAfter(tChunk* chunk) {
 
 tOwned<tZorbelSglChunkStore> tZorbelSgl::createChunkStore(tStatus& status) const {
   auto store = tryMake<tZorbelSglChunkStore>(*configuration_, chunkSize_, status);
-  if (!store) status.set(kOutOfMemory);
+  if (!store) status.set(kOutOfMemory, {kSource, __LINE__});
   if (status.isFatal()) return nullptr;
   return store;
 }
 
 tZorbelSglChunkyLink* tZorbelSgl::openChunk(tStatus& status) {
-  if (configuration_ == nullptr) status.set(kNotConfigured);
+  if (configuration_ == nullptr) status.set(kNotConfigured, {kSource, __LINE__});
   if (status.isFatal()) return nullptr;
   if (!newestStore_ || !newestStore_->hasRoomFor(chunkSize_)) {
     auto store = createChunkStore(status);
@@ -76,12 +78,12 @@ tZorbelSglChunkyLink* tZorbelSgl::openChunk(tStatus& status) {
 }
 
 tZorbelSglChunkyLink* tZorbelSgl::addEntry(u64 address, u32 size, tStatus& status) {
-  if (size == 0) status.set(kInvalidParameter);
+  if (size == 0) status.set(kInvalidParameter, {kSource, __LINE__});
   if (status.isFatal()) return nullptr;
   if ((last_ == nullptr || last_->freeEntries() == 0) && openChunk(status) == nullptr) return nullptr;
 
   const tSglEntry entry = {.size = size, .flags = 0, .address = address};
-  if (last_->append({&entry, 1}) == 0) status.set(kOutOfMemory);
+  if (last_->append({&entry, 1}) == 0) status.set(kOutOfMemory, {kSource, __LINE__});
   return status.isFatal() ? nullptr : last_;
 }
 
@@ -96,7 +98,7 @@ void tZorbelSgl::addMapSegments(tDirectDMAMap& map, tStatus& status) {
 void tZorbelSgl::closeRing(tStatus& status) {
   if (status.isFatal()) return;
   if (first_ == nullptr || first_->entries().empty()) {
-    status.set(kInvalidParameter);
+    status.set(kInvalidParameter, {kSource, __LINE__});
     return;
   }
 

@@ -11,6 +11,12 @@ namespace {
 
 // Rows: source, enable word, disable word, acknowledge word.
 
+constexpr char kInTimerSource[] = "tKRX9InTimerInterruptDispatcher";
+constexpr char kAnalogInputSource[] = "tKRX9AIInterruptDispatcher";
+constexpr char kOutTimerSource[] = "tKRX9OutTimerInterruptDispatcher";
+constexpr char kCounterSource[] = "tKRX9CounterInterruptDispatcher";
+constexpr char kGeneralSource[] = "tKRX9GeneralInterruptDispatcher";
+
 constexpr size_t kInTimerSourceCount = 7;
 constexpr tKRX9InterruptSource kAnalogInputSources[] = {
     // The input timer's.
@@ -48,14 +54,34 @@ constexpr tKRX9InterruptSource kCounterSources[] = {
 
 constexpr tKRX9InterruptSource kGeneralSources[] = {acknowledgedBy(0, 16), acknowledgedBy(1, 17)};
 
-constexpr tInterruptSourceTable kInTimer{
-    .sources = {kAnalogInputSources, kInTimerSourceCount}, .commandRegister = 0x2C, .disableRegister = 0x30};
-constexpr tInterruptSourceTable kAnalogInput{
-    .sources = kAnalogInputSources, .commandRegister = 0x2C, .disableRegister = 0x30};
-constexpr tInterruptSourceTable kOutTimer{
-    .sources = kOutTimerSources, .commandRegister = 0x28, .disableRegister = 0x2C};
-constexpr tInterruptSourceTable kCounter{.sources = kCounterSources, .commandRegister = 0x2C};
-constexpr tInterruptSourceTable kGeneral{.sources = kGeneralSources, .commandRegister = 0x70};
+constexpr tInterruptSourceTable kInTimer{.sources = {kAnalogInputSources, kInTimerSourceCount},
+                                         .commandRegister = 0x2C,
+                                         .disableRegister = 0x30,
+                                         .enableOrigin = {kInTimerSource, __LINE__},
+                                         .disableOrigin = {kInTimerSource, __LINE__},
+                                         .acknowledgeOrigin = {kInTimerSource, __LINE__}};
+constexpr tInterruptSourceTable kAnalogInput{.sources = kAnalogInputSources,
+                                             .commandRegister = 0x2C,
+                                             .disableRegister = 0x30,
+                                             .enableOrigin = {kAnalogInputSource, __LINE__},
+                                             .disableOrigin = {kAnalogInputSource, __LINE__},
+                                             .acknowledgeOrigin = {kAnalogInputSource, __LINE__}};
+constexpr tInterruptSourceTable kOutTimer{.sources = kOutTimerSources,
+                                          .commandRegister = 0x28,
+                                          .disableRegister = 0x2C,
+                                          .enableOrigin = {kOutTimerSource, __LINE__},
+                                          .disableOrigin = {kOutTimerSource, __LINE__},
+                                          .acknowledgeOrigin = {kOutTimerSource, __LINE__}};
+constexpr tInterruptSourceTable kCounter{.sources = kCounterSources,
+                                         .commandRegister = 0x2C,
+                                         .enableOrigin = {kCounterSource, __LINE__},
+                                         .disableOrigin = {kCounterSource, __LINE__},
+                                         .acknowledgeOrigin = {kCounterSource, __LINE__}};
+constexpr tInterruptSourceTable kGeneral{.sources = kGeneralSources,
+                                         .commandRegister = 0x70,
+                                         .enableOrigin = {kGeneralSource, __LINE__},
+                                         .disableOrigin = {kGeneralSource, __LINE__},
+                                         .acknowledgeOrigin = {kGeneralSource, __LINE__}};
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tZorbelInterruptQueue";
+
 using nInterruptControl::kFixedSources;
 
 // Bits of a ring entry.
@@ -17,7 +19,7 @@ constexpr u32 kMoreFollow = 1u << 30;
 tZorbelInterruptQueue::tZorbelInterruptQueue(const tBridgeWindow& window, tDMAConfiguration& dma, bool noCheck,
                                              u32 sourceCount, tStatus2& status)
     : ring_(window, dma, noCheck, status) {
-  if (status.isNotFatal() && !sourceHandlers_.resize(sourceCount)) setTStatus2(status, kMemoryFull);
+  if (status.isNotFatal() && !sourceHandlers_.resize(sourceCount)) status.set(kMemoryFull, {kSource, __LINE__});
 }
 
 void tZorbelInterruptQueue::setMainHandler(iStatusBlockHandler* handler, tStatus2& status) {

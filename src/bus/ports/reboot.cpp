@@ -6,6 +6,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "rebootZorbel";
+
 constexpr u32 kMappedLength = 0x20000;
 
 constexpr u32 kIdentification = 0x10;
@@ -62,7 +64,7 @@ void runSequence(const tBridgeWindow& bridge, const tSidebandSequence& sequence,
 }
 
 void setUpLink(const tBridgeWindow& bridge, tStatus2& status) {
-  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) setTStatus2(status, kBadState);
+  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) status.set(kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   for (const auto& [offset, value] : kLinkSetup) bridge.write32(offset, value);
 }

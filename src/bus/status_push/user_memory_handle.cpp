@@ -6,6 +6,8 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tKRX9UserMemoryHandle";
+
 /// A live mapping, with a reference of its own to the pages. It must be destroyed in its process.
 class tKRX9UserMemoryHandle::tMapping final : public iProcessExitAction {
  public:
@@ -47,14 +49,14 @@ void tKRX9UserMemoryHandle::copyMemoryBlockRef(const tMemoryBlock& source, tStat
 void* tKRX9UserMemoryHandle::map(tStatus2& status) {
   if (status.isFatal()) return nullptr;
   if (mapping_ != nullptr) {
-    if (!mapping_->belongsToCaller()) setTStatus2(status, kMappedByOtherProcess);
+    if (!mapping_->belongsToCaller()) status.set(kMappedByOtherProcess, {kSource, __LINE__});
   } else if (getSize() == 0) {
-    setTStatus2(status, kNoPagesToMap);
+    status.set(kNoPagesToMap, {kSource, __LINE__});
   } else {
     mapping_ = tryMake<tMapping>(block_);
     if (mapping_ == nullptr || mapping_->getAddress() == nullptr) {
       mapping_.reset();
-      setTStatus2(status, kUserMappingFailed);
+      status.set(kUserMappingFailed, {kSource, __LINE__});
     }
   }
   return status.isFatal() ? nullptr : mapping_->getAddress();

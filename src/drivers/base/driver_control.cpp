@@ -124,7 +124,7 @@ void tPXIe_VXDriver::repairStorage(void (tEEPROM::*enterMode)(tStatus2&), tStatu
   if (eeprom == nullptr) {
     checkState(status);
     reportLoadFailure(status);
-    setTStatus2(status, kBadPointer);
+    status.set(kBadPointer, {kSource, __LINE__});
     return;
   }
   (eeprom->*enterMode)(status);

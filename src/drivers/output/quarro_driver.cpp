@@ -11,6 +11,8 @@
 namespace nQelVarnel100 {
 namespace {
 
+constexpr char kSource[] = "tQuarroDriver";
+
 constexpr tDeviceRegisterLayout kLayout = withDigitalIO(kControllerLayout);
 
 constexpr u32 kChannelCount = 2;
@@ -83,11 +85,12 @@ void tQuarroDriver::control(u32 code, iControlParameterBlock* in, iControlParame
 
 void tQuarroDriver::exchangeLines(const tControlRequest& request, tStatus2& status) {
   if (status.isFatal() || !checkState(status)) return;
-  if (!require(request.out != nullptr && holds(request.in, 2 * sizeof(u32), status), tOrigin::here(), status)) return;
+  if (!require(request.out != nullptr && holds(request.in, 2 * sizeof(u32), status), {kSource, __LINE__}, status))
+    return;
   if (!chipset_.hasBus()) {
     // A device can be open on a load failure alone.
     tPXIe_VXDriver::control(nDriverControl::kGetLoadFailure, nullptr, nullptr, status);
-    setTStatus2(status, kBadPointer);
+    status.set(kBadPointer, {kSource, __LINE__});
     return;
   }
 

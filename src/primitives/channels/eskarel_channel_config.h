@@ -23,10 +23,10 @@ class tEskarelChannelConfigPrimitive final : public iChannelPrimitive, public iH
   void commit(tStatus2& status) override;
   /// kArmAfterModuleError from an overrun up to the next commit.
   void arm(tStatus2& status) override;
-  void start(tStatus2& status) override { setTStatus2(status, kNotSupported); }
-  void stop(tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void start(tStatus2& status) override;
+  void stop(tStatus2& status) override;
   void disarm(tStatus2& status) override;
-  void uncommit(tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void uncommit(tStatus2& status) override;
 
   void signalEvents(tStatus2&) override {}
   void abort(tStatus2& status) override;

@@ -11,6 +11,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tPXIe_8535ChannelConfigPrimitive";
+
 using tConfig = tPXIe_8535ChannelConfigPrimitive;
 
 constexpr tDuration kSettlingTime = 100_ms;
@@ -65,7 +67,7 @@ struct tConfig::tMasks {
 
 void tConfig::setChannelSettings(const tPXIe_8535ChannelConfigData& settings, tStatus2& status) {
   if (std::ranges::any_of(settings.entries, [](const auto& entry) { return channelOf(entry) >= kChannelCount; })) {
-    setTStatus2(status, kBadSelector);
+    status.set(kBadSelector, {kSource, __LINE__});
   }
   if (status.isFatal()) return;
   dspWords_ = settings.dspWords;
@@ -118,7 +120,8 @@ void tConfig::resetFrontEnd(tStatus2& status) {
 void tConfig::checkFrontEndStatus(tStatus2& status) {
   sleepFor(kSettlingTime, status);
   for (const u32 group : kGroupCheckOrder) {
-    if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status)) setTStatus2(status, kHardwareTimeout);
+    if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status))
+      status.set(kHardwareTimeout, {kSource, __LINE__});
   }
 }
 

@@ -15,9 +15,10 @@ void copySettingsList(tSequence<T>& target, const tSequence<T>& source, tStatus2
 
 /// The same for a list with one register for each element. A longer one is kBadState and leaves the target alone.
 template <class T>
-void copySettingsList(tSequence<T>& target, const tSequence<T>& source, size_t capacity, tStatus2& status) {
+void copySettingsList(tSequence<T>& target, const tSequence<T>& source, size_t capacity, const tOrigin& tooLong,
+                      tStatus2& status) {
   if (source.size() > capacity) {
-    setTStatus2(status, kBadState);
+    status.set(kBadState, tooLong);
     return;
   }
   copySettingsList(target, source, status);

@@ -31,8 +31,8 @@ class tVibrexInputInterruptControllerPrimitive final : public iInputInterruptCon
   void setSource12Action(iSchedulerAction* action, u32 parameter, tStatus2& status) override;
 
   // These engines do not tell when a point has been converted: kNotSupported, except for a null action.
-  void setAISource13Observer(iInterruptListener*, tStatus2& status) override { setTStatus2(status, kNotSupported); }
-  void clearAISource13Observer(tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void setAISource13Observer(iInterruptListener*, tStatus2& status) override;
+  void clearAISource13Observer(tStatus2& status) override;
   void setAISource13Action(iSchedulerAction* action, tStatus2& status) override;
 
   void setSource14Listener(iInterruptListener* listener, tStatus2& status) override;

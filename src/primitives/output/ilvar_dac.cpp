@@ -11,6 +11,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tIlvarDACPrimitive";
+
 constexpr u32 kNoOutputState = 0xFFFFFFFF;
 constexpr i32 kRestingOutputState = 2;
 
@@ -23,11 +25,11 @@ constexpr u32 kRelaysSwitching = 2;
 constexpr tDuration kRelayTime = 20_ms;
 
 constexpr tTranslationRun kOutputEnables[] = {{0, 0}, {1, 1}, {2, 1}};
-constexpr tTranslator translateOutputEnable = {kOutputEnables, 0, tOrigin::here()};
+constexpr tTranslator translateOutputEnable = {kOutputEnables, 0, {kSource, __LINE__}};
 constexpr tTranslationRun kRelayCodes[] = {{0, 3}, {1, 1}, {2, 0}};
-constexpr tTranslator translateOutputState = {kRelayCodes, 1, tOrigin::here()};
+constexpr tTranslator translateOutputState = {kRelayCodes, 1, {kSource, __LINE__}};
 constexpr tTranslationRun kOutputStates[] = {{0, 2}, {1, 1}, {2, kNoOutputState}, {3, 0}};
-constexpr tTranslator translateOutputMode = {kOutputStates, kNoOutputState, tOrigin::here()};
+constexpr tTranslator translateOutputMode = {kOutputStates, kNoOutputState, {kSource, __LINE__}};
 
 }  // namespace
 
@@ -55,7 +57,7 @@ void tIlvarDACPrimitive::commit(tStatus2& status) {
 void tIlvarDACPrimitive::stop(tStatus2& status) {
   if (status.isFatal() || settings_.stopBehaviour == kHoldAtStop) return;
   if (settings_.stopBehaviour != kRestAtStop) {
-    setTStatus2(status, kBadSelector);
+    status.set(kBadSelector, {kSource, 124});
     return;
   }
   settings_.outputState = kRestingOutputState;
@@ -72,6 +74,8 @@ bool tIlvarDACPrimitive::writeSample(i16 code, tStatus2& status) {
   writeAOData(engine_, channel_, code, status);
   return true;
 }
+
+void tIlvarDACPrimitive::setSwitch(bool, tStatus2& status) { status.set(kNotSupported, {kSource, 187}); }
 
 void tIlvarDACPrimitive::enableOutput(u32 enable, tStatus2& status) {
   engine_.reg04CArray.at(channel_, status).writeBit6(enable, status);

@@ -33,7 +33,7 @@ class tIlvarDACPrimitive final : public tImplements<tIlvarDACPrimitive, iDACPrim
   void stop(tStatus2& status) override;
   void uncommit(tStatus2& status) override;
   bool writeSample(i16 code, tStatus2& status) override;
-  void setSwitch(bool, tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void setSwitch(bool, tStatus2& status) override;
 
   u32 getFaultWord() const { return faultWord_; }
   bool isFaultLineSet(tStatus2& status) { return readFaultBit(status) != 0; }

@@ -10,6 +10,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tKRX9OutputFIFOPrimitive";
+
 using tFIFO = tKRX9OutputFIFOPrimitive;
 
 /// The strobe that ends a reset empties the FIFO.
@@ -17,7 +19,7 @@ constexpr u32 kClearFIFO = 1u << 3;
 constexpr tDuration kClearTime = 700_ns;
 
 constexpr tTranslationRun kFIFOModes[] = {{0, 3, 0}};
-constexpr tTranslator translateFIFOMode = {kFIFOModes, 0, tOrigin::here()};
+constexpr tTranslator translateFIFOMode = {kFIFOModes, 0, {kSource, __LINE__}};
 
 }  // namespace
 
@@ -28,7 +30,7 @@ tFIFO::tKRX9OutputFIFOPrimitive(tOutTimerHandle& timer, tKRX9AOTranslator& trans
 }
 
 bool tFIFO::requireSettings(tStatus2& status) const {
-  if (settings_ == nullptr) setTStatus2(status, kBadPointer);
+  if (settings_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -50,7 +52,7 @@ void tFIFO::programDataLength(tStatus2& status) {
 }
 
 u32 tFIFO::writeData(const void* bytes, u32 byteCount, tStatus2& status) {
-  if (byteCount % sizeof(u16) != 0) setTStatus2(status, kBadSelector);
+  if (byteCount % sizeof(u16) != 0) status.set(kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return 0;
 
   // The map knows the data port only by its 32-bit view.

@@ -10,12 +10,14 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tKRX9OutputTimingControllerPrimitive";
+
 using tController = tKRX9OutputTimingControllerPrimitive;
 
 constexpr tTranslationRun kStartModes[] = {{0, 2, 0}};
-constexpr tTranslator translateStartMode = {kStartModes, 0, tOrigin::here()};
+constexpr tTranslator translateStartMode = {kStartModes, 0, {kSource, __LINE__}};
 constexpr tTranslationRun kUpdateSources[] = {{0, 0}, {1, 1}, {2, 1}};
-constexpr tTranslator translateUpdateSource = {kUpdateSources, 0, tOrigin::here()};
+constexpr tTranslator translateUpdateSource = {kUpdateSources, 0, {kSource, __LINE__}};
 
 /// The select code of the timer's own timebase.
 constexpr u32 kOwnTimebase = 28;
@@ -60,7 +62,7 @@ void tController::tTrackedSource::quiesce(tStatus2& status) {
 }
 
 void tController::claim(iInterruptListener*& place, iInterruptListener* holder, tStatus2& status) {
-  if (place != nullptr || holder == nullptr) setTStatus2(status, kBadState);
+  if (place != nullptr || holder == nullptr) status.set(kBadState, {kSource, __LINE__});
   if (status.isNotFatal()) place = holder;
 }
 

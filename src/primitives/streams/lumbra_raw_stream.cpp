@@ -6,6 +6,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tLumbraRawInternalStreamPrimitive";
+
 using tStream = tLumbraRawInternalStreamPrimitive;
 
 constexpr u32 kListBits = 5;
@@ -45,7 +47,7 @@ void tStream::programSources(std::span<const tInternalStreamChannel> sources, tS
     } else if (source.kind == kBoardSource) {
       selectBoardSource(source.value, status);
     } else {
-      setTStatus2(status, kBadState);
+      status.set(kBadState, {kSource, __LINE__});
     }
     writeListEntry(position, source.kind, status);
   }

@@ -8,6 +8,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tKRX9AITranslator";
+
 tTimingSignal translate(const tTimingSignal& signal, const tTranslator& terminals, tStatus2& status) {
   return {terminals(signal.terminal, status), translateBoolean(signal.polarity, status)};
 }
@@ -18,7 +20,8 @@ void tKRX9AITranslator::resetRegisterCaches(tStatus2& status) { resetAIRegisterC
 
 void tKRX9AITranslator::setDataWidth(const tFifoAdapterSettings& settings, tStatus2& status) {
   if (status.isFatal()) return;
-  if (settings.sampleBytes != sizeof(u16) && settings.sampleBytes != sizeof(u32)) setTStatus2(status, kBadSelector);
+  if (settings.sampleBytes != sizeof(u16) && settings.sampleBytes != sizeof(u32))
+    status.set(kBadSelector, {kSource, __LINE__});
   engine_.map.reg028.writeBit8(settings.sampleBytes == sizeof(u32), status);
   engine_.map.readStatusRegister(status);
 }

@@ -9,6 +9,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tKRX9InputTimingControllerPrimitive";
+
 using tController = tKRX9InputTimingControllerPrimitive;
 
 constexpr u32 kWaitCountWrappedSource = 7;
@@ -310,13 +312,13 @@ bool tController::waitForAcquisitionStart(u32 timeoutMs, u64& count, tStatus2& s
                           ? hasSource9Fired() || runEvent_.wait(timeoutMs, status)
                           : referenceTrigger_.getCallCount() != 0 || triggerEvent_.wait(timeoutMs, status);
     if (!came) {
-      if (waitTimeoutIsError_) setTStatus2(status, kFIFOOverflow);
+      if (waitTimeoutIsError_) status.set(kFIFOOverflow, {kSource, __LINE__});
       return false;
     }
     firstWaitDone_ = true;
   }
   if (aborted_) {
-    setTStatus2(status, kOperationStopped);
+    status.set(kOperationStopped, {kSource, __LINE__});
     return false;
   }
   const u64 waited = handle_.timer.reg018R.readRegister(status);
@@ -346,11 +348,11 @@ void tController::checkErrors(tStatus2& status) {
   auto& errors = handle_.timer.reg000R;
   errors.refresh(status);
   if (errors.getOverflow()) {
-    setTStatus2(status, kFIFOOverflow);
+    status.set(kFIFOOverflow, {kSource, __LINE__});
   } else if (errors.getConversionOverrun()) {
-    setTStatus2(status, getStatusBit11Error());
+    status.set(getStatusBit11Error(), {kSource, __LINE__});
   } else if (errors.getScanOverrun()) {
-    setTStatus2(status, getStatusBit15Error());
+    status.set(getStatusBit15Error(), {kSource, __LINE__});
   }
 }
 

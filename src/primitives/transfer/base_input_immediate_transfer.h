@@ -22,9 +22,9 @@ class tBaseInputImmediateTransferPrimitive
   virtual void setSettings(const tInputImmediateTransferData& settings, tStatus2& status);
   /// Attaches to the controller's notifier; kBadPointer without either.
   void commit(tStatus2& status) override;
-  void arm(tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void arm(tStatus2& status) override;
   void start(tStatus2& status) override;
-  void disarm(tStatus2& status) override { setTStatus2(status, kNotSupported); }
+  void disarm(tStatus2& status) override;
   void uncommit(tStatus2& status) override;
   virtual void abort(tStatus2& status);
   /// Null detaches.

@@ -6,6 +6,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tDirectRegisterRecordAdapter";
+
 /// Over a shadowed record of a by-identifier map.
 class tRegisterRecordAdapter final : public iRegisterAdapter {
  public:
@@ -29,7 +31,7 @@ class tDirectRegisterRecordAdapter final : public iRegisterAdapter {
  public:
   explicit tDirectRegisterRecordAdapter(tDirectRegisterRecord& record) : record_(record) {}
 
-  void setBits(tBits, u32, tStatus2& status) override { setTStatus2(status, kNotWritable); }
+  void setBits(tBits, u32, tStatus2& status) override { status.set(kNotWritable, {kSource, __LINE__}); }
   void writeBits(tBits bits, u32 value, tStatus2& status, bool) override {
     record_.writeDirectBits(bits, value, status);
   }

@@ -41,9 +41,9 @@ class iSubMapInterface {
 
 /// What the generated factories do. An object whose adapters could not be made is still returned.
 template <class tImplementation>
-tOwned<tImplementation> makeSubMapInterface(auto& map, tStatus2& status) {
+tOwned<tImplementation> makeSubMapInterface(auto& map, const tOrigin& origin, tStatus2& status) {
   tOwned<tImplementation> object = tryMake<tImplementation>(map, status);
-  if (!object) setTStatus2(status, kOutOfMemory);
+  if (!object) status.set(kOutOfMemory, origin);
   return object;
 }
 

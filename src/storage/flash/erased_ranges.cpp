@@ -4,6 +4,8 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tErasedRanges";
+
 bool tErasedRanges::contains(tRange range) const {
   return std::ranges::any_of(ranges_,
                              [&](tRange known) { return known.start <= range.start && range.end <= known.end; });
@@ -34,7 +36,7 @@ tErasedRanges::tRange tErasedRanges::takeOverlapping(tRange range) {
 }
 
 void tErasedRanges::record(tRange range, tStatus2& status) {
-  if (range.start < range.end && !ranges_.append(range)) setTStatus2(status, kMemoryFull);
+  if (range.start < range.end && !ranges_.append(range)) status.set(kMemoryFull, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

@@ -28,7 +28,8 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
   static void checkBeforeReservation(const auto& offered, tStatus2& status) {
     if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
     reportFailure(offered.synchronizerIdentifiers, status);
-    if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size()) setTStatus2(status, kBadState);
+    if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size())
+      status.set(kBadState, {kSource, __LINE__});
   }
 
   static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {

@@ -16,6 +16,8 @@ inline iSchedulerAction* findSchedulerAction(iSupervisorLookup& peers, u32 runti
 /// The optional link that makes a scheduler action the counted-event listener of a channel primitive.
 template <class tPrimitive>
 class tSchedulerActionLinker final : public tPeerLinker<iSchedulerActionSupervisor, tPrimitive> {
+  static constexpr char kSource[] = "tSchedulerActionLinker";
+
  public:
   void link(iSupervisorLookup& peers, tStatus2& status) override {
     if (this->peerID() != kNoRuntimePrimitiveID) tSchedulerActionLinker::tPeerLinker::link(peers, status);
@@ -23,7 +25,7 @@ class tSchedulerActionLinker final : public tPeerLinker<iSchedulerActionSupervis
 
   void attach(tStatus2& status) override {
     if (!this->getPeer()) return;
-    if (!this->ownPrimitive()) setTStatus2(status, kBadPointer);
+    if (!this->ownPrimitive()) status.set(kBadPointer, {kSource, __LINE__});
     if (status.isFatal()) return;
     this->ownPrimitive()->setCountedEventListener(this->getPeer()->getSchedulerAction(status), status);
   }

@@ -103,6 +103,8 @@ TEST_F(PageList, HoldsOneZeroedBlockUntilItIsFreed) {
 
   pages.allocate(100, 0, status);
   EXPECT_EQ(status.getCode(), kPagesAlreadyAllocated);
+  EXPECT_STREQ(status.getFile(), "tkrx9pagelist");
+  EXPECT_EQ(status.getLine(), 45u);
   EXPECT_EQ(pages.getSystemAddress(status), nullptr);
   releaseStatus2(status);
   EXPECT_EQ(pages.getLength(), 5000u);

@@ -112,6 +112,9 @@ TEST_F(Dispatchers, RefuseASourceThatTheyDoNotHave) {
   outTimer.acknowledgeSource(8, acknowledging);
   general.enableSource(0, true, withoutEnables);
   for (const tStatus2& refused : {enabling, acknowledging, withoutEnables}) EXPECT_EQ(refused.getCode(), kBadState);
+  EXPECT_STREQ(enabling.getFile(), "tKRX9InTimerInterruptDispatcher");
+  EXPECT_STREQ(acknowledging.getFile(), "tKRX9OutTimerInterruptDispatcher");
+  EXPECT_STREQ(withoutEnables.getFile(), "tKRX9GeneralInterruptDispatcher");
 
   const u16 none = 0, all = 0xFFFF;
   EXPECT_EQ(outTimer.handleInterrupt(&none, status), 1u);

@@ -136,12 +136,15 @@ TEST_F(InterruptProxy, GivesEachHandlerItsWordsAndAnswersTheLastResult) {
   EXPECT_EQ(status.getCode(), kSuccess);
   proxy->addHandler(&first, 12, status);
   EXPECT_EQ(status.getCode(), kBadPointer);
+  EXPECT_STREQ(status.getFile(), "tzorbelinterruptproxy");
+  EXPECT_EQ(status.getLine(), 256u);
 }
 
 TEST_F(InterruptProxy, AttachesOnceAndNeedsAllItsParts) {
   attachInterrupts();
   attachInterrupts();
   EXPECT_EQ(status.getCode(), kBadState);
+  EXPECT_STREQ(status.getFile(), "tzorbelinterruptproxy");
   EXPECT_TRUE(slot.node().isInterruptConnected());
 
   board.clearRecord();

@@ -138,7 +138,7 @@ def _implementation(interface, described, row_of, factory):
         definition += [
             "",
             f"{result} {f'{name}::' * is_own}{factory}{parameters} {{",
-            f"  return makeSubMapInterface<{name}>(map, status);",
+            f'  return makeSubMapInterface<{name}>(map, {{"{interface.class_name}", __LINE__}}, status);',
             "}",
         ]
     return declaration, definition

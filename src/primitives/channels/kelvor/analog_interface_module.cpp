@@ -8,6 +8,8 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tKelvorAnalogInterfaceChanConfigModule";
+
 void tKelvorAnalogInterfaceChanConfigModule::setRecords(const tSequence<tKelvorChannelEntry>& records,
                                                         tStatus2& status) {
   if (status.isNotFatal()) copySettingsList(records_, records, status);
@@ -21,7 +23,7 @@ void tKelvorAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
     channels |= 1u << record.channel % 32;
     bits |= static_cast<u32>(record.channelBit) << record.channel % 32;
     if (record.slot == kNoSlot) continue;
-    if (record.slot >= calibration_.firstWords.size()) setTStatus2(status, kBadState);
+    if (record.slot >= calibration_.firstWords.size()) status.set(kBadState, {kSource, __LINE__});
     if (status.isFatal()) return;
     calibration_.firstWords.at(record.slot, status).writeValue(record.calibrationA, status);
     calibration_.secondWords.at(record.slot, status).writeValue(record.calibrationB, status);

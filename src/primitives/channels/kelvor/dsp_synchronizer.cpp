@@ -11,7 +11,7 @@ void tKelvorDspSynchronizerPrimitive::setSettings(const tDspSynchronizerRecord& 
                                                   const tSequence<tDualListRecord>& tables, tStatus2& status) {
   if (status.isFatal()) return;
   index_ = record.index;
-  tKelvorDspBlock* const block = select(status);
+  tKelvorDspBlock* const block = select(status, {kSource, __LINE__});
   if (block == nullptr) return;
   block->synchronizer.setRecord(record, status);
   block->coefficients.setRecords(tables, status);
@@ -23,7 +23,7 @@ u32 tKelvorDspSynchronizerPrimitive::getChangedLanes(tStatus2& status) const {
 }
 
 u32 tKelvorDspSynchronizerPrimitive::getMaximumDelay(u32 lanes, tStatus2& status) const {
-  const tKelvorDspBlock* const block = select(status);
+  const tKelvorDspBlock* const block = select(status, {kSource, __LINE__});
   return block == nullptr ? 0 : block->coefficients.getMaximumDelay(static_cast<u8>(lanes >> firstLane()), status);
 }
 
@@ -37,7 +37,7 @@ tKelvorDspBlock* tKelvorDspSynchronizerPrimitive::select(tStatus2& status, const
 }
 
 void tKelvorDspSynchronizerPrimitive::forward(void (iTaskSteps::*step)(tStatus2&), tStatus2& status) {
-  tKelvorDspBlock* const block = select(status);
+  tKelvorDspBlock* const block = select(status, {kSource, __LINE__});
   if (block == nullptr) return;
   (block->synchronizer.*step)(status);
   (block->coefficients.*step)(status);

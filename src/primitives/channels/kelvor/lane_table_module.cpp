@@ -7,6 +7,8 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tKelvorLaneTableModule";
+
 void tKelvorLaneTableModule::setRecords(const tSequence<tKeyedWordList>& records, tStatus2& status) {
   if (status.isNotFatal()) copySettingsList(records_, records, status);
 }
@@ -15,7 +17,7 @@ void tKelvorLaneTableModule::commit(tStatus2& status) {
   reportFailure(records_, status);
   for (const tKeyedWordList& record : records_) {
     if (record.words.empty() || (u64{record.key} + 1) * lanesPerGroup_ > cache_.values.size())
-      setTStatus2(status, kBadSelector);
+      status.set(kBadSelector, {kSource, __LINE__});
   }
   if (status.isFatal()) return;
 

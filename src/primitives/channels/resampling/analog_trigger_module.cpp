@@ -9,6 +9,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tResamplingVibrexAnalogTriggerModule";
+
 struct tTriggerMode {
   bool edge;
   bool window;  // takes its levels in the other order
@@ -22,7 +24,7 @@ void tResamplingVibrexAnalogTriggerModule::commit(tStatus2& status) {
   fifoAdapter_.control.writeTriggerHold(1, status);
   if (status.isFatal() || trigger_.mode == kNoAnalogTrigger) return;
   if (static_cast<u32>(trigger_.mode) >= std::size(kModes)) {
-    setTStatus2(status, kBadSelector);
+    status.set(kBadSelector, {kSource, __LINE__});
     return;
   }
 

@@ -9,6 +9,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tKelvorDspSynchronizerModule";
+
 constexpr u32 bitOfSlot(u32 slot) { return 1u << slot % 32; }
 
 }  // namespace
@@ -39,7 +41,7 @@ void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
   changedChannels_ = 0;
   reportFailure(records_, status);
   for (const tDualListRecord& record : records_) {
-    if (record.slot >= loaded_.size()) setTStatus2(status, kBadSelector);
+    if (record.slot >= loaded_.size()) status.set(kBadSelector, {kSource, __LINE__});
     if (status.isFatal()) return;
     for (tDspCoefficientPort* port : ports_) {
       port->control.setSlot(record.slot, status);

@@ -11,6 +11,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tJastroChannelConfigPrimitive";
+
 /// The one channel configuration that leaves the module's shared selector out of the signal path.
 constexpr i32 kWithoutSelector = 1;
 
@@ -32,7 +34,7 @@ void tJastroAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
 void tJastroAnalogInterfaceChanConfigModule::program(const tJastroChannelEntry& record, tStatus2& status) {
   auto& channel = frontEnd_.channels.at(record.channel, status);
   const tRangeCaps* range = tCapsList::findRange(caps_.ranges, record.range, status);
-  if (range == nullptr) setTStatus2(status, kBadState);
+  if (range == nullptr) status.set(kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   const bool useSelector = record.channelConfiguration != kWithoutSelector;
@@ -47,7 +49,7 @@ void tJastroAnalogInterfaceChanConfigModule::program(const tJastroChannelEntry& 
   // The request goes out before the word that it applies.
   waitForFrontEnd(status);
   frontEnd_.update.writeRequest(1, status);
-  if (record.switchS != 0 && record.switchS != 1) setTStatus2(status, kBadSelector);
+  if (record.switchS != 0 && record.switchS != 1) status.set(kBadSelector, {kSource, __LINE__});
   channel.writeBit5(record.switchS, status, true);
 
   calibration_.firstWords.at(record.channel, status).writeValue(record.calibrationA, status);

@@ -10,6 +10,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tMorvikChannelConfigPrimitive";
+
 constexpr u32 kChannelCount = 8;
 constexpr size_t kTableASize = 3;
 constexpr size_t kTableBSize = 2;
@@ -28,7 +30,7 @@ void tMorvikAnalogConfigChanConfigModule::commit(tStatus2& status) {
 }
 
 void tMorvikAnalogConfigChanConfigModule::program(const tMorvikChannelEntry& record, tStatus2& status) {
-  if (record.channel >= kChannelCount) setTStatus2(status, kBadSelector);
+  if (record.channel >= kChannelCount) status.set(kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return;
   frontEnd_.channels.at(record.channel, status)
       .setBits1To0(record.configuration0, status)
@@ -52,7 +54,8 @@ void tMorvikHWTSPLowpassDigitalFilterChanConfigModule::commit(tStatus2& status) 
   const tDualListRecord& filter = records_[0];
   reportFailure(filter, status);
   // One table of the right size is enough.
-  if (tableA(filter).size() != kTableASize && tableB(filter).size() != kTableBSize) setTStatus2(status, kBadCount);
+  if (tableA(filter).size() != kTableASize && tableB(filter).size() != kTableBSize)
+    status.set(kBadCount, {kSource, __LINE__});
   for (tDspCoefficientPort& port : ports_) loadCoefficientTables(port, filter, status);
 }
 

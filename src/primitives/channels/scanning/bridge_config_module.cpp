@@ -7,6 +7,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tBridgeConfigChannelInterfaceModule";
+
 constexpr tBits kConfiguration{1, 0};
 constexpr tBits kSecondConfiguration{5, 4};
 constexpr tBits kFrontEndA{9, 8};
@@ -17,7 +19,7 @@ constexpr tBits kFlag{31};
 }  // namespace
 
 void tBridgeConfigChannelInterfaceModule::setRecords(const tSequence<tGorskChannelEntry>& records, tStatus2& status) {
-  copySettingsList(records_, records, registers_.size(), status);
+  copySettingsList(records_, records, registers_.size(), {kSource, __LINE__}, status);
 }
 
 bool tBridgeConfigChannelInterfaceModule::needsSettling(tStatus2& status) const {
@@ -42,7 +44,7 @@ void tBridgeConfigChannelInterfaceModule::commit(tStatus2& status) {
 }
 
 void tBridgeConfigChannelInterfaceModule::setFrontEnd(u32 channel, u8 valueA, u8 valueB, tStatus2& status) {
-  if (channel >= records_.size()) setTStatus2(status, kBadSelector);
+  if (channel >= records_.size()) status.set(kBadSelector, {kSource, 155});
   if (status.isFatal()) return;
   records_[channel].frontEndA = valueA;
   records_[channel].frontEndB = valueB;

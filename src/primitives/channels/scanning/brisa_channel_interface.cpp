@@ -8,6 +8,8 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tBrisaChannelInterfacePrimitive";
+
 tBrisaChannelInterfacePrimitive::tBrisaChannelInterfacePrimitive(tBrisaModuleRegMaps& maps, tAI& analogInput,
                                                                  const tDeviceCaps* caps, bool simulated,
                                                                  tStatus2& status)
@@ -52,7 +54,7 @@ void tBrisaChannelInterfacePrimitive::setTables(const tSequence<u32>& first, con
   reportFailure(first, status);
   reportFailure(second, status);
   if (first.size() != firstTable_.size() || second.size() != secondTable_.size()) {
-    setTStatus2(status, kBadCount);
+    status.set(kBadCount, {kSource, __LINE__});
     return;
   }
   std::copy(first.begin(), first.end(), firstTable_.begin());

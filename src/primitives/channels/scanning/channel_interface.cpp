@@ -8,6 +8,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tChannelInterfacePrimitive";
+
 // A command has the same bit in the command register and in the three interrupt registers.
 constexpr u32 kCommandOne = 1 << 0;
 constexpr u32 kCommandTwo = 1 << 1;
@@ -115,7 +117,8 @@ u32 tChannelInterfacePrimitive::handleInterrupt(const u16* statusWords, tStatus2
 }
 
 void tChannelInterfacePrimitive::issueCommandEight(tStatus2& status) {
-  if (!halt_.isRequested()) commandEight_.issueAndWait([&] { writeCommand(kCommandEight, status); }, status);
+  if (!halt_.isRequested())
+    commandEight_.issueAndWait([&] { writeCommand(kCommandEight, status); }, status, {kSource, 357});
 }
 
 void tChannelInterfacePrimitive::issueCommandOne(tStatus2& status) {
@@ -132,7 +135,7 @@ void tChannelInterfacePrimitive::issueCommandOne(tStatus2& status) {
 
   if (status.isNotFatal()) {
     if (listener != nullptr) listener->start();
-    if (!commandOne_.issueAndWait([&] { writeCommand(kCommandOne, status); }, status)) return;
+    if (!commandOne_.issueAndWait([&] { writeCommand(kCommandOne, status); }, status, {kSource, __LINE__})) return;
   }
   halt_.beginRun();
 }
@@ -143,7 +146,7 @@ void tChannelInterfacePrimitive::issueCommandTwo(tStatus2& status) {
 
 // The block must have finished the last run's command 2 before it takes another command 1.
 void tChannelInterfacePrimitive::waitForHalt(tStatus2& status) {
-  if (halt_.claimWait()) commandTwo_.wait(status);
+  if (halt_.claimWait()) commandTwo_.wait(status, {kSource, __LINE__});
 }
 
 void tChannelInterfacePrimitive::writeCommand(u32 command, tStatus2& status) {

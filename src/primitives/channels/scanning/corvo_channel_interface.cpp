@@ -9,6 +9,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tCorvoChannelInterfacePrimitive";
+
 constexpr tBits kCalibrationValue{23, 0};
 
 }  // namespace
@@ -37,13 +39,15 @@ void tCorvoChannelInterfacePrimitive::commit(tStatus2& status) {
   analogInput_.reg034.writeRegister(analogInputValue_, status);
   maps_.reg8A4.writeTimingMode(timingModeCode_, status);
 
-  if (resistanceConfigurations_.size() > maps_.resistanceConfiguration.size()) setTStatus2(status, kBadOffset);
+  if (resistanceConfigurations_.size() > maps_.resistanceConfiguration.size())
+    status.set(kBadOffset, {kSource, __LINE__});
   for (u32 channel = 0; channel < resistanceConfigurations_.size() && status.isNotFatal(); ++channel) {
     const u32 code = translateResistanceConfiguration(resistanceConfigurations_[channel], status);
     maps_.resistanceConfiguration.at(channel, status).writeBits1To0(code, status);
   }
 
-  writeCalibrationTriples(calibrations_, maps_.reg300Array, maps_.reg304Array, kCalibrationValue, kBadOffset, status);
+  writeCalibrationTriples(calibrations_, maps_.reg300Array, maps_.reg304Array, kCalibrationValue, kBadOffset,
+                          {kSource, __LINE__}, status);
   tChannelInterfacePrimitive::commit(status);
 }
 

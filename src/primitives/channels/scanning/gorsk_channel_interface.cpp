@@ -7,6 +7,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr char kSource[] = "tGorskChannelInterfacePrimitive";
+
 constexpr tBits kCalibrationValue{31, 0};
 constexpr tDuration kSettlingTime = 3000_us;
 
@@ -36,7 +38,8 @@ void tGorskChannelInterfacePrimitive::setChannelSettings(const tGorskChannelInte
 }
 
 void tGorskChannelInterfacePrimitive::commit(tStatus2& status) {
-  writeCalibrationTriples(calibrations_, maps_.reg0A0Array, maps_.reg0A4Array, kCalibrationValue, kBadState, status);
+  writeCalibrationTriples(calibrations_, maps_.reg0A0Array, maps_.reg0A4Array, kCalibrationValue, kBadState,
+                          {kSource, __LINE__}, status);
   if (status.isFatal()) return;
   setSettlingTime(bridges_.needsSettling(status) ? std::optional(kSettlingTime) : std::nullopt);
   tChannelInterfacePrimitive::commit(status);

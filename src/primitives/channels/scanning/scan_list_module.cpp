@@ -8,15 +8,17 @@
 
 namespace nQelPellam100 {
 
+constexpr char kSource[] = "tScanListChannelInterfaceModule";
+
 tScanListChannelInterfaceModule::tScanListChannelInterfaceModule(tRegister& countRegister,
                                                                  iRegisterArray& entryRegisters,
                                                                  const tDeviceCaps* caps, tStatus2& status)
     : countRegister_(countRegister), entryRegisters_(entryRegisters), caps_(caps) {
-  if (caps == nullptr || caps->intervals.empty()) setTStatus2(status, kBadPointer);
+  if (caps == nullptr || caps->intervals.empty()) status.set(kBadPointer, {kSource, __LINE__});
 }
 
 void tScanListChannelInterfaceModule::setEntries(const tSequence<tChannelInterfaceEntry>& entries, tStatus2& status) {
-  copySettingsList(entries_, entries, entryRegisters_.size(), status);
+  copySettingsList(entries_, entries, entryRegisters_.size(), {kSource, __LINE__}, status);
 }
 
 void tScanListChannelInterfaceModule::commit(tStatus2& status) {
@@ -35,7 +37,7 @@ void tScanListChannelInterfaceModule::program(tRegister& target, const tChannelI
 
   const tRangeCaps* interval = tCapsList::findRange(caps_->intervals, entry.range, status);
   if (interval == nullptr) {
-    setTStatus2(status, kBadState);
+    status.set(kBadState, {kSource, __LINE__});
     return;
   }
   target.setBits(kGain, interval->code, status);
