@@ -6,8 +6,6 @@ import sys
 from pathlib import Path
 
 SOURCES = Path(__file__).resolve().parent.parent / "src"
-# A status declared in the file or its header: a parameter, a local or a member.
-DECLARED = re.compile(r"\btStatus2?(?:View)?\s*[&*]?\s*(\w+)\s*[;,)=({]")
 COMMENT = re.compile(r"//.*")
 
 
@@ -21,28 +19,22 @@ def arguments(text, start):
     return None
 
 
-def has_top_level_comma(text):
-    depth = 0
+
+def top_level_commas(text):
+    depth, count = 0, 0
     for char in text:
         depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(char, 0)
-        if char == "," and depth == 0:
-            return True
-    return False
+        count += char == "," and depth == 0
+    return count
 
 
 def faults():
     for path in sorted(p for p in SOURCES.rglob("*") if p.suffix in (".h", ".cpp")):
         text = "\n".join(COMMENT.sub("", line) for line in path.read_text().splitlines())
-        header = path.with_suffix(".h")
-        names = set(DECLARED.findall(text))
-        if header != path and header.exists():
-            names |= set(DECLARED.findall(header.read_text()))
-        if not names:
-            continue
-        receiver = "|".join(sorted(map(re.escape, names)))
-        for match in re.finditer(rf"(?<![\w.>])(?:{receiver})\s*(?:\.|->)\s*set\s*\(", text):
+        # The status and the code alone: the origin would default to the compiler's path.
+        for match in re.finditer(r"(?<![\w.>:])setTStatus2\s*\(", text):
             inner = arguments(text, match.end() - 1)
-            if inner is not None and inner.strip() and not has_top_level_comma(inner):
+            if inner is not None and top_level_commas(inner) < 2:
                 number = text.count("\n", 0, match.start()) + 1
                 yield f"{path.relative_to(SOURCES.parent)}:{number}: name the origin of {inner.strip()}"
 

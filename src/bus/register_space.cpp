@@ -36,7 +36,7 @@ void tRegisterSpace::map(iDevice& node, u32 length, bool simulated, tStatus2& st
 
   if (base_ == nullptr || address_ == 0 || status.isFatal()) {
     unmap();
-    status.set(kMemoryFull, {kSource, __LINE__});
+    setTStatus2(status, kMemoryFull, {kSource, __LINE__});
   }
 }
 

@@ -143,7 +143,7 @@ struct tZorbelKRX9Bus::tBlocks {
 tZorbelKRX9Bus::tZorbelKRX9Bus(bool simulated, iDevice& node, const tRegisterLayouts& layouts, const tGUID& deviceGUID,
                                tStatus2& status)
     : simulated_(simulated), deviceGUID_(deviceGUID), dma_(tDMAConfiguration::tAddressing::k64Bit) {
-  if (layouts.empty() || layouts.front() == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (layouts.empty() || layouts.front() == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   reportFailure(layouts, status);
   if (status.isFatal()) return;
   const tDeviceRegisterLayout& first = *layouts.front();
@@ -168,7 +168,7 @@ void tZorbelKRX9Bus::identifyBridge(size_t layoutCount, tStatus2& status) {
   } else {
     bridge_ = {base, u64{1} << (readRegister<u32>(base + kWindowSizeRegister) & kWindowSizeLog2Mask)};
   }
-  if (bridge_.read32(kSignatureRegister) != kSignature) status.set(kHardwareTimeout, {kSource, __LINE__});
+  if (bridge_.read32(kSignatureRegister) != kSignature) setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
 }
 
 void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
@@ -181,7 +181,7 @@ void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
 
   // These numbers come from the device, and every channel is written to as it is built.
   if (offsetOf(count - 1) + tTambDMAChannelControl::kRegisterSpan > space_.getLength())
-    status.set(kHardwareTimeout, {kSource, __LINE__});
+    setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
 
   queue_ = make<tZorbelInterruptQueue>(status, bridge_, dma_, noCheck, count, status);
   channels_.reserveWithStatus(count, status);
@@ -214,7 +214,7 @@ void tZorbelKRX9Bus::seedStreamCircuits(tStatus2& status) {
 }
 
 tZorbelDMAChannel* tZorbelKRX9Bus::getDMAChannel(u32 number, tStatus2& status) const {
-  if (number >= channels_.size()) status.set(kBadState, {kSource, __LINE__});
+  if (number >= channels_.size()) setTStatus2(status, kBadState, {kSource, __LINE__});
   return status.isFatal() ? nullptr : channels_[number];
 }
 
@@ -268,7 +268,7 @@ tTriggers* tZorbelKRX9Bus::getTriggers(tStatus2& status) const {
 
 tStatusPushMemoryManager* tZorbelKRX9Bus::getStatusPushManager(tStatus2& status) const {
   if (!statusPushManagers_.empty()) return statusPushManagers_[0];
-  status.set(kBadState, {kSource, __LINE__});
+  setTStatus2(status, kBadState, {kSource, __LINE__});
   return nullptr;
 }
 

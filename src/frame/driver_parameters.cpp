@@ -36,7 +36,7 @@ void tGlobalDriverParametersImpl::getParameter(const tDriverParameter& parameter
   } else {
     insert(parameter.name, value);
   }
-  if (insertionFailed_) status.set(kMemoryFull, {kSource, __LINE__});
+  if (insertionFailed_) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
 }
 
 tGlobalDriverParametersImpl::tEntry* tGlobalDriverParametersImpl::find(std::u16string_view name) {

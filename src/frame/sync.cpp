@@ -11,7 +11,7 @@ void tSyncObject::open(const tSyncParameters& parameters, tStatus2& status) {
 }
 
 bool tSyncObject::requireOpen(tStatus2& status) const {
-  if (!isOpen()) status.set(kBadPointer, {kSource, __LINE__});
+  if (!isOpen()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return isOpen();
 }
 

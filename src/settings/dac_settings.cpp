@@ -35,7 +35,7 @@ void tAORefactorDACSettings::checkContainers(tStatus2& status) const {
 const tDACChannelRecord* tAORefactorDACSettings::getChannelRecord(u32 index, tStatus2& status) const {
   if (status.isNotFatal()) checkContainers(status);
   if (index < channels.size()) return &channels[index];
-  status.set(kBadSelector, {kSource, __LINE__});
+  setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return nullptr;
 }
 

@@ -51,7 +51,7 @@ tVXNonVolatileMemory::tVXNonVolatileMemory(tMemoryLayout layout, const tDeviceCa
   const tRow& row = tRow::of(layout);
   buildFlash(row, caps, ports, simulated, status);
   if (row.tmp101Port) sensor_ = make<tTMP101TemperatureSensor>(status, ports, *row.tmp101Port, simulated, status);
-  if (row.hasCalibrationPWM && boardServices == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (row.hasCalibrationPWM && boardServices == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return;
   if (row.hasCalibrationPWM) calibrationPWM_ = make<tKRX9CalibrationPWMPrimitive>(status, *boardServices);
 

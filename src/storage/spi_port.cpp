@@ -38,7 +38,7 @@ void tSPIPort::release(tStatus2& status) {
 }
 
 bool tSPIPort::isUsable(tStatus2& status) const {
-  if (window_ == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (window_ == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

@@ -7,7 +7,7 @@ void tDeviceGUIDMap::add(const tGUID& deviceGUID, tAccessoryManager* manager, tS
   const tLockGuard guard(lock_, status);
   if (!guard || find(deviceGUID)) return;
   // Only this addition's failure counts: a driver that is refused will not unregister.
-  if (!entries_.append({deviceGUID, manager})) status.set(kMemoryFull, {kSource, __LINE__});
+  if (!entries_.append({deviceGUID, manager})) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
 }
 
 void tDeviceGUIDMap::remove(const tGUID& deviceGUID, tStatus2& status) {

@@ -7,7 +7,7 @@ namespace nQelPellam100 {
 constexpr char kSource[] = "tkrx9pagelist";
 
 void tKRX9PageList::allocate(u64 length, u32 flags, tStatus2& status) {
-  if (!block_.isEmpty()) status.set(kPagesAlreadyAllocated, {kSource, 45});
+  if (!block_.isEmpty()) setTStatus2(status, kPagesAlreadyAllocated, {kSource, 45});
   if (status.isFatal()) return;
   withRecord(status, [&](tStatus& record) { block_.allocate(length, flags | kZeroedMemory, kPageSize, record); });
   if (status.isNotFatal()) length_ = length;

@@ -11,7 +11,7 @@ constexpr char kSource[] = "tzorbelinterruptproxy";
 tZorbelInterruptProxy::tZorbelInterruptProxy(tZorbelInterruptQueue* queue, iPlatformDevice* device,
                                              const tBridgeWindow* window, bool simulated, tStatus2& status)
     : queue_(queue), device_(device), window_(window), simulated_(simulated) {
-  if (queue == nullptr || device == nullptr || window == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (queue == nullptr || device == nullptr || window == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
 }
 
 tZorbelInterruptProxy::~tZorbelInterruptProxy() {
@@ -22,7 +22,7 @@ tZorbelInterruptProxy::~tZorbelInterruptProxy() {
 
 void tZorbelInterruptProxy::addHandler(iInterruptHandler* handler, u32 byteOffset, tStatus2& status) {
   if (status.isFatal()) return;
-  if (find(handler) != nullptr) status.set(kBadPointer, {kSource, 256});
+  if (find(handler) != nullptr) setTStatus2(status, kBadPointer, {kSource, 256});
   handlers_.append({handler, byteOffset}, status);
 }
 
@@ -33,7 +33,7 @@ void tZorbelInterruptProxy::removeHandler(iInterruptHandler* handler, tStatus2& 
 }
 
 void tZorbelInterruptProxy::attach(tStatus2& status) {
-  if (isAttached()) status.set(kBadState, {kSource, __LINE__});
+  if (isAttached()) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   connection_ = device_->connectInterrupt(iPlatformDevice::kAnyInterrupt, iPlatformDevice::kSharedInterrupt, &check_,

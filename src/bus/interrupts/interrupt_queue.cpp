@@ -19,7 +19,8 @@ constexpr u32 kMoreFollow = 1u << 30;
 tZorbelInterruptQueue::tZorbelInterruptQueue(const tBridgeWindow& window, tDMAConfiguration& dma, bool noCheck,
                                              u32 sourceCount, tStatus2& status)
     : ring_(window, dma, noCheck, status) {
-  if (status.isNotFatal() && !sourceHandlers_.resize(sourceCount)) status.set(kMemoryFull, {kSource, __LINE__});
+  if (status.isNotFatal() && !sourceHandlers_.resize(sourceCount))
+    setTStatus2(status, kMemoryFull, {kSource, __LINE__});
 }
 
 void tZorbelInterruptQueue::setMainHandler(iStatusBlockHandler* handler, tStatus2& status) {

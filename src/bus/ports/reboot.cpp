@@ -64,7 +64,7 @@ void runSequence(const tBridgeWindow& bridge, const tSidebandSequence& sequence,
 }
 
 void setUpLink(const tBridgeWindow& bridge, tStatus2& status) {
-  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) status.set(kBadState, {kSource, __LINE__});
+  if ((bridge.read32(kLinkStatus) & kLinkUp) != kLinkUp) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   for (const auto& [offset, value] : kLinkSetup) bridge.write32(offset, value);
 }

@@ -65,7 +65,7 @@ void tController::attachDMAChannel(tStatus2& status) {
   u64 slots = 1;
   while (slots * recordBytes < minimumRingBytes_) slots *= 2;
   if (getDataBytes() < u64{parameters_.valuesPerSample} * sizeof(u32) || slots * recordBytes > kLargestRing) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
     return;
   }
 
@@ -82,7 +82,7 @@ void tController::releaseDMAChannel(tStatus2& status) {
 }
 
 void tController::setSampleBuffer(tKRX9PageList& pages, tStatus2& status) {
-  if (pages.getLength() < ringBytes_) status.set(kBadState, {kSource, __LINE__});
+  if (pages.getLength() < ringBytes_) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   withRecord(status,
              [&](tStatus& record) { map_.map(pages.getBlock(), 0, ringBytes_, tDMADirection::kFromDevice, record); });
@@ -109,9 +109,9 @@ inline bool tController::recordsFitRing() const {
 
 void tController::configureStreamCircuit(tStatus2& status) {
   if (parameters_.sampleWaitMode > tWaitMode::kEvent || parameters_.dataWaitMode > tWaitMode::kEvent) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
-  if (!recordsFitRing()) status.set(kBadState, {kSource, __LINE__});
+  if (!recordsFitRing()) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   sampleWait_.mode = parameters_.sampleWaitMode;
   dataWait_.mode = parameters_.dataWaitMode;
@@ -142,7 +142,7 @@ void tController::restoreStreamCircuit(tStatus2& status) {
 // ---- Start and stop
 
 void tController::configureStatusPush(tStatus2& status) {
-  if (ring_ == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (ring_ == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   std::memset(ring_, 0, ringBytes_);
   abort_ = false;
@@ -211,7 +211,7 @@ inline bool tController::waitForSample(u32 staleCounter, tTransferDeadline& dead
     return (statusWord & kCounterMask) != staleCounter;
   });
   lastCounter_ = statusWord & kCounterMask;
-  if (result == tWaitResult::kTimedOut) status.set(kOperationTimeout, {kSource, __LINE__});
+  if (result == tWaitResult::kTimedOut) setTStatus2(status, kOperationTimeout, {kSource, __LINE__});
   return result == tWaitResult::kMet;
 }
 
@@ -227,7 +227,7 @@ bool tController::waitForRecord(const u8* record, u64 byteCount, tTransferDeadli
   if (dataWait_.mode == tWaitMode::kEvent) hardware_.dmaChannel.writeRegister0x90(byteCount, status);
   const tWaitResult result = dataWait_.until(deadline, [&] { return isRecordComplete(record); });
   if (result == tWaitResult::kMet) return true;
-  if (result == tWaitResult::kTimedOut) status.set(kOperationTimeout, {kSource, __LINE__});
+  if (result == tWaitResult::kTimedOut) setTStatus2(status, kOperationTimeout, {kSource, __LINE__});
 
   // What kept the record from coming says more than the time-out.
   tStatus2 cause;
@@ -242,7 +242,7 @@ inline void tController::copyValues(const u8* record, void* values, tStatus2& st
   } else if (parameters_.valueBytes == sizeof(u16)) {
     copyLowParts<u16>(record, parameters_.valuesPerSample, values);
   } else {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
 }
 
@@ -250,14 +250,14 @@ void tController::checkForSkip(tStatus2& status) const {
   if (readsSinceStart_ < parameters_.skipThreshold) return;
   const u32 arrived = samplesBetween(expectedCounter_, lastCounter_);
   if (parameters_.preCount && arrived == 0) {
-    status.set(kNoNewSampleWarning, {kSource, __LINE__});
+    setTStatus2(status, kNoNewSampleWarning, {kSource, __LINE__});
   } else if (arrived != 1) {
     reportLate(kSamplesMissed, parameters_.skipIsWarning, status, {kSource, __LINE__});
   }
 }
 
 u32 tController::readSample(void* values, u32 timeoutMs, tStatus2& status) {
-  if (statusWord_ == nullptr || !recordsFitRing()) status.set(kBadState, {kSource, __LINE__});
+  if (statusWord_ == nullptr || !recordsFitRing()) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return 0;
   u32 statusWord = *statusWord_;
   resolveErrors(statusWord, parameters_.errorMask, status);
@@ -287,7 +287,7 @@ u32 tController::readSample(void* values, u32 timeoutMs, tStatus2& status) {
 }
 
 void tController::checkErrors(tStatus2& status) {
-  if (statusWord_ == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (statusWord_ == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
   tTransferDeadline deadline(errorCheckTimeoutMs_);
   u32 statusWord = *statusWord_;

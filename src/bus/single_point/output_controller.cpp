@@ -11,7 +11,7 @@ constexpr char kSource[] = "tZorbelOutputHWTSPController";
 using tController = tZorbelOutputHWTSPController;
 
 void tController::configure(tStatus2& status) {
-  if (parameters_.waitMode == tWaitMode::kUnsupported) status.set(kBadSelector, {kSource, __LINE__});
+  if (parameters_.waitMode == tWaitMode::kUnsupported) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return;
   wait_.mode = parameters_.waitMode;
   statusPush_.addRegister(kStatusPushChannel, kEndOfPushList, 0, status);
@@ -33,11 +33,11 @@ void tController::start(tStatus2& status) {
 void tController::stop(tStatus2& status) { statusPush_.disableChannel(kStatusPushChannel, status); }
 
 void tController::reportIfLate(i32 error, i32 warning, tStatus2& status) const {
-  if (isPastThreshold()) status.set(parameters_.lateIsWarning ? warning : error, {kSource, __LINE__});
+  if (isPastThreshold()) setTStatus2(status, parameters_.lateIsWarning ? warning : error, {kSource, __LINE__});
 }
 
 u32 tController::waitForUpdate(tStatus2& status) {
-  if (!isConfigured()) status.set(kBadPointer, {kSource, __LINE__});
+  if (!isConfigured()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return 0;
 
   const bool byEvent = wait_.mode == tWaitMode::kEvent;
@@ -45,7 +45,7 @@ u32 tController::waitForUpdate(tStatus2& status) {
   u8 after = before;
   tTransferDeadline deadline(timeoutMs_);
   const tWaitResult result = wait_.until(deadline, [&] { return (after = readTail()) != before; });
-  if (result == tWaitResult::kTimedOut) status.set(kOperationTimeout, {kSource, __LINE__});
+  if (result == tWaitResult::kTimedOut) setTStatus2(status, kOperationTimeout, {kSource, __LINE__});
   if (status.isFatal() || (byEvent && result == tWaitResult::kAborted)) return 0;
 
   if (lastTail_ != before) reportIfLate(kSampleClockMissed, kSampleClockMissedWarning, status);

@@ -23,7 +23,7 @@ tStatusPushMemoryManager::tStatusPushMemoryManager(bool simulated, tKrxEndpointR
 
   const u32 channelCount = simulated ? kSimulatedChannelCount : registers_.getChannelCount(status);
   entriesPerChannel_ = simulated ? kSimulatedEntriesPerChannel : registers_.getEntriesPerChannel(status);
-  if (!entryCounts_.resize(channelCount)) status.set(kMemoryFull, {kSource, __LINE__});
+  if (!entryCounts_.resize(channelCount)) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
   channelCount_ = entryCounts_.size();
 }
 
@@ -42,11 +42,11 @@ void tStatusPushMemoryManager::setPages(tKRX9PageList& pages, tStatus2& status) 
 }
 
 void tStatusPushMemoryManager::enableChannel(u32 channel, tStatus2& status) {
-  if (channel >= tStatusPushRegisterAdapter::kChannelRegisters) status.set(kBadSelector, {kSource, __LINE__});
+  if (channel >= tStatusPushRegisterAdapter::kChannelRegisters) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (!checkChannel(channel, status, {kSource, __LINE__})) return;
   const tKernelLockGuard guard(mutex_);
   if (isEnabled(channel)) {
-    status.set(kResourceBusy, {kSource, __LINE__});
+    setTStatus2(status, kResourceBusy, {kSource, __LINE__});
     return;
   }
 
@@ -73,12 +73,12 @@ void tStatusPushMemoryManager::addRegister(u32 channel, u32 sizeCode, u16 addres
   const tKernelLockGuard guard(mutex_);
   u32& count = entryCounts_[channel];
   if (isEnabled(channel)) {
-    status.set(kResourceBusy, {kSource, __LINE__});
+    setTStatus2(status, kResourceBusy, {kSource, __LINE__});
   } else if (count < entriesPerChannel_) {
     registers_.programEntry(channel, entriesPerChannel_, count, sizeCode, address, status);
     if (status.isNotFatal() && sizeCode != kEndOfPushList) ++count;
   } else if (sizeCode != kEndOfPushList) {
-    status.set(kBadCount, {kSource, __LINE__});
+    setTStatus2(status, kBadCount, {kSource, __LINE__});
   }
 }
 
@@ -87,7 +87,7 @@ void tStatusPushMemoryManager::fillChannel(u32 channel, u32 value, tStatus2& sta
   if (area == nullptr) return;
   const tKernelLockGuard guard(mutex_);
   if (isEnabled(channel)) {
-    status.set(kResourceBusy, {kSource, __LINE__});
+    setTStatus2(status, kResourceBusy, {kSource, __LINE__});
     return;
   }
   const u32 words = std::min(entryCounts_[channel] + kFrameWords, getStride());
@@ -108,8 +108,8 @@ void tStatusPushMemoryManager::readSnapshot(u32 channel, std::span<u32> words, t
   const volatile u32* const area = getArea(channel, status, {kSource, 245});
   if (area == nullptr) return;
   const u32 count = entryCounts_[channel] + kFrameWords;
-  if (count > getStride()) status.set(kBadSelector, {kSource, __LINE__});
-  if (count > words.size()) status.set(kBadCount, {kSource, __LINE__});
+  if (count > getStride()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
+  if (count > words.size()) setTStatus2(status, kBadCount, {kSource, __LINE__});
 
   // The endpoint writes from the first word to the last, so equal counts prove a whole update only when read backwards.
   pollUntil({.limit = 1_s}, status, [&] {
@@ -132,7 +132,8 @@ bool tStatusPushMemoryManager::checkChannel(u32 channel, tStatus2& status, const
 }
 
 volatile u32* tStatusPushMemoryManager::getArea(u32 channel, tStatus2& status, const tOrigin& origin) const {
-  if (checkChannel(channel, status, origin) && buffer_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (checkChannel(channel, status, origin) && buffer_ == nullptr)
+    setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isFatal() ? nullptr : buffer_ + channel * getStride();
 }
 

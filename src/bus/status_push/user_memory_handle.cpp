@@ -49,14 +49,14 @@ void tKRX9UserMemoryHandle::copyMemoryBlockRef(const tMemoryBlock& source, tStat
 void* tKRX9UserMemoryHandle::map(tStatus2& status) {
   if (status.isFatal()) return nullptr;
   if (mapping_ != nullptr) {
-    if (!mapping_->belongsToCaller()) status.set(kMappedByOtherProcess, {kSource, __LINE__});
+    if (!mapping_->belongsToCaller()) setTStatus2(status, kMappedByOtherProcess, {kSource, __LINE__});
   } else if (getSize() == 0) {
-    status.set(kNoPagesToMap, {kSource, __LINE__});
+    setTStatus2(status, kNoPagesToMap, {kSource, __LINE__});
   } else {
     mapping_ = tryMake<tMapping>(block_);
     if (mapping_ == nullptr || mapping_->getAddress() == nullptr) {
       mapping_.reset();
-      status.set(kUserMappingFailed, {kSource, __LINE__});
+      setTStatus2(status, kUserMappingFailed, {kSource, __LINE__});
     }
   }
   return status.isFatal() ? nullptr : mapping_->getAddress();

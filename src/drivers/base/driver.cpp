@@ -252,13 +252,13 @@ void tPXIe_VXDriver::reset(bool withReboot, tStatus2& status) {
 }
 
 bool tPXIe_VXDriver::requireCaps(tStatus2& status) const {
-  if (caps_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (caps_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
 void tPXIe_VXDriver::recordLoadFailure(i32 code, tStatus2& status) {
   if (status.isFatal() || hasLoadFailure() || code == kSuccess) return;
-  if (resourcePool_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (resourcePool_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   unpublishDevice(status);
   auto pool = make<tDriverLoadFailureResourcePool>(status, code);
   if (status.isFatal()) return;

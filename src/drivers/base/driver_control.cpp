@@ -124,7 +124,7 @@ void tPXIe_VXDriver::repairStorage(void (tEEPROM::*enterMode)(tStatus2&), tStatu
   if (eeprom == nullptr) {
     checkState(status);
     reportLoadFailure(status);
-    status.set(kBadPointer, {kSource, __LINE__});
+    setTStatus2(status, kBadPointer, {kSource, __LINE__});
     return;
   }
   (eeprom->*enterMode)(status);

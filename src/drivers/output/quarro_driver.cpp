@@ -90,7 +90,7 @@ void tQuarroDriver::exchangeLines(const tControlRequest& request, tStatus2& stat
   if (!chipset_.hasBus()) {
     // A device can be open on a load failure alone.
     tPXIe_VXDriver::control(nDriverControl::kGetLoadFailure, nullptr, nullptr, status);
-    status.set(kBadPointer, {kSource, __LINE__});
+    setTStatus2(status, kBadPointer, {kSource, __LINE__});
     return;
   }
 

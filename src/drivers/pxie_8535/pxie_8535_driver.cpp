@@ -266,7 +266,7 @@ void tDriver::reachFlashWhileClosed(tStatus2& status) {
   if (!chipset_.hasBus()) createBus(status);
   createEEPROM(status);
   if (storageStatus_ == kMemoryFull || storageStatus_ == kOutOfMemory) {
-    status.set(std::exchange(storageStatus_, kSuccess), {kSource, __LINE__});
+    setTStatus2(status, std::exchange(storageStatus_, kSuccess), {kSource, __LINE__});
     storage_.reset();
   }
 }

@@ -25,7 +25,7 @@ void addRoutables(tRoutingDeviceNode& node, const tRoutableLayout& layout, const
 void createRoutingDeviceNode(tRoutingFamily family, iDevice* device, const tGUID& deviceGUID,
                              std::span<iRoutableResource* const> routables, u32 terminalSetsMask, tStatus2& status) {
   const tRoutingData& data = routingDataOf(family);
-  if (routables.size() != data.layout.records.size()) status.set(kBadCount, {kSource, __LINE__});
+  if (routables.size() != data.layout.records.size()) setTStatus2(status, kBadCount, {kSource, __LINE__});
   tOwned<tRoutingDeviceNode> node = make<tRoutingDeviceNode>(status, status);
   if (node == nullptr) return;
   node->setGeneratorVersion(kRoutingGeneratorVersion, status);

@@ -24,7 +24,7 @@ constexpr u16 kSampleInterrupt = 1 << 8;
 tChannels::tEskarelChannelConfigPrimitive(tEskarelInputControlRegMap& registers, const tDeviceCaps* caps,
                                           tStatus2& status)
     : registers_(registers), channelCount_(caps != nullptr ? caps->channelCount : 0) {
-  if (caps == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (caps == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 void tChannels::setChannelSettings(const tEskarelChannelConfigData& settings, tStatus2& status) {
@@ -36,7 +36,7 @@ void tChannels::setChannelSettings(const tEskarelChannelConfigData& settings, tS
 
 void tChannels::commit(tStatus2& status) {
   reportFailure(settings_.entryGroups, status);
-  if (settings_.entryGroups.size() < channelCount_) status.set(kBadState, {kSource, __LINE__});
+  if (settings_.entryGroups.size() < channelCount_) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   registers_.mode.writeRegister(settings_.modeValue, status);
@@ -50,7 +50,7 @@ void tChannels::commit(tStatus2& status) {
 void tChannels::writeList(u32 channel, tStatus2& status) {
   const tSequence<tEskarelChannelEntry>& entries = settings_.entryGroups[channel];
   reportFailure(entries, status);
-  if (entries.size() > kMaxEntries) status.set(kBadState, {kSource, __LINE__});
+  if (entries.size() > kMaxEntries) setTStatus2(status, kBadState, {kSource, __LINE__});
   for (const tEskarelChannelEntry& entry : entries) {
     registers_.channels.at(channel, status)
         .setBit30(entry.word0, status)
@@ -62,7 +62,7 @@ void tChannels::writeList(u32 channel, tStatus2& status) {
 }
 
 void tChannels::arm(tStatus2& status) {
-  if (errorLatched_) status.set(kArmAfterModuleError, {kSource, __LINE__});
+  if (errorLatched_) setTStatus2(status, kArmAfterModuleError, {kSource, __LINE__});
   if (status.isFatal()) return;
   registers_.command.setAcknowledgeOverrun(1, status).writeEnableOverrun(1, status);
   registers_.readStatusRegister(status);
@@ -75,11 +75,11 @@ void tChannels::arm(tStatus2& status) {
   sink->start();
 }
 
-void tChannels::start(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tChannels::start(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
-void tChannels::stop(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tChannels::stop(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
-void tChannels::uncommit(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tChannels::uncommit(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
 void tChannels::disarm(tStatus2& status) {
   if (status.isFatal()) return;
@@ -96,7 +96,7 @@ void tChannels::disarm(tStatus2& status) {
 }
 
 bool tChannels::requireSampleEvents(tStatus2& status) const {
-  if (committedEventMode_ != kEverySample) status.set(kBadState, {kSource, __LINE__});
+  if (committedEventMode_ != kEverySample) setTStatus2(status, kBadState, {kSource, __LINE__});
   return status.isNotFatal();
 }
 

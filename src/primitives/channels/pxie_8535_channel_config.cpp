@@ -67,7 +67,7 @@ struct tConfig::tMasks {
 
 void tConfig::setChannelSettings(const tPXIe_8535ChannelConfigData& settings, tStatus2& status) {
   if (std::ranges::any_of(settings.entries, [](const auto& entry) { return channelOf(entry) >= kChannelCount; })) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
   if (status.isFatal()) return;
   dspWords_ = settings.dspWords;
@@ -121,7 +121,7 @@ void tConfig::checkFrontEndStatus(tStatus2& status) {
   sleepFor(kSettlingTime, status);
   for (const u32 group : kGroupCheckOrder) {
     if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status))
-      status.set(kHardwareTimeout, {kSource, __LINE__});
+      setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
   }
 }
 

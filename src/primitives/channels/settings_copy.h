@@ -18,7 +18,7 @@ template <class T>
 void copySettingsList(tSequence<T>& target, const tSequence<T>& source, size_t capacity, const tOrigin& tooLong,
                       tStatus2& status) {
   if (source.size() > capacity) {
-    status.set(kBadState, tooLong);
+    setTStatus2(status, kBadState, tooLong);
     return;
   }
   copySettingsList(target, source, status);

@@ -38,13 +38,13 @@ void tController::setSource12Action(iSchedulerAction* action, u32, tStatus2& sta
 }
 
 void tController::setAISource13Observer(iInterruptListener*, tStatus2& status) {
-  status.set(kNotSupported, {kSource, __LINE__});
+  setTStatus2(status, kNotSupported, {kSource, __LINE__});
 }
 
-void tController::clearAISource13Observer(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tController::clearAISource13Observer(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
 void tController::setAISource13Action(iSchedulerAction* action, tStatus2& status) {
-  if (action != nullptr) status.set(kNotSupported, {kSource, 325});
+  if (action != nullptr) setTStatus2(status, kNotSupported, {kSource, 325});
 }
 
 void tController::setSource14Listener(iInterruptListener* listener, tStatus2& status) {
@@ -58,7 +58,7 @@ i32 tController::getStatusBit15Error() const { return kScanOverrun; }
 bool tController::waitForAcquisitionStart(u32 timeoutMs, u64&, tStatus2& status) {
   if (status.isFatal()) return false;
   if (referenceEvent_.wait(timeoutMs, status)) return true;
-  if (overflowed_) status.set(kFIFOOverflow, {kSource, __LINE__});
+  if (overflowed_) setTStatus2(status, kFIFOOverflow, {kSource, __LINE__});
   return false;
 }
 

@@ -73,7 +73,7 @@ void tEngine::commit(tStatus2& status) {
   const tClock clock = timing().externalReference == 0 ? tClock::kOnboard : tClock::kExternal;
   if (registers_.clockState.readReady(status) == 0) {
     resetEngine(clock, true, status);
-    if (!isRunning(status)) status.set(kInvalidConfiguration, {kSource, __LINE__});
+    if (!isRunning(status)) setTStatus2(status, kInvalidConfiguration, {kSource, __LINE__});
   }
   setEngineEnables(status);
   programTimingAndTriggers(status);
@@ -134,7 +134,7 @@ void tEngine::uncommit(tStatus2& status) {
 }
 
 void tEngine::checkEngineError(tStatus2& status) {
-  if (status.isNotFatal() && registers_.state.readError(status) != 0) status.set(kEngineFault, {kSource, 378});
+  if (status.isNotFatal() && registers_.state.readError(status) != 0) setTStatus2(status, kEngineFault, {kSource, 378});
 }
 
 u64 tEngine::getSamplePosition(tStatus2& status) {
@@ -189,7 +189,8 @@ void tEngine::selectClock(tClock clock, tStatus2& status) {
   }
   const bool ended = pollUntil({.limit = 1_s, .onTimeout = kPLLLockTimeout}, status,
                                [&] { return registers_.clockState.readSwitching(status) == 0; });
-  if (ended && registers_.clockState.readSwitched(status) == 0) status.set(kPLLLockTimeout, {kSource, __LINE__});
+  if (ended && registers_.clockState.readSwitched(status) == 0)
+    setTStatus2(status, kPLLLockTimeout, {kSource, __LINE__});
 }
 
 void tEngine::setEngineEnables(tStatus2& status) {
@@ -262,12 +263,12 @@ void tEngine::programSampleClock(tStatus2& status) {
   rateBlock_.reg004.writeRegister(words.blockWord6, status);
   rateBlock_.reg008.writeBit0(1, status);
 
-  if ((words.blockWord3 & kWord3Overflow) != 0) status.set(kTimingValueOutOfRange, {kSource, __LINE__});
+  if ((words.blockWord3 & kWord3Overflow) != 0) setTStatus2(status, kTimingValueOutOfRange, {kSource, __LINE__});
   registers_.reg080.writeBits4To0(words.blockWord3, status);
   registers_.reg038.writeRegister(words.blockWord0 - 1, status);
-  if (words.blockWord1 > kLargestHalfWord) status.set(kTimingValueOutOfRange, {kSource, __LINE__});
+  if (words.blockWord1 > kLargestHalfWord) setTStatus2(status, kTimingValueOutOfRange, {kSource, __LINE__});
   registers_.reg03C.writeBits15To0(words.blockWord1 - 1, status);
-  if (words.blockWord4 > kLargestHalfWord) status.set(kTimingValueOutOfRange, {kSource, __LINE__});
+  if (words.blockWord4 > kLargestHalfWord) setTStatus2(status, kTimingValueOutOfRange, {kSource, __LINE__});
   registers_.sync.writeDelay(words.blockWord4, status);
   registers_.sync.writeOption(translateEngineSyncOption(triggers().syncOption, status), status);
   registers_.triggerSelect.writeBits31To30(translateOlderClockOption(static_cast<u32>(timing().word6), status), status);
@@ -313,9 +314,9 @@ bool tEngine::isRunning(tStatus2& status) {
 void tEngine::checkEngineErrors(tStatus2& status) {
   if (status.isFatal()) return;
   if (registers_.health.readBit7(status) != 0) {
-    status.set(kEngineErrorBit7, {kSource, __LINE__});
+    setTStatus2(status, kEngineErrorBit7, {kSource, __LINE__});
   } else if (registers_.health.readBit6(status) != 0) {
-    status.set(kEngineErrorBit6, {kSource, __LINE__});
+    setTStatus2(status, kEngineErrorBit6, {kSource, __LINE__});
   }
 }
 

@@ -14,7 +14,7 @@ constexpr u32 kBothInterruptBits = 1 << 16 | 1 << 0;
 enum tMode : u32 { kPlainMode, kCountMode, kSelectorMode };
 
 bool refuse(tStatus2& status) {
-  status.set(kNotSupported, {kSource, __LINE__});
+  setTStatus2(status, kNotSupported, {kSource, __LINE__});
   return false;
 }
 
@@ -45,16 +45,16 @@ void tAI_FIFOAdapterPrimitive::attachSettings(const tFifoAdapterSettings* settin
 }
 
 void tAI_FIFOAdapterPrimitive::commit(tStatus2& status) {
-  if (settings_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (settings_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   const bool counted = settings_->count != 0;
   const bool selected = settings_->selector != 0;
-  if (counted && selected) status.set(kBadState, {kSource, __LINE__});
+  if (counted && selected) setTStatus2(status, kBadState, {kSource, __LINE__});
   registers_.mode.writeBits1To0(counted ? kCountMode : selected ? kSelectorMode : kPlainMode, status);
 
   const u32 sampleBytes = settings_->sampleBytes;
-  if (sampleBytes != sizeof(u16) && sampleBytes != sizeof(u32)) status.set(kBadSelector, {kSource, __LINE__});
+  if (sampleBytes != sizeof(u16) && sampleBytes != sizeof(u32)) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return;
   registers_.sampleFormat.writeFourByteSamples(sampleBytes == sizeof(u32), status);
 

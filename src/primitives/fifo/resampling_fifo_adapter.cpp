@@ -64,7 +64,7 @@ void tAdapter::configureOutput(tStatus2& status) {
   auto& configuration = registers().configuration;
   configuration.setBit15(blocks.blockCountEnable != 0, status);
   if (blocks.blockCountEnable != 0) {
-    if (blocks.blockCount > std::numeric_limits<u32>::max()) status.set(kValueOutOfRange, {kSource, __LINE__});
+    if (blocks.blockCount > std::numeric_limits<u32>::max()) setTStatus2(status, kValueOutOfRange, {kSource, __LINE__});
     configuration.setBits31To16(static_cast<u32>(blocks.blockCount - 1), status);
   }
   configuration.setBit5(0, status);

@@ -54,10 +54,10 @@ u32 tTransfer::write(u32 scans, u32 timeoutMs, const void* data, u32 dataSize, t
 void tTransfer::checkRequest(u32 scans, u32 dataSize, tStatus2& status) const {
   if (finished_) setTStatus2(status, kWritePastEnd, {kSource, 167});
   if (settings_.bytesPerScan == 0) return;
-  if (fifo_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (fifo_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (settings_.bytesPerWrite == 0 || settings_.bytesPerScan % settings_.bytesPerWrite != 0)
-    status.set(kBadState, {kSource, __LINE__});
-  if (u64{scans} * settings_.bytesPerScan > dataSize) status.set(kBadState, {kSource, __LINE__});
+    setTStatus2(status, kBadState, {kSource, __LINE__});
+  if (u64{scans} * settings_.bytesPerScan > dataSize) setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 bool tTransfer::mayGoOn(tPreciseTimer& timer, const tStatus2& status) const {

@@ -57,7 +57,7 @@ void tIlvarDACPrimitive::commit(tStatus2& status) {
 void tIlvarDACPrimitive::stop(tStatus2& status) {
   if (status.isFatal() || settings_.stopBehaviour == kHoldAtStop) return;
   if (settings_.stopBehaviour != kRestAtStop) {
-    status.set(kBadSelector, {kSource, 124});
+    setTStatus2(status, kBadSelector, {kSource, 124});
     return;
   }
   settings_.outputState = kRestingOutputState;
@@ -75,7 +75,7 @@ bool tIlvarDACPrimitive::writeSample(i16 code, tStatus2& status) {
   return true;
 }
 
-void tIlvarDACPrimitive::setSwitch(bool, tStatus2& status) { status.set(kNotSupported, {kSource, 187}); }
+void tIlvarDACPrimitive::setSwitch(bool, tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, 187}); }
 
 void tIlvarDACPrimitive::enableOutput(u32 enable, tStatus2& status) {
   engine_.reg04CArray.at(channel_, status).writeBit6(enable, status);

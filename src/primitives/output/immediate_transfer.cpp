@@ -30,9 +30,9 @@ void tAOImmedTransferBase::setDACPrimitives(const tDACPrimitives* dacs, tStatus2
 u32 tAOImmedTransferBase::write(u32 count, u32, const void* data, u32 dataSize, tStatus2& status) {
   if (status.isFatal() || count == 0) return 0;
   if (dacs_ == nullptr || (updatesAreEnabled(settings_) && controller_ == nullptr)) {
-    status.set(kBadPointer, {refusals_.source, __LINE__});
+    setTStatus2(status, kBadPointer, {refusals_.source, __LINE__});
   } else if (!codesFit(u64{count} * dacs_->size(), settings_.sampleStride, dataSize)) {
-    status.set(kBadState, {refusals_.source, __LINE__});
+    setTStatus2(status, kBadState, {refusals_.source, __LINE__});
   }
   if (status.isFatal()) return 0;
   return writeSamples(count, *dacs_, {static_cast<const u8*>(data), settings_.sampleStride}, status);

@@ -30,7 +30,7 @@ tFIFO::tKRX9OutputFIFOPrimitive(tOutTimerHandle& timer, tKRX9AOTranslator& trans
 }
 
 bool tFIFO::requireSettings(tStatus2& status) const {
-  if (settings_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (settings_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isNotFatal();
 }
 
@@ -52,7 +52,7 @@ void tFIFO::programDataLength(tStatus2& status) {
 }
 
 u32 tFIFO::writeData(const void* bytes, u32 byteCount, tStatus2& status) {
-  if (byteCount % sizeof(u16) != 0) status.set(kBadSelector, {kSource, __LINE__});
+  if (byteCount % sizeof(u16) != 0) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return 0;
 
   // The map knows the data port only by its 32-bit view.

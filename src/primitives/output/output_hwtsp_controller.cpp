@@ -34,14 +34,14 @@ tBase::tKRX9OutputHWTSPControllerPrimitive(tKRX9OutputTimingControllerPrimitive&
 
 tZorbelOutputHWTSPController* tBase::getController(tStatus2& status) {
   if (controller_ && status.isNotFatal()) return &*controller_;
-  status.set(kBadPointer, {kSource, __LINE__});
+  setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return nullptr;
 }
 
 iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) {
   if (getController(status) == nullptr) return nullptr;
   iHardwareEventNotifier* const notifier = timing_->getPLLObserver();
-  if (notifier == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (notifier == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return notifier;
 }
 
@@ -124,7 +124,7 @@ void tBase::setUpdateOptions(u32 option, tStatus2& status) {
 }
 
 u32 tBase::writeInPlace(tStatus2& status) {
-  status.set(kWriteFormNotSupported, {kSource, __LINE__});
+  setTStatus2(status, kWriteFormNotSupported, {kSource, __LINE__});
   return 0;
 }
 
@@ -135,7 +135,7 @@ void tBase::checkLastWrite(tStatus2& status) {
 void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
   tZorbelOutputHWTSPController* const controller = getController(status);
   if (controller == nullptr) return;
-  status.set(rememberedCode_.exchange(kSuccess), {kSource, __LINE__});
+  setTStatus2(status, rememberedCode_.exchange(kSuccess), {kSource, __LINE__});
   if ((statusWord & masks_.missedUpdate) != 0) {
     timer_->reg028.writeDirect(kAcknowledgeSource9, status);
     controller->reportIfLate(kWriteMissedUpdate, kWriteMissedUpdateWarning, status);
@@ -148,7 +148,7 @@ void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
 
 void tBase::reportAbort(tStatus2& status) const {
   const i32 code = rememberedCode_;
-  status.set(code < 0 ? code : kOperationAborted, {kSource, __LINE__});
+  setTStatus2(status, code < 0 ? code : kOperationAborted, {kSource, __LINE__});
 }
 
 void tBase::interrupt() {
@@ -173,7 +173,7 @@ void tAnalog::commit(tStatus2& status) {
   reportFailure(channels, status);
   const auto hasNoRegister = [](u32 channel) { return channel >= kMaxChannels; };
   if (channels.size() > kMaxChannels || std::any_of(channels.begin(), channels.end(), hasNoRegister)) {
-    status.set(kBadState, {kSource, __LINE__});
+    setTStatus2(status, kBadState, {kSource, __LINE__});
   }
   tBase::commit(status);
   if (status.isFatal()) return;
@@ -190,8 +190,8 @@ void tAnalog::uncommit(tStatus2& status) {
 u32 tAnalog::write(u32 count, u32, const void* data, u32 dataSize, tStatus2& status) {
   tZorbelOutputHWTSPController* const controller = getController(status);
   if (controller == nullptr || count == 0) return 0;
-  if (!controller->isConfigured()) status.set(kBadPointer, {kSource, __LINE__});
-  if (u64{count} * channelCount_ * sizeof(i16) > dataSize) status.set(kBadState, {kSource, __LINE__});
+  if (!controller->isConfigured()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
+  if (u64{count} * channelCount_ * sizeof(i16) > dataSize) setTStatus2(status, kBadState, {kSource, __LINE__});
 
   const auto* next = static_cast<const u8*>(data);
   u32 samples = 0;

@@ -62,7 +62,7 @@ void tController::tTrackedSource::quiesce(tStatus2& status) {
 }
 
 void tController::claim(iInterruptListener*& place, iInterruptListener* holder, tStatus2& status) {
-  if (place != nullptr || holder == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (place != nullptr || holder == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isNotFatal()) place = holder;
 }
 

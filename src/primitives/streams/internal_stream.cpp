@@ -43,7 +43,7 @@ void tInternalStreamPrimitive::setSettings(const tInternalStreamData& settings, 
 void tInternalStreamPrimitive::commit(tStatus2& status) {
   if (status.isFatal()) return;
   prepareModule(status);
-  if (adapter_.state.readBits(kBusy, status)) status.set(kBadState, {kSource, __LINE__});
+  if (adapter_.state.readBits(kBusy, status)) setTStatus2(status, kBadState, {kSource, __LINE__});
 
   adapter_.streamParameter.writeRegister(settings_.configuration, status);
   writeCommand(kAcknowledgeData | kAcknowledgeOverflow, status);
@@ -51,7 +51,7 @@ void tInternalStreamPrimitive::commit(tStatus2& status) {
 
   const tSequence<tInternalStreamChannel>& sources = settings_.channels;
   reportFailure(sources, status);
-  if (sources.size() > 1u << listBits_) status.set(kBadState, {kSource, __LINE__});
+  if (sources.size() > 1u << listBits_) setTStatus2(status, kBadState, {kSource, __LINE__});
   adapter_.listLength.writeBits(tBits(listBits_ - 1, 0), static_cast<u32>(sources.size() - 1), status);
   if (status.isNotFatal()) programSources(sources, status);
 

@@ -47,7 +47,7 @@ void tStream::programSources(std::span<const tInternalStreamChannel> sources, tS
     } else if (source.kind == kBoardSource) {
       selectBoardSource(source.value, status);
     } else {
-      status.set(kBadState, {kSource, __LINE__});
+      setTStatus2(status, kBadState, {kSource, __LINE__});
     }
     writeListEntry(position, source.kind, status);
   }

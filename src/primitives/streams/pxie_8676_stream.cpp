@@ -24,7 +24,7 @@ constexpr u32 kNoConverter = 2;
 constexpr tPoll kConverterPoll = {.limit = 15_s, .onTimeout = kHandshakeTimeout};
 
 void writeSlot(tPuretoneStreamMuxRegMap& multiplexer, u32 slot, u32 signal, tStatus2& status) {
-  if (slot >= kSlotCount) status.set(kBadState, {kSource, __LINE__});
+  if (slot >= kSlotCount) setTStatus2(status, kBadState, {kSource, __LINE__});
   tRegister& slots = slot < kSlotsInRegister ? static_cast<tRegister&>(multiplexer.lowerSlots) : multiplexer.upperSlots;
   const u32 lowBit = 8 * (slot % kSlotsInRegister);
   slots.writeBits(tBits(lowBit + 5, lowBit), signal, status);

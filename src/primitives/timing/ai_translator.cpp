@@ -21,7 +21,7 @@ void tKRX9AITranslator::resetRegisterCaches(tStatus2& status) { resetAIRegisterC
 void tKRX9AITranslator::setDataWidth(const tFifoAdapterSettings& settings, tStatus2& status) {
   if (status.isFatal()) return;
   if (settings.sampleBytes != sizeof(u16) && settings.sampleBytes != sizeof(u32))
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   engine_.map.reg028.writeBit8(settings.sampleBytes == sizeof(u32), status);
   engine_.map.readStatusRegister(status);
 }

@@ -312,13 +312,13 @@ bool tController::waitForAcquisitionStart(u32 timeoutMs, u64& count, tStatus2& s
                           ? hasSource9Fired() || runEvent_.wait(timeoutMs, status)
                           : referenceTrigger_.getCallCount() != 0 || triggerEvent_.wait(timeoutMs, status);
     if (!came) {
-      if (waitTimeoutIsError_) status.set(kFIFOOverflow, {kSource, __LINE__});
+      if (waitTimeoutIsError_) setTStatus2(status, kFIFOOverflow, {kSource, __LINE__});
       return false;
     }
     firstWaitDone_ = true;
   }
   if (aborted_) {
-    status.set(kOperationStopped, {kSource, __LINE__});
+    setTStatus2(status, kOperationStopped, {kSource, __LINE__});
     return false;
   }
   const u64 waited = handle_.timer.reg018R.readRegister(status);
@@ -348,11 +348,11 @@ void tController::checkErrors(tStatus2& status) {
   auto& errors = handle_.timer.reg000R;
   errors.refresh(status);
   if (errors.getOverflow()) {
-    status.set(kFIFOOverflow, {kSource, __LINE__});
+    setTStatus2(status, kFIFOOverflow, {kSource, __LINE__});
   } else if (errors.getConversionOverrun()) {
-    status.set(getStatusBit11Error(), {kSource, __LINE__});
+    setTStatus2(status, getStatusBit11Error(), {kSource, __LINE__});
   } else if (errors.getScanOverrun()) {
-    status.set(getStatusBit15Error(), {kSource, __LINE__});
+    setTStatus2(status, getStatusBit15Error(), {kSource, __LINE__});
   }
 }
 

@@ -7,18 +7,18 @@ namespace nQelPellam100 {
 constexpr char kSource[] = "tPLLObserverAdapter";
 
 tPLLObserverAdapter::tPLLObserverAdapter(iErrorReporter* observer, tStatus2& status) : observer_(observer) {
-  if (observer == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (observer == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
 }
 
 void tPLLObserverAdapter::onPLLEvent(i32 code) {
   if (observer_ == nullptr) return;
   tStatus2 event;
-  event.set(code, {kSource, __LINE__});
+  setTStatus2(event, code, {kSource, __LINE__});
   observer_->report(event);
 }
 
 void tPLLSubscription::registerObserver(iEventNotifierAdapter* observer, tStatus2& status) {
-  if (observer == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (observer == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return;
   observer_ = observer;
   if (pll_ == nullptr) return;

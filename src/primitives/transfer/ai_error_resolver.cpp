@@ -11,9 +11,9 @@ void tPXIe_VX_AI_HWTSPErrorResolver::resolve(u32 statusWord, u32, u32, tStatus2&
   constexpr u32 kConversionOverrunBit = 1u << 25;
   constexpr u32 kOverflowBit = 1u << 24;
 
-  if (statusWord & kScanOverrunBit) status.set(kScanOverrun, {kSource, __LINE__});
-  if (statusWord & kConversionOverrunBit) status.set(kConversionOverrun, {kSource, __LINE__});
-  if (statusWord & kOverflowBit) status.set(kSinglePointOverflow, {kSource, __LINE__});
+  if (statusWord & kScanOverrunBit) setTStatus2(status, kScanOverrun, {kSource, __LINE__});
+  if (statusWord & kConversionOverrunBit) setTStatus2(status, kConversionOverrun, {kSource, __LINE__});
+  if (statusWord & kOverflowBit) setTStatus2(status, kSinglePointOverflow, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

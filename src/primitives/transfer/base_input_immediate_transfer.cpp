@@ -13,7 +13,7 @@ using tBase = tBaseInputImmediateTransferPrimitive;
 }  // namespace
 
 u32 tBase::readInPlace(tStatus2& status) {
-  status.set(kReadFormNotSupported, {kSource, __LINE__});
+  setTStatus2(status, kReadFormNotSupported, {kSource, __LINE__});
   return 0;
 }
 
@@ -25,13 +25,13 @@ void tBase::attachTimingController(tKRX9InputTimingControllerPrimitive* controll
   if (status.isNotFatal()) controller_ = controller;
 }
 
-void tBase::arm(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tBase::arm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
-void tBase::disarm(tStatus2& status) { status.set(kNotSupported, {kSource, __LINE__}); }
+void tBase::disarm(tStatus2& status) { setTStatus2(status, kNotSupported, {kSource, __LINE__}); }
 
 iHardwareEventNotifier* tBase::getNotifier(tStatus2& status) const {
   iHardwareEventNotifier* const notifier = controller_ != nullptr ? controller_->getPLLObserver() : nullptr;
-  if (notifier == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (notifier == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isFatal() ? nullptr : notifier;
 }
 
@@ -63,7 +63,7 @@ void tBase::onError(i32 code) {
 
 void tBase::stampSamples(u32 count, iTimeStampSink* sink, tStatus2& status) {
   if (count == 0) return;
-  if (position_.isDone()) status.set(kReadPastEnd, {kSource, __LINE__});
+  if (position_.isDone()) setTStatus2(status, kReadPastEnd, {kSource, __LINE__});
   position_.stamp(sink, status);
 }
 

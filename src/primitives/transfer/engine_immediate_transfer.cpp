@@ -35,7 +35,7 @@ void tTransfer::commit(tStatus2& status) {
   const tWaitMode mode = waitModeFromSettings(settings_.waitMode, tWaitMode::kUnsupported);
   if (mode == tWaitMode::kUnsupported) setTStatus2(status, kBadSelector, {kSource, 109});
   if (mode == tWaitMode::kEvent) {
-    if (!sampleReady_.isOpen()) status.set(kMemoryFull, {kSource, __LINE__});
+    if (!sampleReady_.isOpen()) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
     engine_->getInterruptController().setSource9Listener(&sampleReady_, status);
   }
 
@@ -102,12 +102,13 @@ u32 tTransfer::readInPlace(tStatus2& status) {
 }
 
 void tTransfer::checkRead(u32 samples, u32 bufferSize, tStatus2& status) const {
-  if (!waitMode_ || fifo_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
-  if (settings_.channelCount == 0 || settings_.sampleStride == 0) status.set(kBadSelector, {kSource, __LINE__});
+  if (!waitMode_ || fifo_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
+  if (settings_.channelCount == 0 || settings_.sampleStride == 0)
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return;
   const u64 lastWord = u64{samples} * settings_.channelCount - 1;
   if (bufferSize < sizeof(u32) || lastWord > (bufferSize - sizeof(u32)) / settings_.sampleStride)
-    status.set(kBadState, {kSource, __LINE__});
+    setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 bool tTransfer::mayContinue(tRead& read, const tStatus2& status) const {

@@ -17,20 +17,20 @@ using enum iTimingSignalConfigurable::tOption;
 tPrimitive::tKRX9InputHWTSPControllerPrimitive(const tInputHWTSPHardware& hardware, iTimingSignalConfigurable* signals,
                                                iInputInterruptController* interrupts, tStatus2& status)
     : signals_(signals), interrupts_(interrupts) {
-  if (signals == nullptr || interrupts == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (signals == nullptr || interrupts == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   sampleEvent_.open(status);
   controller_ = make<tZorbelInputHWTSPController>(status, hardware, sampleEvent_, status);
 }
 
 tZorbelInputHWTSPController* tPrimitive::getController(tStatus2& status) const {
-  if (!controller_) status.set(kBadPointer, {kSource, __LINE__});
+  if (!controller_) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return status.isFatal() ? nullptr : controller_.get();
 }
 
 iHardwareEventNotifier* tPrimitive::getNotifier(tStatus2& status) const {
   if (getController(status) == nullptr) return nullptr;
   iHardwareEventNotifier* const notifier = interrupts_->getPLLObserver();
-  if (notifier == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (notifier == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   return notifier;
 }
 
@@ -71,7 +71,7 @@ void tPrimitive::commit(tStatus2& status) {
 }
 
 void tPrimitive::arm(tStatus2& status) {
-  if (getController(status) != nullptr) status.set(kNotSupported, {kSource, __LINE__});
+  if (getController(status) != nullptr) setTStatus2(status, kNotSupported, {kSource, __LINE__});
 }
 
 void tPrimitive::start(tStatus2& status) {
@@ -119,8 +119,8 @@ void tPrimitive::onNotice(i32 code) {
 u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTimeStampSink* sink, tStatus2& status) {
   if (getController(status) == nullptr || count == 0) return 0;
   const u64 sampleBytes = u64{settings_.valuesPerSample} * settings_.valueBytes;
-  if (sampleBytes == 0) status.set(kBadSelector, {kSource, __LINE__});
-  if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) status.set(kBadState, {kSource, __LINE__});
+  if (sampleBytes == 0) setTStatus2(status, kBadSelector, {kSource, __LINE__});
+  if (sampleBytes > bufferSize || sampleBytes * count > bufferSize) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return 0;
   if (std::exchange(firstRead_, false)) {
     timeStamp_ = tZUDSysInfo::getTime(&status.word());
@@ -155,14 +155,14 @@ void tPrimitive::updateTimeStamp() {
 void tPrimitive::reportShortRead(bool timedOut, tStatus2& status) const {
   if (aborted_) {
     const i32 code = abortCode_;
-    status.set(code < 0 ? code : kOperationAborted, {kSource, __LINE__});
+    setTStatus2(status, code < 0 ? code : kOperationAborted, {kSource, __LINE__});
   } else {
-    status.set(timedOut ? kOperationTimeout : kBadState, {kSource, __LINE__});
+    setTStatus2(status, timedOut ? kOperationTimeout : kBadState, {kSource, __LINE__});
   }
 }
 
 u32 tPrimitive::readInPlace(tStatus2& status) {
-  if (getController(status) != nullptr) status.set(kReadFormNotSupported, {kSource, __LINE__});
+  if (getController(status) != nullptr) setTStatus2(status, kReadFormNotSupported, {kSource, __LINE__});
   return 0;
 }
 

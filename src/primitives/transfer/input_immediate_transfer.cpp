@@ -29,7 +29,7 @@ void tPrimitive::commit(tStatus2& status) {
   const tWaitMode mode = waitModeFromSettings(settings().waitMode, tWaitMode::kUnsupported);
   if (mode == tWaitMode::kUnsupported) setTStatus2(status, kBadSelector, {kSource, 77});
   if (mode == tWaitMode::kEvent) {
-    if (!sampleReady_.isOpen()) status.set(kMemoryFull, {kSource, __LINE__});
+    if (!sampleReady_.isOpen()) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
     controller()->setAISource13Observer(&sampleReady_, status);
   }
   if (status.isFatal()) {
@@ -88,11 +88,11 @@ u32 tPrimitive::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTi
 void tPrimitive::checkRead(u32 points, u32 bufferSize, tStatus2& status) const {
   const u32 valueBytes = settings().sampleStride;
   if (settings().channelCount == 0 || (valueBytes != sizeof(u16) && valueBytes != sizeof(u32))) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
-  if (!waitMode_ || controller() == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (!waitMode_ || controller() == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isNotFatal() && u64{points} * settings().channelCount > bufferSize / valueBytes)
-    status.set(kBadState, {kSource, __LINE__});
+    setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 /// The event mode sleeps once for each point and polls for the rest.

@@ -58,22 +58,24 @@ u32 tTransfer::read(u32 count, u32 timeoutMs, void* buffer, u32 bufferSize, iTim
   const u32 samples = stored / settings_.channelCount;
   if (aborted_) {
     const i32 code = stopCode_;
-    status.set(code != kSuccess ? code : kOperationAborted, {kSource, __LINE__});
+    setTStatus2(status, code != kSuccess ? code : kOperationAborted, {kSource, __LINE__});
   } else if (stored < count && timer.isExpired()) {
-    status.set(kOperationTimeout, {kSource, __LINE__});
+    setTStatus2(status, kOperationTimeout, {kSource, __LINE__});
   }
   return samples;
 }
 
 u32 tTransfer::readInPlace(tStatus2& status) {
-  status.set(kReadFormNotSupported, {kSource, __LINE__});
+  setTStatus2(status, kReadFormNotSupported, {kSource, __LINE__});
   return 0;
 }
 
 void tTransfer::checkRead(u32 count, u32 bufferSize, tStatus2& status) const {
-  if (settings_.channelCount == 0 || settings_.sampleStride == 0) status.set(kBadSelector, {kSource, __LINE__});
-  if (module_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
-  if (u64{count - 1} * settings_.sampleStride + sizeof(i32) > bufferSize) status.set(kBadState, {kSource, __LINE__});
+  if (settings_.channelCount == 0 || settings_.sampleStride == 0)
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
+  if (module_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
+  if (u64{count - 1} * settings_.sampleStride + sizeof(i32) > bufferSize)
+    setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

@@ -31,7 +31,7 @@ class tDirectRegisterRecordAdapter final : public iRegisterAdapter {
  public:
   explicit tDirectRegisterRecordAdapter(tDirectRegisterRecord& record) : record_(record) {}
 
-  void setBits(tBits, u32, tStatus2& status) override { status.set(kNotWritable, {kSource, __LINE__}); }
+  void setBits(tBits, u32, tStatus2& status) override { setTStatus2(status, kNotWritable, {kSource, __LINE__}); }
   void writeBits(tBits bits, u32 value, tStatus2& status, bool) override {
     record_.writeDirectBits(bits, value, status);
   }

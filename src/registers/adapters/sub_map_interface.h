@@ -43,7 +43,7 @@ class iSubMapInterface {
 template <class tImplementation>
 tOwned<tImplementation> makeSubMapInterface(auto& map, const tOrigin& origin, tStatus2& status) {
   tOwned<tImplementation> object = tryMake<tImplementation>(map, status);
-  if (!object) status.set(kOutOfMemory, origin);
+  if (!object) setTStatus2(status, kOutOfMemory, origin);
   return object;
 }
 

@@ -70,7 +70,7 @@ tCachedRegion locateCopies(tRegionID id, const tNode& node, tStatus2& status) {
             .secondCopy = address(row.keyB, row.defaultB),
             .hasTwoCopies = true};
   }
-  status.set(kNotSupported, {kCommonSource, __LINE__});
+  setTStatus2(status, kNotSupported, {kCommonSource, __LINE__});
   return {};
 }
 

@@ -36,7 +36,7 @@ tErasedRanges::tRange tErasedRanges::takeOverlapping(tRange range) {
 }
 
 void tErasedRanges::record(tRange range, tStatus2& status) {
-  if (range.start < range.end && !ranges_.append(range)) status.set(kMemoryFull, {kSource, __LINE__});
+  if (range.start < range.end && !ranges_.append(range)) setTStatus2(status, kMemoryFull, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

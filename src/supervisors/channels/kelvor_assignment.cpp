@@ -49,7 +49,7 @@ u32 tKelvorDemand::bankCount() const {
 void checkAssignable(const tKelvorChannelConfigData& data, u32 dspCount, tStatus2& status) {
   data.checkContainers(status);
   if (std::min({data.channelRecords.size(), data.wordLists.size(), data.listGroups.size()}) < dspCount) {
-    status.set(kBadState, {kKelvorChannelSupervisorSource, __LINE__});
+    setTStatus2(status, kBadState, {kKelvorChannelSupervisorSource, __LINE__});
   }
 }
 

@@ -33,7 +33,7 @@ void tSelf::checkSettings(const tKelvorChannelConfigSettings& offered, tStatus2&
   } else if (lacksRecords) {
     setTStatus2(status, kBadState, at(495));
   } else if (data.pairs.size() < demand->bankCount()) {
-    status.set(kBadState, at(__LINE__));
+    setTStatus2(status, kBadState, at(__LINE__));
   }
 }
 

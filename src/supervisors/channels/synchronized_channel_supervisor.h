@@ -29,7 +29,7 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
     if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
     reportFailure(offered.synchronizerIdentifiers, status);
     if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size())
-      status.set(kBadState, {kSource, __LINE__});
+      setTStatus2(status, kBadState, {kSource, __LINE__});
   }
 
   static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {

@@ -25,7 +25,7 @@ class tSchedulerActionLinker final : public tPeerLinker<iSchedulerActionSupervis
 
   void attach(tStatus2& status) override {
     if (!this->getPeer()) return;
-    if (!this->ownPrimitive()) status.set(kBadPointer, {kSource, __LINE__});
+    if (!this->ownPrimitive()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
     if (status.isFatal()) return;
     this->ownPrimitive()->setCountedEventListener(this->getPeer()->getSchedulerAction(status), status);
   }

@@ -14,7 +14,7 @@ tAO_DACSupervisor::tAO_DACSupervisor() : tImplements(tSupervisorTraits{kCommitSt
 
 void tAO_DACSupervisor::checkSettings(const tAORefactorDACSettings& offered, tStatus2& status) {
   const bool countIsFixed = reserved_ || getState() >= tSupervisorState::kReserved;
-  if (countIsFixed && offered.channels.size() != reservers_.size()) status.set(kBadState, {kSource, __LINE__});
+  if (countIsFixed && offered.channels.size() != reservers_.size()) setTStatus2(status, kBadState, {kSource, __LINE__});
 }
 
 void tAO_DACSupervisor::onConfigure(tStatus2& status) {

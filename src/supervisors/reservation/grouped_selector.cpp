@@ -48,7 +48,7 @@ i32 tGroupedInterchangeableResourceSelector::choose(const iRuntimeFacade* owner,
   }
   if (requestedGroup != kAnyGroup) {
     if (!exists(requestedGroup)) {
-      status.set(kBadSelector, {kSource, __LINE__});
+      setTStatus2(status, kBadSelector, {kSource, __LINE__});
     } else if (groups_[requestedGroup].useCount != 0) {
       setTStatus2(status, kResourceReserved, {kSource, 58});
     }

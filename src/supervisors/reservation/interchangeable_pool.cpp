@@ -107,7 +107,7 @@ i32 tInterchangeableResourcePool::heldIndex(const iResourceIdentifier* identifie
   }
   const i32 index = number ? number->getCurrentIndex() : selector_->lookup(owner_, status);
   if (exists(index)) return index;
-  status.set(kBadSelector, {kSource, __LINE__});
+  setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return kAnyGroup;
 }
 

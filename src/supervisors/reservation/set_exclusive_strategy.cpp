@@ -20,7 +20,7 @@ bool tSetExclusiveReservationStrategy::reserve(iResourceIdentifier* identifier, 
 
   for (const u32 index : wanted->getSets()) {
     if (index >= sets_.size()) {
-      status.set(kBadSelector, {kSource, __LINE__});
+      setTStatus2(status, kBadSelector, {kSource, __LINE__});
     } else if (sets_[index].count != 0 && sets_[index].owner != wanted->getOwner()) {
       setTStatus2(status, kResourceReserved, {kSource, 46});
     }

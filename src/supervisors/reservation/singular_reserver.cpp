@@ -17,7 +17,7 @@ tOwned<iResourceIdentifier> copyOf(const iResourceIdentifier* identifier, tStatu
 }  // namespace
 
 void tPoolReserver::reserve(tStatus2& status) {
-  if (!identifier_) status.set(kBadPointer, {kSource, __LINE__});
+  if (!identifier_) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return;
   unreserve(status);
   if (status.isFatal()) return;

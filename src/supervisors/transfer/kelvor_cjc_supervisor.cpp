@@ -32,7 +32,7 @@ void tSelf::onConfigure(tStatus2& status) {
 
 void tSelf::onConnect(tStatus2& status) {
   if (transfer() == nullptr) {
-    status.set(kBadPointer, {kSource, __LINE__});
+    setTStatus2(status, kBadPointer, {kSource, __LINE__});
     return;
   }
   transfer()->setModule(primitive());

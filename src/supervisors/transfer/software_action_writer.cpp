@@ -15,7 +15,7 @@ void tSoftwareActionWriter::find(iRuntimeFacade* runtimeFacade, tStatus2& status
 }
 
 void tSoftwareActionWriter::join(tStatus2& status) {
-  if (stream_ == nullptr) status.set(kBadPointer, {kSource, __LINE__});
+  if (stream_ == nullptr) setTStatus2(status, kBadPointer, {kSource, __LINE__});
   if (status.isFatal()) return;
   stream_->registerWriter(1, status);
   joined_ = status.isNotFatal();

@@ -19,13 +19,13 @@ void tFalunAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
 }
 
 void tFalunAnalogInterfaceChanConfigModule::program(const tFalunChannelEntry& record, tStatus2& status) {
-  if (record.channel >= frontEnd_.channels.size()) status.set(kBadOffset, {kSource, __LINE__});
+  if (record.channel >= frontEnd_.channels.size()) setTStatus2(status, kBadOffset, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   auto& channel = frontEnd_.channels.at(record.channel, status);
   channel.setBits3To2(record.entryWord1, status);
   channel.setBit1(applyOutputMode(fifoAdapters_, record.channel, record.mode, status, {kSource, __LINE__}), status);
-  if (record.switchA != 0 && record.switchA != 1) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.switchA != 0 && record.switchA != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   channel.writeBit0(record.switchA, status);
 
   frontEnd_.reg024Array.at(record.channel, status).writeBits22To0(record.wordQ, status);

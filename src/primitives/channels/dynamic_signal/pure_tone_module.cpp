@@ -81,7 +81,7 @@ void tPXIe_8676AOPuretoneChanConfigModule::program(const tPureToneRecord& record
   const size_t coefficients = record.pidCoefficientsA.size();
   if (coefficients > maps.pidCoefficients.first.size() || record.pidCoefficientsB.size() < coefficients ||
       record.pidCoefficientsC.size() < coefficients) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
   if (status.isFatal()) return;
 

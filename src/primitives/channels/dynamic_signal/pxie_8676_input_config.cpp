@@ -38,9 +38,9 @@ void tModule::commit(tStatus2& status) {
 }
 
 void tModule::program(const tPXIe_8676AIChannelEntry& record, tStatus2& status) {
-  if (record.channel >= frontEnd_.inputChannels.size()) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.channel >= frontEnd_.inputChannels.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   const tRangeCaps* range = tCapsList::findRange(caps_.ranges, record.range, status);
-  if (range == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (range == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   auto& channel = frontEnd_.inputChannels[record.channel];
@@ -48,7 +48,7 @@ void tModule::program(const tPXIe_8676AIChannelEntry& record, tStatus2& status) 
       .setCoupling(translateCoupling(record.coupling, status) == 0, status)
       .setBits6To5(record.entryWord1, status);
   programSelector(record, status);
-  if (record.switchS != 0 && record.switchS != 1) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.switchS != 0 && record.switchS != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   channel.writeBit4(record.switchS, status);
 
   frontEnd_.reg040Array[record.channel].writeBits23To0(record.calibrationA, status);

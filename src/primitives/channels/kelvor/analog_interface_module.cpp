@@ -23,7 +23,7 @@ void tKelvorAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
     channels |= 1u << record.channel % 32;
     bits |= static_cast<u32>(record.channelBit) << record.channel % 32;
     if (record.slot == kNoSlot) continue;
-    if (record.slot >= calibration_.firstWords.size()) status.set(kBadState, {kSource, __LINE__});
+    if (record.slot >= calibration_.firstWords.size()) setTStatus2(status, kBadState, {kSource, __LINE__});
     if (status.isFatal()) return;
     calibration_.firstWords.at(record.slot, status).writeValue(record.calibrationA, status);
     calibration_.secondWords.at(record.slot, status).writeValue(record.calibrationB, status);

@@ -17,7 +17,7 @@ void tKelvorLaneTableModule::commit(tStatus2& status) {
   reportFailure(records_, status);
   for (const tKeyedWordList& record : records_) {
     if (record.words.empty() || (u64{record.key} + 1) * lanesPerGroup_ > cache_.values.size())
-      status.set(kBadSelector, {kSource, __LINE__});
+      setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
   if (status.isFatal()) return;
 

@@ -41,7 +41,7 @@ bool update(tRegister& target, u32 value, tStatus2& status, bool force = false) 
 void waitForExcitation(tStatus2& status) {
   runMerged(status, [](tStatus2& step) {
     if (!tPreciseTimer(kSettlingTime, true, &step.word()).waitUntilExpired(&step.word()))
-      step.set(kBadState, {kSource, __LINE__});
+      setTStatus2(step, kBadState, {kSource, __LINE__});
   });
 }
 
@@ -57,7 +57,7 @@ void tModule::commit(tStatus2& status) {
   u32 selectionMask = 0;
   u32 commands = 0;
   for (const tLumbraChannelEntry& record : records_) {
-    if (record.channel >= kChannelCount) status.set(kBadSelector, {kSource, __LINE__});
+    if (record.channel >= kChannelCount) setTStatus2(status, kBadSelector, {kSource, __LINE__});
     if (status.isFatal()) return;
     program(record, status);
     selection |= inByteOf(record.channel, record.excitationSelect & kSelectionMask);
@@ -88,7 +88,7 @@ void tModule::uncommit(tStatus2& status) {
 
 void tModule::loadDspCoefficients(tStatus2& status) {
   for (u32 channel = 0; channel < kChannelCount; ++channel) {
-    if (channel >= frontEnd_.dsps.size()) status.set(kBadPointer, {kSource, __LINE__});
+    if (channel >= frontEnd_.dsps.size()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
     if (status.isFatal()) return;
     tAcExMeasDspRegMap& dsp = *frontEnd_.dsps[channel];
     dsp.control.setField1(kDspControlWord, status).writeField8(1, status);  // field 8 begins the load

@@ -24,7 +24,7 @@ void tResamplingVibrexAnalogTriggerModule::commit(tStatus2& status) {
   fifoAdapter_.control.writeTriggerHold(1, status);
   if (status.isFatal() || trigger_.mode == kNoAnalogTrigger) return;
   if (static_cast<u32>(trigger_.mode) >= std::size(kModes)) {
-    status.set(kBadSelector, {kSource, __LINE__});
+    setTStatus2(status, kBadSelector, {kSource, __LINE__});
     return;
   }
 

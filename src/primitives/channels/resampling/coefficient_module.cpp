@@ -41,7 +41,7 @@ void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
   changedChannels_ = 0;
   reportFailure(records_, status);
   for (const tDualListRecord& record : records_) {
-    if (record.slot >= loaded_.size()) status.set(kBadSelector, {kSource, __LINE__});
+    if (record.slot >= loaded_.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
     if (status.isFatal()) return;
     for (tDspCoefficientPort* port : ports_) {
       port->control.setSlot(record.slot, status);

@@ -19,7 +19,7 @@ constexpr u32 kChannelCount = 32;
 
 void checkChannels(const tDspSynchronizerRecord& record, tStatus2& status) {
   for (const tVibrexChannelEntry& entry : record.entries) {
-    if (entry.channel >= kChannelCount) status.set(kBadSelector, {kSource, __LINE__});
+    if (entry.channel >= kChannelCount) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   }
 }
 
@@ -73,7 +73,7 @@ void tResamplingVibrexDspSynchronizerModule::setRecords(const tSequence<tDspSync
 void tResamplingVibrexDspSynchronizerModule::commit(tStatus2& status) {
   reportFailure(records_, status);
   for (const tDspSynchronizerRecord& record : records_) {
-    if (record.index >= synchronizers_.size()) status.set(kBadSelector, {kSource, __LINE__});
+    if (record.index >= synchronizers_.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
     checkChannels(record, status);
   }
   if (status.isFatal()) return;

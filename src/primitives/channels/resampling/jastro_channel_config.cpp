@@ -34,7 +34,7 @@ void tJastroAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
 void tJastroAnalogInterfaceChanConfigModule::program(const tJastroChannelEntry& record, tStatus2& status) {
   auto& channel = frontEnd_.channels.at(record.channel, status);
   const tRangeCaps* range = tCapsList::findRange(caps_.ranges, record.range, status);
-  if (range == nullptr) status.set(kBadState, {kSource, __LINE__});
+  if (range == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   const bool useSelector = record.channelConfiguration != kWithoutSelector;
@@ -49,7 +49,7 @@ void tJastroAnalogInterfaceChanConfigModule::program(const tJastroChannelEntry& 
   // The request goes out before the word that it applies.
   waitForFrontEnd(status);
   frontEnd_.update.writeRequest(1, status);
-  if (record.switchS != 0 && record.switchS != 1) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.switchS != 0 && record.switchS != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   channel.writeBit5(record.switchS, status, true);
 
   calibration_.firstWords.at(record.channel, status).writeValue(record.calibrationA, status);

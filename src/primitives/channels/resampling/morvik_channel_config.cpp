@@ -30,7 +30,7 @@ void tMorvikAnalogConfigChanConfigModule::commit(tStatus2& status) {
 }
 
 void tMorvikAnalogConfigChanConfigModule::program(const tMorvikChannelEntry& record, tStatus2& status) {
-  if (record.channel >= kChannelCount) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.channel >= kChannelCount) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   if (status.isFatal()) return;
   frontEnd_.channels.at(record.channel, status)
       .setBits1To0(record.configuration0, status)
@@ -55,7 +55,7 @@ void tMorvikHWTSPLowpassDigitalFilterChanConfigModule::commit(tStatus2& status) 
   reportFailure(filter, status);
   // One table of the right size is enough.
   if (tableA(filter).size() != kTableASize && tableB(filter).size() != kTableBSize)
-    status.set(kBadCount, {kSource, __LINE__});
+    setTStatus2(status, kBadCount, {kSource, __LINE__});
   for (tDspCoefficientPort& port : ports_) loadCoefficientTables(port, filter, status);
 }
 

@@ -52,7 +52,7 @@ u32 findRangeCode(std::span<const tPhysicalValue> limits, const tPhysicalRange& 
     if (matches(range.minimum, {-limit.value, limit.exponent, limit.unit}) && matches(range.maximum, limit))
       return code;
   }
-  status.set(kBadSelector, {kSource, __LINE__});
+  setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return 0;
 }
 
@@ -63,12 +63,12 @@ tExcitationCodes findExcitationCodes(const tOrlanChannelEntry& record, tStatus2&
     if (wanted.kind != tWordPairShorts::kValue || !matches(wanted.value, excitation.value)) continue;
     return record.parameter == tOrlanChannelEntry::kNoParameter ? excitation.codes : excitation.codesWithParameter;
   }
-  status.set(kBadSelector, {kSource, __LINE__});
+  setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return {};
 }
 
 bool isOn(i32 word, tStatus2& status) {
-  if (word != 0 && word != 1) status.set(kBadSelector, {kSource, __LINE__});
+  if (word != 0 && word != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   return word == 1;
 }
 
@@ -84,7 +84,7 @@ void tOrlanAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
 }
 
 void tOrlanAnalogInterfaceChanConfigModule::program(const tOrlanChannelEntry& record, tStatus2& status) {
-  if (record.channel >= caps_.channelCount) status.set(kBadSelector, {kSource, __LINE__});
+  if (record.channel >= caps_.channelCount) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   const bool isVoltage = record.range.minimum.unit == kUnitVolts;
   const u32 range = findRangeCode(isVoltage ? kVoltageRanges : kChargeRanges, record.range, status);
   const bool switchA = isVoltage && isOn(record.switchA, status);

@@ -44,7 +44,7 @@ void tBridgeConfigChannelInterfaceModule::commit(tStatus2& status) {
 }
 
 void tBridgeConfigChannelInterfaceModule::setFrontEnd(u32 channel, u8 valueA, u8 valueB, tStatus2& status) {
-  if (channel >= records_.size()) status.set(kBadSelector, {kSource, 155});
+  if (channel >= records_.size()) setTStatus2(status, kBadSelector, {kSource, 155});
   if (status.isFatal()) return;
   records_[channel].frontEndA = valueA;
   records_[channel].frontEndB = valueB;

@@ -54,7 +54,7 @@ void tBrisaChannelInterfacePrimitive::setTables(const tSequence<u32>& first, con
   reportFailure(first, status);
   reportFailure(second, status);
   if (first.size() != firstTable_.size() || second.size() != secondTable_.size()) {
-    status.set(kBadCount, {kSource, __LINE__});
+    setTStatus2(status, kBadCount, {kSource, __LINE__});
     return;
   }
   std::copy(first.begin(), first.end(), firstTable_.begin());

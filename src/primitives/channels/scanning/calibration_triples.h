@@ -10,7 +10,7 @@ namespace nQelPellam100 {
 inline void writeCalibrationTriples(const tSequence<tWordTriple>& triples, iRegisterArray& lower, iRegisterArray& upper,
                                     tBits bits, i32 onBadChannel, const tOrigin& origin, tStatus2& status) {
   for (const tWordTriple& triple : triples) {
-    if (triple.channel >= lower.size()) status.set(onBadChannel, origin);
+    if (triple.channel >= lower.size()) setTStatus2(status, onBadChannel, origin);
     if (status.isFatal()) return;
     lower.at(triple.channel, status).writeBits(bits, static_cast<u32>(triple.secondValue), status);
     upper.at(triple.channel, status).writeBits(bits, triple.firstValue, status);

@@ -40,7 +40,7 @@ void tCorvoChannelInterfacePrimitive::commit(tStatus2& status) {
   maps_.reg8A4.writeTimingMode(timingModeCode_, status);
 
   if (resistanceConfigurations_.size() > maps_.resistanceConfiguration.size())
-    status.set(kBadOffset, {kSource, __LINE__});
+    setTStatus2(status, kBadOffset, {kSource, __LINE__});
   for (u32 channel = 0; channel < resistanceConfigurations_.size() && status.isNotFatal(); ++channel) {
     const u32 code = translateResistanceConfiguration(resistanceConfigurations_[channel], status);
     maps_.resistanceConfiguration.at(channel, status).writeBits1To0(code, status);

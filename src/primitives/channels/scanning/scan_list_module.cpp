@@ -14,7 +14,7 @@ tScanListChannelInterfaceModule::tScanListChannelInterfaceModule(tRegister& coun
                                                                  iRegisterArray& entryRegisters,
                                                                  const tDeviceCaps* caps, tStatus2& status)
     : countRegister_(countRegister), entryRegisters_(entryRegisters), caps_(caps) {
-  if (caps == nullptr || caps->intervals.empty()) status.set(kBadPointer, {kSource, __LINE__});
+  if (caps == nullptr || caps->intervals.empty()) setTStatus2(status, kBadPointer, {kSource, __LINE__});
 }
 
 void tScanListChannelInterfaceModule::setEntries(const tSequence<tChannelInterfaceEntry>& entries, tStatus2& status) {
@@ -37,7 +37,7 @@ void tScanListChannelInterfaceModule::program(tRegister& target, const tChannelI
 
   const tRangeCaps* interval = tCapsList::findRange(caps_->intervals, entry.range, status);
   if (interval == nullptr) {
-    status.set(kBadState, {kSource, __LINE__});
+    setTStatus2(status, kBadState, {kSource, __LINE__});
     return;
   }
   target.setBits(kGain, interval->code, status);
