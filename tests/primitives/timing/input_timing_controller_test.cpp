@@ -290,6 +290,25 @@ TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
   EXPECT_EQ(pll.observer, nullptr);
 }
 
+TEST_F(InputTiming, TheSampleClockAndThePointActionsEachPassTheirOwnParameter) {
+  struct tAction final : iSchedulerAction {
+    void notify(const u64*, u32 parameter) override { parameters.push_back(parameter); }
+    void stop() override {}
+    void start() override {}
+    std::vector<u32> parameters;
+  } clock, point;
+  tInputTimingData settings = clocked();
+  settings.actionParameter = 0x15;
+  timing.setTimingSettings(settings, status);
+  timing.setSource12Action(&clock, 0x12, status);
+  timing.setAISource13Action(&point, status);
+  run(settings);
+  hosted::advance(2 * kPeriod);
+  end();
+  EXPECT_THAT(clock.parameters, ElementsAre(0x12, 0x12));
+  EXPECT_THAT(point.parameters, ElementsAre(0x15, 0x15));
+}
+
 // The disarm's own steps stop at the first failure; the FIFO adapter is disarmed in any case.
 TEST_F(InputTiming, AFailedDisarmStepEndsTheStepsButNotTheFifosDisarm) {
   struct tRefusingPLL final : iPLLPrimitive {
