@@ -179,6 +179,19 @@ TEST_F(Eskarel, ArmAndStartCheckTheEngineAndThePLL) {
   EXPECT_EQ(status.getCode(), kPLLFaultBit3);
 }
 
+TEST_F(Eskarel, ArmPausesAfterTheEngineOnlyWhenTheSettingsAskForIt) {
+  const auto armTime = [&](u32 pause) {
+    input.timing.data.pauseBeforeArm = pause;
+    EXPECT_EQ(run(kCommitted).getCode(), kSuccess);
+    const hosted::tTime start = hosted::now();
+    task->goTo(kArmed, status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+    return hosted::now() - start;
+  };
+  const auto plain = armTime(0);
+  EXPECT_GE(armTime(1) - plain, 10us);
+}
+
 TEST_F(Eskarel, TheChannelsCountSamplesForASchedulerAction) {
   input.channels.common.timingPeerID = kActionID;
   input.channels.common.timingLinkMode = 1;

@@ -33,7 +33,9 @@ class SocketWrapper : public testing::Test, public tStatus2KernelSocketWrapper {
  protected:
   static constexpr u8 kUntouched = 0x55;
 
-  void handleCommand(const void*, u32 inputSize, void*, u32, u32* writtenSize, u32, u32, tStatus2& status) override {
+  void handleCommand(const void* input, u32 inputSize, void* output, u32 outputSize, u32* writtenSize, u32 command,
+                     u32 unused, tStatus2& status) override {
+    seen = {input, inputSize, output, outputSize, command, unused};
     *writtenSize = inputSize;
     mergeStatus(status, outcome);
   }
@@ -48,6 +50,15 @@ class SocketWrapper : public testing::Test, public tStatus2KernelSocketWrapper {
     return status;
   }
 
+  struct tSeen {
+    const void* input;
+    u32 inputSize;
+    void* output;
+    u32 outputSize;
+    u32 command;
+    u32 unused;
+    bool operator==(const tSeen&) const = default;
+  } seen{};
   tStatus2 outcome;
   i32 code = kUntouched;
   u32 length = kUntouched;
@@ -59,6 +70,14 @@ TEST_F(SocketWrapper, SuccessHasNoDetailsToSend) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(area.hasStatus, 0);
   EXPECT_EQ(length, 3U);
+}
+
+TEST_F(SocketWrapper, TheHandlerGetsRequestReplyAndCommandInTheirPlaces) {
+  const char request[] = "abcd";
+  u8 reply[8];
+  call({reply, sizeof reply, &code, &area}, request, 4, &length, 0x1234, 0x5678, 0);
+  EXPECT_EQ(seen, (tSeen{request, 4, reply, 8, 0x1234, 0x5678}));
+  EXPECT_EQ(length, 4u);
 }
 
 TEST_F(SocketWrapper, IncomingErrorLeavesTheReplyAloneButAWarningReachesTheHandler) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -242,6 +243,20 @@ TEST_F(IdMaps, ThePublishedControllerBlocksStartFromTheirResetValues) {
   EXPECT_THAT((std::array{writes[13], writes[15], writes[25], writes[98]}),
               ElementsAre(W16(0xD8, 0x0D10), W32(0xDC, 0x6000), W16(0x104, 0xD6D8), W8(0xF7, 0)));
   EXPECT_STREQ(triggers.getVersionString1(), "25.5.0f288");
+}
+
+// Ten 32-bit, fifteen 16-bit and sixteen 8-bit shadows, one strobe and six registers without a shadow.
+TEST_F(IdMaps, TheBoardServicesHoldTheirKindsOfRecord) {
+  std::map<std::pair<tRecordStorage, u32>, int> kinds;
+  for (const tRecordRow& row : tKRX9BrdServicesRegMap(bus).getTable().rows) {
+    kinds[{row.storage, row.width}] += row.isArray ? static_cast<int>(row.places.size()) : 1;
+  }
+  using enum tRecordStorage;
+  EXPECT_THAT(kinds, testing::UnorderedElementsAre(
+                         testing::Pair(std::pair(kShadowed, 32u), 10), testing::Pair(std::pair(kShadowed, 16u), 15),
+                         testing::Pair(std::pair(kShadowed, 8u), 16), testing::Pair(std::pair(kStrobe, 8u), 1),
+                         testing::Pair(std::pair(kDirect, 8u), 2), testing::Pair(std::pair(kDirect, 16u), 2),
+                         testing::Pair(std::pair(kDirect, 32u), 2)));
 }
 
 // ---- Values from the maps' own register tables, where a slip in a description is likely.

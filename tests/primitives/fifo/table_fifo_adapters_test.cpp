@@ -87,6 +87,14 @@ TEST_F(ResamplingFifo, AnInputCommitLoadsTheTableAndEmptiesTheFifo) {
   EXPECT_EQ(fifo.readData16(status), 1u);
 }
 
+// The last position of an empty list is all ones, of which the field keeps what fits.
+TEST_F(ResamplingFifo, AnEmptyListLeavesTheLowBitsOfItsLastPosition) {
+  timing.firstChannels.clear();
+  board.clearRecord();
+  ASSERT_EQ(commit().getCode(), kSuccess);
+  EXPECT_THAT(takeWrites(kAdapter, 0x300), ElementsAre(W32(0x24, 7), W32(0x04, 0x1F), W32(0x1C, 0), W32(0x08, 1)));
+}
+
 TEST_F(ResamplingFifo, TheSecondTableHasItsOwnLengthAndTheFirstListsEntries) {
   timing.mode = kOutputTimingMode;
   timing.blocks = {.blockCount = 5, .blockCountEnable = 1};

@@ -291,6 +291,53 @@ TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
   EXPECT_EQ(pll.observer, nullptr);
 }
 
+TEST_F(InputTiming, TheSampleClockAndThePointActionsEachPassTheirOwnParameter) {
+  struct tAction final : iSchedulerAction {
+    void notify(const u64*, u32 parameter) override { parameters.push_back(parameter); }
+    void stop() override {}
+    void start() override {}
+    std::vector<u32> parameters;
+  } clock, point;
+  tInputTimingData settings = clocked();
+  settings.actionParameter = 0x15;
+  timing.setTimingSettings(settings, status);
+  timing.setSource12Action(&clock, 0x12, status);
+  timing.setAISource13Action(&point, status);
+  run(settings);
+  hosted::advance(2 * kPeriod);
+  end();
+  EXPECT_THAT(clock.parameters, ElementsAre(0x12, 0x12));
+  EXPECT_THAT(point.parameters, ElementsAre(0x15, 0x15));
+}
+
+// The disarm's own steps stop at the first failure; the FIFO adapter is disarmed in any case.
+TEST_F(InputTiming, AFailedDisarmStepEndsTheStepsButNotTheFifosDisarm) {
+  struct tRefusingPLL final : iPLLPrimitive {
+    void registerObserver(iPLLObserver*, tStatus2&) override {}
+    void enableObserver(iPLLObserver*, tStatus2&) override {}
+    void disableObserver(iPLLObserver*, tStatus2& status) override { status.set(kHardwareTimeout); }
+    void unregisterObserver(iPLLObserver*, tStatus2&) override {}
+    void route(u32, u32, tStatus2&) override {}
+    u32 readRegister(tStatus2&) override { return 0; }
+    bool reserve(iResourceIdentifier*, tStatus2&) override { return true; }
+    void release(iResourceIdentifier*, tStatus2&) override {}
+    u32 getReservationState(tStatus2&) override { return 0; }
+  } pll;
+  constexpr model::tWindow kFifoAdapter = {model::kScanningModuleBase + 0x40, 0x40};
+  tKRX9InputTimingControllerPrimitive locked(*bus->getAIEngine(status), translator, dispatcher, fifo, &pll, status);
+  locked.registerPLLObserver(&notifier, status);
+  locked.setTimingSettings({.externalReference = 1}, status);
+  locked.arm(status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  board.clearRecord();
+
+  tStatus2 result;
+  locked.disarm(result);
+  EXPECT_EQ(result.getCode(), kHardwareTimeout);
+  EXPECT_THAT(board.writes(kEngine), testing::IsEmpty());
+  EXPECT_THAT(board.writes(kFifoAdapter), ElementsAre(W32(0x08, 0x10000), W32(0x0C, 1)));
+}
+
 TEST_F(InputTiming, TranslatorReachesTheEnginesOwnFifo) {
   engine.engineFifo = {0x12345678, 0x9ABCDEF0};
   translator.setDataWidth({.sampleBytes = 4}, status);

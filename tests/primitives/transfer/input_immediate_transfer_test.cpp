@@ -106,7 +106,7 @@ TEST_F(OnDemand, ArmsAfreshWhenTheEventNeverComes) {
   EXPECT_EQ(read(stream).values, points(0));
 }
 
-TEST_F(OnDemand, ACommitWithoutAnObserverStillForgetsTheLastAbort) {
+TEST_F(OnDemand, WithoutAnObserverCommitAndUncommitRefuseAndTheLastAbortIsForgotten) {
   run();
   stream.abort(status);
   tKRX9InputTimingControllerPrimitive unobserved{
@@ -115,6 +115,9 @@ TEST_F(OnDemand, ACommitWithoutAnObserverStillForgetsTheLastAbort) {
   stream.attachTimingController(&unobserved, result);
   stream.commit(result);
   EXPECT_EQ(result.getCode(), kBadPointer);
+  tStatus2 undone;
+  stream.uncommit(undone);
+  EXPECT_EQ(undone.getCode(), kBadPointer);
 
   stream.attachTimingController(&timing, status);
   EXPECT_NE(read(stream).code(), kOperationAborted);
