@@ -437,7 +437,8 @@ TEST_F(Lumbra, TheSelfTestHoldsEachResultToItsWindow) {
 TEST_F(Lumbra, TheSelfTestFindsEachFaultAndLeavesTheBoardToItsTasks) {
   const std::tuple<u32, u32, i32> cases[] = {{kBoardControl, 1 << 12, kBadState},
                                              {kBoardControl, 1 << 13, kHardwareTimeout},
-                                             {kModule, 1 << 3, kSelfTestFailed}};
+                                             {kModule, 1 << 3, kSelfTestFailed},
+                                             {kModule + 0x54, 1 << 0, kPLLLockTimeout}};
   for (const auto& [offset, bit, code] : cases) {
     board.stickHigh(offset, bit);
     EXPECT_EQ(codeOf(kSelfTest), code);
