@@ -328,6 +328,15 @@ TEST_F(PXIe8676, CloseSilencesTheOutputsBeforeTheInputs) {
   EXPECT_THAT(order, testing::ElementsAreArray(disableRegisters));
 }
 
+// Unlike the other resampling families, whose module window posts through its register 0.
+TEST_F(PXIe8676, PostsItsModuleWritesThroughTheEndpointsStatusRegister) {
+  board.clearRecord();
+  ASSERT_EQ(commitAlone(pureTone(1)).getCode(), kSuccess);
+  model::tAccesses reads = board.accesses({kModule, 0x3010});
+  std::erase_if(reads, [](const model::tAccess& access) { return access.direction != model::tDirection::kRead; });
+  EXPECT_THAT(reads, testing::AllOf(testing::Not(IsEmpty()), testing::Each(R32(0x2200))));
+}
+
 TEST_F(PXIe8676, AGeneratorThatStaysBusyFailsTheOpen) {
   ASSERT_EQ(close(), kSuccess);
   board.clearRecord();
