@@ -126,6 +126,15 @@ TEST_F(PXIe8676, InputsAndOutputsEachTakeTheirOwnChannelErrors) {
   }
 }
 
+TEST_F(PXIe8676, AnOutputOnlyTakesTheAlarmThatAnInputSwitchedOn) {
+  tTask streaming, tone;
+  addSupervisor(streaming, outputChannel8676(module, 0), status);
+  addSupervisor(tone, pureTone(1), status);
+  ASSERT_EQ(goTo(streaming, kCommitted).getCode(), kSuccess);
+  ASSERT_EQ(goTo(tone, kCommitted).getCode(), kSuccess);
+  EXPECT_FALSE(board.get<model::tTemperatureSensors>().isAlarmEnabled(0));
+}
+
 TEST_F(PXIe8676, ClosesWithTheAlarmStillOn) {
   using tChannels = tPrimitivePool<tPXIe_8676AIChannelConfigPrimitive>;
   get<tChannels>("ChannelInterface").getPrimitive()->commit(status);
