@@ -512,6 +512,7 @@ TEST_F(IlvarBufferedThreaded, RefusesScansThatItCouldNotCutOrRead) {
   }
   EXPECT_THAT(board.writes(), IsEmpty());
   EXPECT_THAT(send(transfer, kActionArm), FailsAt(kNotSupported, "tOutputFIFOTransferPrimitive", 81));
+  EXPECT_THAT(send(transfer, kActionStop), FailsAt(kNotSupported, "tOutputFIFOTransferPrimitive", 101));
   EXPECT_THAT(send(transfer, 920), FailsAt(kNotSupported, "tOutputFIFOTransferSupervisor", 208));
 }
 
