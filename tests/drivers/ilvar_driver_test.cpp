@@ -220,6 +220,9 @@ TEST_F(IlvarDACsThreaded, CommitSwitchesTheRelaysAndStopRestsThoseThatAskForIt) 
   EXPECT_THAT(cpld.relayCodes, Each(0));
   ASSERT_EQ(goTo(kConnected), kSuccess);
   EXPECT_FALSE(engine.isEnabled(5) || engine.isEnabled(1));
+  // The rest that the stop chose stands until new settings come.
+  ASSERT_EQ(goTo(kCommitted), kSuccess);
+  EXPECT_THAT(cpld.relayCodes, Each(0));
 }
 
 TEST_F(IlvarDACsThreaded, ACommitReachesAllOrNoneAndAStopEndsAtItsFailure) {
