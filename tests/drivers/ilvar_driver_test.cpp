@@ -250,6 +250,9 @@ TEST_F(IlvarDACsThreaded, CommitSwitchesTheRelaysAndStopRestsThoseThatAskForIt) 
   EXPECT_THAT(cpld.relayCodes, Each(0));
   ASSERT_EQ(goTo(kConnected), kSuccess);
   EXPECT_FALSE(engine.isEnabled(5) || engine.isEnabled(1));
+  // The rest that the stop chose stands until new settings come.
+  ASSERT_EQ(goTo(kCommitted), kSuccess);
+  EXPECT_THAT(cpld.relayCodes, Each(0));
 }
 
 TEST_F(IlvarDACsThreaded, ACommitReachesAllOrNoneAndAStopEndsAtItsFailure) {
@@ -569,6 +572,7 @@ TEST_F(IlvarBufferedThreaded, RefusesScansThatItCouldNotCutOrRead) {
   }
   EXPECT_THAT(board.writes(), IsEmpty());
   EXPECT_THAT(send(transfer, kActionArm), FailsAt(kNotSupported, "tOutputFIFOTransferPrimitive", 81));
+  EXPECT_THAT(send(transfer, kActionStop), FailsAt(kNotSupported, "tOutputFIFOTransferPrimitive", 101));
   EXPECT_THAT(send(transfer, 920), FailsAt(kNotSupported, "tOutputFIFOTransferSupervisor", 208));
 }
 

@@ -5,6 +5,7 @@
 #include "model/modules/resampling/kelvor_front_end.h"
 #include "model/modules/resampling/shared_blocks.h"
 #include "model/modules/resampling/task_manager.h"
+#include "model/modules/resampling/temperature_sensors.h"
 #include "primitives/transfer/kelvor_cjc_transfer.h"
 #include "settings/input_transfer_settings.h"
 #include "supervisors/channels/resampling_channel_policy.h"
@@ -133,6 +134,16 @@ TEST_F(Kelvor, TheSelfTestComparesOnlyTheModelNumber) {
   EXPECT_EQ(codeOf(kSelfTest), kSuccess);
   identification = 0x3A158514;
   EXPECT_EQ(codeOf(kSelfTest), kSelfTestFailed);
+}
+
+// The sensor is not among the interrupt handlers, so even an enabled alarm goes unacknowledged.
+TEST_F(Kelvor, LeavesATemperatureAlarmUnanswered) {
+  constexpr u32 kSensor = kModule + 0x60;
+  constexpr u32 kEnable = 0x2;
+  board.write(kSensor, 32, kEnable);
+  board.get<model::tTemperatureSensors>().setTooHot(0, true);
+  hosted::settle();
+  EXPECT_THAT(board.writesTo(kSensor), ElementsAre(kEnable));
 }
 
 TEST_F(Kelvor, ACommitProgramsBankSynchronizerFiltersCalibrationAndLanesInThatOrder) {

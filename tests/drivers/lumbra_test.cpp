@@ -206,6 +206,21 @@ TEST_F(Lumbra, FourTasksRunAtOnceOnEnginesOfTheirOwn) {
   EXPECT_EQ(inputs[1].read(), kSuccess);
 }
 
+// Morvik commits in the other order.
+TEST_F(Lumbra, TheSynchronizerIsCommittedBeforeTheChannels) {
+  tInput input(module, {2});
+  ASSERT_EQ(input.codeAt(kConnected), kSuccess);
+  board.clearRecord();
+  ASSERT_EQ(input.codeAt(kCommitted), kSuccess);
+  const model::tAccesses writes = board.writes({kModule, 0x1000});
+  const auto synchronizer = std::ranges::find_if(
+      writes, [](const model::tAccess& write) { return write.offset >= 0x300 && write.offset < 0x340; });
+  const auto commitCommand = std::ranges::find_if(
+      writes, [](const model::tAccess& write) { return write.offset == 0x10C && write.value == 1; });
+  ASSERT_NE(commitCommand, writes.end());
+  EXPECT_LT(synchronizer, commitCommand);
+}
+
 TEST_F(Lumbra, ATaskThatIsRefusedAChannelOrASynchronizerHoldsNothing) {
   tInput first(module, {0});
   ASSERT_EQ(first.codeAt(kStarted), kSuccess);
@@ -422,7 +437,8 @@ TEST_F(Lumbra, TheSelfTestHoldsEachResultToItsWindow) {
 TEST_F(Lumbra, TheSelfTestFindsEachFaultAndLeavesTheBoardToItsTasks) {
   const std::tuple<u32, u32, i32> cases[] = {{kBoardControl, 1 << 12, kBadState},
                                              {kBoardControl, 1 << 13, kHardwareTimeout},
-                                             {kModule, 1 << 3, kSelfTestFailed}};
+                                             {kModule, 1 << 3, kSelfTestFailed},
+                                             {kModule + 0x54, 1 << 0, kPLLLockTimeout}};
   for (const auto& [offset, bit, code] : cases) {
     board.stickHigh(offset, bit);
     EXPECT_EQ(codeOf(kSelfTest), code);

@@ -57,6 +57,19 @@ TEST_F(Morvik, CommitProgramsFrontEndsThenTheFilterThenTheSynchronizer) {
   EXPECT_THAT(board.writes({kModule + 0x200, 0x100}), IsEmpty());
 }
 
+// Lumbra commits in the other order.
+TEST_F(Morvik, TheChannelsAreCommittedBeforeTheSynchronizer) {
+  ASSERT_EQ(run(kCommitted), kSuccess);
+  const model::tAccesses writes = board.writes({kModule, 0x1000});
+  const auto commitCommand = std::ranges::find_if(writes, [](const model::tAccess& write) {
+    return write.offset == kTaskManager - kModule + 0x0C && write.value == 1;
+  });
+  const auto synchronizer = std::ranges::find_if(
+      writes, [](const model::tAccess& write) { return write.offset >= 0x300 && write.offset < 0x340; });
+  ASSERT_NE(synchronizer, writes.end());
+  EXPECT_LT(commitCommand, synchronizer);
+}
+
 TEST_F(Morvik, OneFilterTableOfTheRightSizeIsEnough) {
   const struct {
     u32 enable, sizeA, sizeB;

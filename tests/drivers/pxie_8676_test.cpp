@@ -126,6 +126,15 @@ TEST_F(PXIe8676, InputsAndOutputsEachTakeTheirOwnChannelErrors) {
   }
 }
 
+TEST_F(PXIe8676, AnOutputOnlyTakesTheAlarmThatAnInputSwitchedOn) {
+  tTask streaming, tone;
+  addSupervisor(streaming, outputChannel8676(module, 0), status);
+  addSupervisor(tone, pureTone(1), status);
+  ASSERT_EQ(goTo(streaming, kCommitted).getCode(), kSuccess);
+  ASSERT_EQ(goTo(tone, kCommitted).getCode(), kSuccess);
+  EXPECT_FALSE(board.get<model::tTemperatureSensors>().isAlarmEnabled(0));
+}
+
 TEST_F(PXIe8676, ClosesWithTheAlarmStillOn) {
   using tChannels = tPrimitivePool<tPXIe_8676AIChannelConfigPrimitive>;
   get<tChannels>("ChannelInterface").getPrimitive()->commit(status);
@@ -326,6 +335,15 @@ TEST_F(PXIe8676, CloseSilencesTheOutputsBeforeTheInputs) {
     if (std::ranges::count(disableRegisters, write.offset) != 0 && write.value == 1) order.push_back(write.offset);
   }
   EXPECT_THAT(order, testing::ElementsAreArray(disableRegisters));
+}
+
+// Unlike the other resampling families, whose module window posts through its register 0.
+TEST_F(PXIe8676, PostsItsModuleWritesThroughTheEndpointsStatusRegister) {
+  board.clearRecord();
+  ASSERT_EQ(commitAlone(pureTone(1)).getCode(), kSuccess);
+  model::tAccesses reads = board.accesses({kModule, 0x3010});
+  std::erase_if(reads, [](const model::tAccess& access) { return access.direction != model::tDirection::kRead; });
+  EXPECT_THAT(reads, testing::AllOf(testing::Not(IsEmpty()), testing::Each(R32(0x2200))));
 }
 
 TEST_F(PXIe8676, AGeneratorThatStaysBusyFailsTheOpen) {

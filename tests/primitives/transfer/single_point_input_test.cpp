@@ -269,6 +269,21 @@ TEST_F(SinglePoint, ReportsTheGravestPushedError) {
   }
 }
 
+// A polling wait looks at the clock before the sample, so a time-out that has run out wins even then.
+TEST_F(SinglePoint, APollingReadWithNoTimeLeftTimesOutEvenWithASampleThere) {
+  settings.sampleWaitMode = settings.dataWaitMode = kByPolling;
+  run();
+  hosted::advance(kPeriod);
+  u32 values[3] = {};
+  for (const auto& [timeoutMs, code] : {std::pair{0u, kOperationTimeout}, {20u, kSuccess}}) {
+    tStatus2 result;
+    const hosted::tTime before = hosted::now();
+    bridge().readSample(values, timeoutMs, result);
+    EXPECT_EQ(result.getCode(), code);
+    EXPECT_LT(hosted::now() - before, kPeriod);
+  }
+}
+
 TEST_F(SinglePoint, AHardwareErrorReplacesTheTimeOutOfTheDataWait) {
   run();
   hosted::advance((kRingSlots + 1) * kPeriod);  // the newest record finds no room, and the circuit then overflows

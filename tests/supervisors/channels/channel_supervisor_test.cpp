@@ -83,6 +83,17 @@ TEST_F(ChannelSupervisor, LinksTheSchedulerActionOnlyInModesOneAndTwo) {
   }
 }
 
+TEST_F(ChannelSupervisor, ConnectsAgainAfterADisconnectWithoutANewReservation) {
+  settings.common.timingLinkMode = 1;
+  settings.common.timingPeerID = kPeer;
+  hosted::tTask task;
+  task.addPeer(kPeer, peer);
+  add(task, kName, settings);
+  ASSERT_EQ(goTo(task, kConnected).getCode(), kSuccess);
+  ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
+  EXPECT_EQ(goTo(task, kConnected).getCode(), kSuccess);
+}
+
 TEST_F(ChannelSupervisor, AnswersItsFamilysCodesOnceReserved) {
   rig.board.get<model::tBrisaFrontEnd>().groups = {{{1}, {2}, {3}, {4}}};
   hosted::tTask task;
