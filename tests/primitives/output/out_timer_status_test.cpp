@@ -46,7 +46,7 @@ TEST_F(OutTimerStatus, AnErrorReadsNothingAndAnswersEmpty) {
   tStatus2 status;
   tOutTimer timer{bus, status};
   bus.answers[0] = kFullBit;
-  status.set(kBadState);
+  setTStatus2(status, kBadState);
   EXPECT_EQ(decodeOutTimerStatus(timer, status), kEmpty);
   EXPECT_THAT(bus.take(), testing::IsEmpty());
 }

@@ -315,9 +315,10 @@ TEST_F(InputTiming, AFailedDisarmStepEndsTheStepsButNotTheFifosDisarm) {
   struct tRefusingPLL final : iPLLPrimitive {
     void registerObserver(iPLLObserver*, tStatus2&) override {}
     void enableObserver(iPLLObserver*, tStatus2&) override {}
-    void disableObserver(iPLLObserver*, tStatus2& status) override { status.set(kHardwareTimeout); }
+    void disableObserver(iPLLObserver*, tStatus2& status) override { setTStatus2(status, kHardwareTimeout); }
     void unregisterObserver(iPLLObserver*, tStatus2&) override {}
     void route(u32, u32, tStatus2&) override {}
+    void routeList(std::span<const nQelWendel210::tRoute>, tStatus2&) override {}
     u32 readRegister(tStatus2&) override { return 0; }
     bool reserve(iResourceIdentifier*, tStatus2&) override { return true; }
     void release(iResourceIdentifier*, tStatus2&) override {}
