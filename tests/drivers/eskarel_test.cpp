@@ -179,17 +179,29 @@ TEST_F(Eskarel, ArmAndStartCheckTheEngineAndThePLL) {
   EXPECT_EQ(status.getCode(), kPLLFaultBit3);
 }
 
-TEST_F(Eskarel, ArmPausesAfterTheEngineOnlyWhenTheSettingsAskForIt) {
+TEST_F(Eskarel, TheStartModeTakesTheStartAwayAndThePauseHoldsTheArmBack) {
+  constexpr u32 kTimerCommand = model::kControllerBase + 0x2B0;
+  const auto startWrites = [&](u32 startMode) {
+    input.timing.data.startMode = startMode;
+    EXPECT_EQ(run(kArmed).getCode(), kSuccess);
+    board.clearRecord();
+    task->goTo(kStarted, status);
+    return board.writesTo(kTimerCommand);
+  };
+  EXPECT_THAT(startWrites(0), ElementsAre(0x10000));
+  EXPECT_THAT(startWrites(1), IsEmpty()) << "a software-timed run is not started by the task";
+  EXPECT_EQ(status.getCode(), kSuccess);
+
   const auto armTime = [&](u32 pause) {
     input.timing.data.pauseBeforeArm = pause;
     EXPECT_EQ(run(kCommitted).getCode(), kSuccess);
-    const hosted::tTime start = hosted::now();
+    const hosted::tTime before = hosted::now();
     task->goTo(kArmed, status);
-    EXPECT_EQ(status.getCode(), kSuccess);
-    return hosted::now() - start;
+    return hosted::now() - before;
   };
-  const auto plain = armTime(0);
-  EXPECT_GE(armTime(1) - plain, 10us);
+  const auto without = armTime(0);
+  EXPECT_GE(armTime(1) - without, 10us);
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(Eskarel, TheChannelsCountSamplesForASchedulerAction) {

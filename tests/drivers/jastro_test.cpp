@@ -451,6 +451,21 @@ TEST_F(Jastro, AHoldOffIsLongerAfterACommitThatSwitchedThePLL) {
     own.goTo(kConnected, status);
   }
   EXPECT_EQ(status.getCode(), kSuccess);
+
+  // Until they are set, both intervals are 0: after a new source for the PLL, and after the same one.
+  own.goTo(kInitialized, status);
+  settings.data.externalReference = 1;
+  tHoldOff unset("tTest", tHoldOff::kPeerRequired);
+  hosted::tTask third;
+  third.add(unset, settings, status);
+  for (int round = 0; round < 2; ++round) {
+    third.goTo(kCommitted, status);
+    tPreciseTimer watch(1_s, true);
+    third.goTo(kArmed, status);
+    EXPECT_LT(watch.getElapsedTime(kMilliseconds), 5u) << round;
+    third.goTo(kConnected, status);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(Jastro, TheSelfTestFindsEachFault) {

@@ -409,6 +409,23 @@ TEST_F(Kelvor, OnlyTheFirstOfOverlappingUsersPulsesWhateverBecomesOfThem) {
   EXPECT_THAT(board.writesTo(kModule + 0x70), testing::Each(1));
 }
 
+TEST_F(Kelvor, APulseSettlesForTenMillisecondsAndIsNeverTakenBack) {
+  const auto commitTime = [&](u32 pulse) {
+    tRun run(module, {0});
+    run.data.adcBankPulse = pulse;
+    const hosted::tTime before = hosted::now();
+    EXPECT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+    const auto taken = hosted::now() - before;
+    EXPECT_EQ(run.goTo(kInitialized).getCode(), kSuccess);
+    return taken;
+  };
+  commitTime(0);  // the first commit of all also sets up what later ones find in place
+  const auto without = commitTime(0);
+  EXPECT_GE(commitTime(1) - without, 10ms);
+  EXPECT_EQ(close(), kSuccess);
+  EXPECT_THAT(board.writesTo(kModule + 0x70), ElementsAre(1)) << "neither the release nor the close writes";
+}
+
 TEST_F(Kelvor, PublishesTheCalibrationAccessoryOnRequest) {
   board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
   hosted::advance(2s);

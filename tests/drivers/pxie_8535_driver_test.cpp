@@ -4,6 +4,7 @@
 #include "host/controller_input.h"
 #include "model/bridge/fpga_configuration.h"
 #include "model/controller/analog_input.h"
+#include "model/controller/endpoint.h"
 #include "model/modules/pxie_8535/engine.h"
 #include "model/modules/pxie_8535/front_end.h"
 #include "model/modules/pxie_8535/required_registers.h"
@@ -66,6 +67,18 @@ TEST_F(Pxie8535, OpenConnectsTheControllerAndIdlesTheChannels) {
   EXPECT_LT(reservation("PXIe_VX_Accessory"), 0);
   EXPECT_THAT(control(kResetWithReboot), FailsAt(kUnsupportedOperation, "tPXIe_8535Driver", 379));
   EXPECT_EQ(codeOf(kSelfTest), kSuccess) << "the refused reboot leaves the device open";
+}
+
+// A push into pages that have been freed is a violation.
+TEST_F(Pxie8535, TheModuleMayPushAtAnyMomentOfTheClose) {
+  ASSERT_EQ(open(), kSuccess);
+  model::tEndpoint& endpoint = board.get<model::tEndpoint>(1);
+  ASSERT_EQ(endpoint.base(), kFPGA);
+  ASSERT_TRUE(endpoint.isPushing(0));
+  board.observe([&](const model::tAccess&) { endpoint.push(0); });
+  EXPECT_EQ(close(), kSuccess);
+  EXPECT_FALSE(endpoint.isPushing(0));
+  board.observe(nullptr);
 }
 
 TEST_F(Pxie8535, SelfTestChecksIdentityAndScratch) {

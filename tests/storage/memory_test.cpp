@@ -48,6 +48,25 @@ TEST_P(EveryMemory, ABlankStoreFailsAndLeavesNothingToWriteTo) {
   EXPECT_EQ(rig.takeCode(), kBadState);
 }
 
+TEST_P(EveryMemory, OnlyThePagedFlashErasesARange) {
+  ASSERT_EQ(rig.open(), kSuccess);
+  constexpr u32 kBlock = 0x10000;
+  constexpr u32 start = 0;  // the description tree
+  const bool isQuarro = rig.layout == tMemoryLayout::kQuarro;
+  const auto stored = [&] { return isQuarro ? rig.chip().bytes : rig.flash().contents(start, kBlock); };
+  const tImage before = stored();
+  ASSERT_NE(std::ranges::count(before, model::kErased), std::ssize(before));
+
+  rig.eeprom().setWriteMode(status);
+  rig.eeprom().eraseRange(start, kBlock, status);
+  EXPECT_EQ(rig.takeCode(), kSuccess);
+  if (rig.layout == tMemoryLayout::kResampling) {
+    EXPECT_THAT(stored(), testing::Each(model::kErased));
+  } else {
+    EXPECT_EQ(stored(), before);
+  }
+}
+
 TEST_P(EveryMemory, SimulatedItReadsZerosAndTouchesNothing) {
   rig.board.setRecording(true);
   ASSERT_EQ(rig.open(true), kSuccess);

@@ -67,6 +67,21 @@ TEST_F(BrisaChannels, GoThroughATask) {
                                         W32(0x30C, 0x3080A)));
 }
 
+TEST_F(BrisaChannels, SetTheSwitchToItsValueOnlyWhenItIsEnabled) {
+  const struct {
+    u32 value, enable;
+    std::vector<u64> written;
+  } cases[] = {{1, 0, {}}, {0, 1, {0}}, {1, 1, {1 << 24}}};
+  for (const auto& [value, enable, written] : cases) {
+    settings.switchValue = value;
+    settings.switchEnable = enable;
+    ASSERT_EQ(commit(), kSuccess);
+    EXPECT_EQ(board.writesTo(kModule + 0x8B4), written) << value << enable;
+    channels->uncommit(status);
+    board.clearRecord();
+  }
+}
+
 TEST_F(BrisaChannels, KeepTheirTablesWhenOneHasTheWrongLength) {
   channels->setChannelSettings(settings, status);
   settings.wordListA[0] = 0x99;

@@ -39,6 +39,7 @@ TEST_F(Routables, InputSignalsLandInTheirWords) {
   for (u32 signal = 0; signal <= 20; ++signal) EXPECT_EQ(route(routable, signal, 100 + signal), kSuccess);
   EXPECT_THAT((std::bit_cast<std::array<u32, 16>>(owner.signals)),
               ElementsAre(104, 105, 108, 109, 106, 107, 110, 111, 112, 102, 103, 100, 101, 115, 0, 0));
+  EXPECT_EQ(routable.readRegister(status), 0u) << "it has no register of its own";
 
   tInputRoutable unconnected(nullptr);
   EXPECT_EQ(route(unconnected, 0), kBadPointer);
