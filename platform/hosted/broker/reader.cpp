@@ -4,6 +4,7 @@ namespace nQelLisk100 {
 
 bool tObjectReader::expect(u64 bytes, i32& status) {
   if (bytes <= rest_.size()) return true;
+  rest_ = {};
   setStatusWord(status, kBadState);
   return false;
 }

@@ -7,11 +7,22 @@
 #include <utility>
 
 #include "settings/wire/fields.h"
+#include "settings/wire/record_writer.h"
 
 namespace nQelPellam100 {
 
 template <tWireRecord T>
 void readExternal(T& record, iObjectReader& reader, i32& status);
+
+/// The fewest bytes that an element takes on the wire: those of a default one, whose strings and sequences are empty.
+template <class T>
+u64 leastWireSize() {
+  const T element{};
+  tByteCounter counter;
+  i32 status = kSuccess;
+  tRecordWriter{counter, status}(element);
+  return counter.count();
+}
 
 /// Fills the field list of one record from a reader. After an error the record's plain fields take the reader's 0
 /// until a sequence comes up; that one is emptied and the fields behind it, like any nested record not yet begun,
@@ -67,10 +78,12 @@ class tRecordReader {
     check(field.sequence);
   }
 
-  /// Reads a count and makes room for it. The count is the peer's word; the allocator's limit is what bounds it.
+  /// Reads a count and makes room for it. The count is the peer's word: one that the bytes left cannot carry ends the
+  /// input there, as a stream cut before it would, so that nothing larger than what was sent is reserved or read.
   template <class T>
   u32 begin(tSequence<T>& sequence) {
-    const u32 count = reader_.readU32(status_);
+    u32 count = reader_.readU32(status_);
+    if (count != 0 && !reader_.expectBytes(count * leastWireSize<T>(), status_)) count = 0;
     sequence.clear();
     sequence.reserve(count);
     check(sequence);
