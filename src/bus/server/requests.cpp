@@ -78,8 +78,10 @@ class tRegiMarshal::tRequest {
   tString readName() { return read(&iObjectReader::readString); }
   u32 readU32() { return read(&iObjectReader::readU32); }
   u64 readU64() { return read(&iObjectReader::readU64); }
+  void takeReaderStatus(i32 word);
+  bool expectBytes(u64 count);
   tSequence<u8> readBytes(u32 count);
-  tSequence<u8> reserveBytes(u32 count);
+  tSequence<u8> reserveBytes(u64 count);
 
   // The writer does nothing under an error.
   void reply(u32 value) { writer_->writeU32(value, status_.word()); }
@@ -103,19 +105,34 @@ T tRegiMarshal::tRequest::read(T (iObjectReader::*operation)(i32&)) {
   if (status_.isFatal()) return {};
   i32 word = kSuccess;
   T value = (reader_->*operation)(word);
-  if (word == kEndOfBufferWarning) report(kBadState);
-  if (word < 0) status_.setCode(word);
+  takeReaderStatus(word);
   return value;
 }
 
+void tRegiMarshal::tRequest::takeReaderStatus(i32 word) {
+  if (word == kEndOfBufferWarning) report(kBadState);
+  if (word < 0) status_.setCode(word);
+}
+
+/// Whether the block still holds that many bytes. When it does not, the request is cut short right there.
+bool tRegiMarshal::tRequest::expectBytes(u64 count) {
+  if (status_.isFatal()) return false;
+  i32 word = kSuccess;
+  const bool held = reader_->expectBytes(count, word);
+  takeReaderStatus(word);
+  return held;
+}
+
 /// Never without storage, because a storage map refuses a null buffer even for no elements.
-tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u32 count) {
+tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u64 count) {
   tSequence<u8> bytes;
-  bytes.reserve(std::max(count, 1u), status_, {kServerSource, __LINE__});
+  bytes.reserve(std::max<u64>(count, 1), status_, {kServerSource, __LINE__});
   return bytes;
 }
 
+/// The count is the tool's word, so data that the block cannot hold end the request before anything is reserved.
 tSequence<u8> tRegiMarshal::tRequest::readBytes(u32 count) {
+  if (!expectBytes(count)) return {};
   tSequence<u8> bytes = reserveBytes(count);
   for (u32 i = 0; i < count && status_.isNotFatal(); ++i) bytes.append(read(&iObjectReader::readU8));
   return bytes;
@@ -292,7 +309,9 @@ void tRegiMarshal::tRequest::readMemory() {
   const u32 count = readU32();
   const u32 flags = readU32();
   iRegMemory* memory = server_.findMemory(name, true, status_);
-  tSequence<u8> data = reserveBytes(count);
+  // The count is the tool's word: room is made only for a range that the memory holds.
+  const bool held = memory && u64{address} + count <= memory->getSize(status_);
+  tSequence<u8> data = reserveBytes(held ? count : 0);
   if (status_.isFatal()) return;
 
   if ((flags & kGetOnly) != 0) {
@@ -341,10 +360,16 @@ void tRegiMarshal::tRequest::getElements() {
   iRegStorageMap* map = server_.findStorageMap(name, true, status_);
   if ((flags & kGetOnly) == 0) report(kTransferFlagMissing);
   const u32 byteCount = count * elementSize;
-  tSequence<u8> data = reserveBytes(byteCount);
+  // Count and size are the tool's words. The map fills nothing unless they fit its field, so the field's bytes are
+  // all the room it can need; asking for them reports nothing, as the transfer reports what is wrong.
+  tStatus2 scratch;
+  const u64 fieldBytes = !map ? 0 : withRecord(scratch, [&](tStatus& record) {
+    return map->getFieldCount(key, record) * map->getFieldElementSize(key, record);
+  });
+  tSequence<u8> data = reserveBytes(std::min<u64>(byteCount, fieldBytes));
   if (status_.isFatal()) return;
 
-  data.resize(byteCount);
+  data.resize(std::min<u64>(byteCount, fieldBytes));
   withRecord(status_, [&](tStatus& record) { map->readFieldBytes(key, 0, count, data.data(), elementSize, record); });
   replyBytes(data);
 }
