@@ -122,6 +122,26 @@ TEST_F(SettingsFailure, ACountThatCannotBeReservedSpoilsTheObject) {
   expectRefusal(settings);
 }
 
+TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
+  tCalAccessoryConfigurationSettings accessory;
+  accessory.data.entries.resize(2);
+  accessory.data.entries[1].lines.assign(std::initializer_list<u8>{1, 2});
+  accessory.data.entries[1].values.assign(std::initializer_list<u32>{7});
+  tEskarelChannelConfigSettings eskarel;
+  eskarel.data.entryGroups.resize(2);
+  eskarel.data.entryGroups[1].resize(3);
+
+  // The first request is a list of the second element, which the reader then appends as it has it.
+  for (iPrimitiveSettings* settings : std::initializer_list<iPrimitiveSettings*>{&accessory, &eskarel}) {
+    const tWire good = written(*settings);
+    hosted::failAllocation(1);
+    EXPECT_EQ(readInto(*settings, good), kMemoryFull);
+    EXPECT_TRUE(hosted::stopFailingAllocations());
+    EXPECT_EQ(readInto(*settings, good), kSuccess);
+    EXPECT_EQ(written(*settings), good);
+  }
+}
+
 TEST_F(SettingsFailure, AClassChecksItsOwnContainersAndThoseOfItsRecords) {
   tKelvorChannelConfigSettings kelvor;
   loseAllocation(kelvor.data.pairs);

@@ -56,17 +56,22 @@ class tRecordReader {
     field.value = static_cast<T>(value);
   }
 
+  // Elements are appended as copies: a list that an element could not reserve has been reported, and the flag it
+  // left in that element must not stay with the sequence to fail every later read.
   template <class T>
   void read(tSequence<T>& sequence) {
-    for (u32 left = begin(sequence); left != 0; --left) sequence.append(readElement<T>());
+    for (u32 left = begin(sequence); left != 0; --left) {
+      const T element = readElement<T>();
+      sequence.append(element);
+    }
   }
 
   template <class T>
   void read(tUntilError<tSequence<T>>& field) {
     for (u32 left = begin(field.sequence); left != 0; --left) {
-      T element = readElement<T>();
+      const T element = readElement<T>();
       if (status_ < 0) return;
-      field.sequence.append(std::move(element));
+      field.sequence.append(element);
     }
   }
 
