@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qel/broker/class.h>
+#include <qel/resources/parameter_block.h>
 
 #include "platform/hosted/kernel/heap.h"
 #include "settings/accessory_settings.h"
@@ -120,6 +121,20 @@ TEST_F(SettingsFailure, ACountThatCannotBeReservedSpoilsTheObject) {
   EXPECT_EQ(readInto(settings, kIdentifier + words({0, 2, 5, 6})), kMemoryFull);
   EXPECT_TRUE(settings.numbers.empty());
   expectRefusal(settings);
+}
+
+TEST_F(SettingsFailure, TheBaseIsReadAfterTheRecordWasCut) {
+  // A control block's end is only a warning, under which the base still takes the reader's 0.
+  tTEDSSettings settings;
+  tStatus2 status;
+  settings.setRuntimePrimitiveID(77, status);
+  const tWire cut = kIdentifier + words({0, 3, 1});
+  nQelRokkel100::tDelegatingControlParameterBlock block(cut.data(), cut.size());
+  i32 word = kSuccess;
+  settings.readExternal(block, word);
+  EXPECT_EQ(word, kEndOfBufferWarning);
+  EXPECT_TRUE(settings.numbers.empty());
+  EXPECT_EQ(settings.getRuntimePrimitiveID(status), 0u);
 }
 
 TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
