@@ -137,6 +137,20 @@ TEST_F(SettingsFailure, TheBaseIsReadAfterTheRecordWasCut) {
   EXPECT_EQ(settings.getRuntimePrimitiveID(status), 0u);
 }
 
+TEST_F(SettingsFailure, AControlBlockEndsACountItCannotCarryUnderAWarningItWasHanded) {
+  // The block's end adds nothing to a warning already there, and still stops the list where the block stops.
+  tTEDSSettings settings;
+  settings.numbers.append(9);
+  const tWire cut = kIdentifier + words({0, kNone, 1});
+  nQelRokkel100::tDelegatingControlParameterBlock block(cut.data(), cut.size());
+  i32 word = kDeviceNotRoutedWarning;
+  hosted::forgetLargestBlockRequested();
+  settings.readExternal(block, word);
+  EXPECT_EQ(word, kDeviceNotRoutedWarning);
+  EXPECT_TRUE(settings.numbers.empty());
+  EXPECT_LT(hosted::largestBlockRequested(), cut.size());
+}
+
 TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
   tCalAccessoryConfigurationSettings accessory;
   accessory.data.entries.resize(2);
