@@ -78,8 +78,6 @@ class tRegiMarshal::tRequest {
   tString readName() { return read(&iObjectReader::readString); }
   u32 readU32() { return read(&iObjectReader::readU32); }
   u64 readU64() { return read(&iObjectReader::readU64); }
-  void takeReaderStatus(i32 word);
-  bool expectBytes(u64 count);
   tSequence<u8> readBytes(u32 count);
   tSequence<u8> reserveBytes(u64 count);
 
@@ -105,22 +103,9 @@ T tRegiMarshal::tRequest::read(T (iObjectReader::*operation)(i32&)) {
   if (status_.isFatal()) return {};
   i32 word = kSuccess;
   T value = (reader_->*operation)(word);
-  takeReaderStatus(word);
-  return value;
-}
-
-void tRegiMarshal::tRequest::takeReaderStatus(i32 word) {
   if (word == kEndOfBufferWarning) report(kBadState);
   if (word < 0) status_.setCode(word);
-}
-
-/// Whether the block still holds that many bytes. When it does not, the request is cut short right there.
-bool tRegiMarshal::tRequest::expectBytes(u64 count) {
-  if (status_.isFatal()) return false;
-  i32 word = kSuccess;
-  const bool held = reader_->expectBytes(count, word);
-  takeReaderStatus(word);
-  return held;
+  return value;
 }
 
 /// Never without storage, because a storage map refuses a null buffer even for no elements.
@@ -130,11 +115,14 @@ tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u64 count) {
   return bytes;
 }
 
-/// The count is the tool's word, so data that the block cannot hold end the request before anything is reserved.
+/// The count is the tool's word, so nothing is reserved for it: the bytes grow the vector as they come, and where the
+/// block ends the request is cut short.
 tSequence<u8> tRegiMarshal::tRequest::readBytes(u32 count) {
-  if (!expectBytes(count)) return {};
-  tSequence<u8> bytes = reserveBytes(count);
-  for (u32 i = 0; i < count && status_.isNotFatal(); ++i) bytes.append(read(&iObjectReader::readU8));
+  tSequence<u8> bytes = reserveBytes(0);
+  for (u32 i = 0; i < count && status_.isNotFatal(); ++i) {
+    const u8 byte = read(&iObjectReader::readU8);
+    bytes.append(byte, status_, {kServerSource, __LINE__});
+  }
   return bytes;
 }
 
