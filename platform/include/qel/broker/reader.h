@@ -23,10 +23,6 @@ class iObjectReader {
   virtual u32 readU32(i32& status) = 0;
   virtual i64 readI64(i32& status) = 0;
   virtual u64 readU64(i32& status) = 0;
-
-  /// Whether that many more bytes are there to read; reads none of them. When they are not, the end of the input is
-  /// reported as a read past it would report it, and what is left counts as read. False under an error.
-  virtual bool expectBytes(u64 bytes, i32& status) = 0;
 };
 
 /// Builds a reader from the two operations in which readers differ.
@@ -43,7 +39,6 @@ class tDecodingReader : public tInterface {
   u32 readU32(i32& status) final { return read<u32>(status); }
   i64 readI64(i32& status) final { return read<i64>(status); }
   u64 readU64(i32& status) final { return read<u64>(status); }
-  bool expectBytes(u64 bytes, i32& status) final { return status >= 0 && expect(bytes, status); }
 
  protected:
   /// Whether that many bytes are left; reports the end of the input when not, and then lets no later read pass.
