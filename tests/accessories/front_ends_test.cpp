@@ -4,6 +4,7 @@
 #include "accessories/supervisors/cal_configuration_supervisor.h"
 #include "accessories/supervisors/hemla_supervisor.h"
 #include "accessories/supervisors/morvik_supervisor.h"
+#include "platform/hosted/kernel/heap.h"
 #include "tests/accessories/accessory_rig.h"
 
 namespace nQelVarnel100 {
@@ -253,6 +254,7 @@ TEST_F(CalAccessory, PlaysSequences) {
       {"value 2", sequence({{1, {0}, {2}}}), {}, kBadDataSize},
       {"unknown kind", sequence({{1, {8}, {1}}, {5}, {2}}), {{9, 1}}, kUnknownEntryKind},
       {"cut short", packed(1u, 2), {}, kBadState},
+      {"more entries than bytes", packed(0xFFFFFFFFu, 4, 0u, 0u, 0u), {}, kBadState},
       {"no block", {}, {}, kBadPointer},
   };
   hosted::tTask task;
@@ -264,6 +266,10 @@ TEST_F(CalAccessory, PlaysSequences) {
     primitive.clearAllLines(status);
     takeWrites();
   }
+  hosted::forgetLargestBlockRequested();
+  control(supervisor, 69, packed(0xFFFFFFFFu, 4, 0u, 0u, 0u));
+  EXPECT_LE(hosted::largestBlockRequested(), 64u);
+
   const auto start = hosted::now();
   control(supervisor, 69, sequence({{.kind = 3, .parameter = 20}}));
   EXPECT_GE(hosted::now() - start, 20ms);

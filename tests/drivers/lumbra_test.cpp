@@ -317,6 +317,18 @@ TEST_F(Lumbra, ADetectionThatCouldNotBeSwitchedOnIsNotCounted) {
   EXPECT_THAT(board.writesTo(kBoardControl), ElementsAre(0x200, 0, 0x200, 0));
 }
 
+TEST_F(Lumbra, AnUncommitWithoutACommitLeavesTheCountAtZero) {
+  tDetection detection(module, true);
+  ASSERT_EQ(detection.codeAt(kReserved), kSuccess);
+  EXPECT_EQ(detection.control(kActionUncommit).status.getCode(), kSuccess);
+  EXPECT_EQ(detection.control(kActionUncommit).status.getCode(), kSuccess);
+  ASSERT_EQ(detection.codeAt(kCommitted), kSuccess);
+  EXPECT_TRUE(analogBoard.isDetecting());
+  detection.goTo(kReserved);
+  EXPECT_FALSE(analogBoard.isDetecting());
+  EXPECT_THAT(board.writesTo(kBoardControl), ElementsAre(0x200, 0));
+}
+
 TEST_F(Lumbra, ATaskTakesTheFaultsOfItsOwnChannels) {
   tDetection detection(module, true, 0x15);
   ASSERT_EQ(detection.codeAt(kLinked), kSuccess);

@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qel/broker/class.h>
+#include <qel/resources/parameter_block.h>
 
 #include "frame/class_instances.h"
+#include "platform/hosted/kernel/heap.h"
 #include "settings/accessory_settings.h"
 #include "settings/channel_settings.h"
 #include "settings/dac_settings.h"
 #include "settings/input_transfer_settings.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
+#include "settings/wire/record_reader.h"
 #include "tests/settings/wire_bytes.h"
 #include "tests/support/module_fixture.h"
 
@@ -56,45 +59,117 @@ class SettingsFailure : public tModuleFixture {
   }
 };
 
-TEST_F(SettingsFailure, AReadCutInsideAWordListEndsTheRecordAtTheNextSequence) {
-  tBrisaChannelInterfaceSettings settings;
-  settings.data.wordListB.append(1);
-  settings.data.analogInputValue = 11;
-  settings.data.groupB.mode = 12;
-  settings.common.timingPeerID = 13;
+TEST_F(SettingsFailure, ACountTheBytesLeftCannotCarryEndsTheRecordAsACutBeforeIt) {
+  const tWire head = words({0, 1, 1, 6});
+  for (const tWire& input : {head + words({3, 7}), head + words({kNone}), head}) {
+    tBrisaChannelInterfaceSettings settings;
+    settings.data.wordListA.append(2);
+    settings.data.wordListB.append(1);
+    settings.data.analogInputValue = 11;
+    settings.common.timingPeerID = 13;
+    hosted::forgetLargestBlockRequested();
 
-  EXPECT_EQ(readInto(settings, words({0, 1, 1, 6, /* list A */ 3, 7})), kBadState);
-  EXPECT_EQ(settings.data.timingMode, 6);
-  EXPECT_THAT(settings.data.wordListA, ElementsAre(7, 0, 0));
-  EXPECT_TRUE(settings.data.wordListB.empty());
-  EXPECT_EQ(settings.data.analogInputValue, 11u);
-  EXPECT_EQ(settings.data.groupB.mode, 12);
-  EXPECT_EQ(settings.common.timingPeerID, 13u);
+    EXPECT_EQ(readInto(settings, input), kBadState);
+    EXPECT_LT(hosted::largestBlockRequested(), input.size());
+    EXPECT_EQ(settings.data.timingMode, 6);
+    EXPECT_TRUE(settings.data.wordListA.empty());
+    EXPECT_THAT(settings.data.wordListB, ElementsAre(1));
+    EXPECT_EQ(settings.data.analogInputValue, 11u);
+    EXPECT_EQ(settings.common.timingPeerID, 13u);
+    EXPECT_EQ(readInto(settings, written(tBrisaChannelInterfaceSettings())), kSuccess);
+  }
 }
 
 TEST_F(SettingsFailure, AReadCutInsideAnElementFillsUpWithReadDefaults) {
-  tEskarelChannelConfigSettings settings;
-  EXPECT_EQ(readInto(settings, words({2, /* groups */ 2, /* entries */ 2, 1})), kBadState);
-  const auto& groups = settings.data.entryGroups;
+  // Three entries take at least 60 bytes, and that many follow; the first is longer than the least.
+  tCalAccessoryConfigurationData accessory;
+  const tWire first = words({1, 2, 24}) + zeroBytes(24) + words({0, 3});
+  const tWire cut = words({5, 6, 0, /* values */ 1});
+  const tWire input = words({3}) + first + cut;
+  tObjectReader reader(input);
+  i32 status = kSuccess;
+  readExternal(accessory, reader, status);
+  EXPECT_EQ(status, kBadState);
+  const auto& entries = accessory.entries;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].lines.size(), 24u);
+  EXPECT_EQ(entries[0].parameter, 3u);
+  EXPECT_EQ(entries[1].divisor, 6u);  // begun, so it has what was there
+  EXPECT_TRUE(entries[1].values.empty());
+  EXPECT_EQ(entries[2].kind, 4);
+  EXPECT_FALSE(accessory.entries.hasFailed());
+
+  // An inner count cut off still leaves the outer sequence its count.
+  tEskarelChannelConfigSettings eskarel;
+  EXPECT_EQ(readInto(eskarel, words({2, /* groups */ 2, /* entries */ 2, 1})), kBadState);
+  const auto& groups = eskarel.data.entryGroups;
   ASSERT_EQ(groups.size(), 2u);
-  ASSERT_EQ(groups[0].size(), 2u);
-  EXPECT_EQ(groups[0][0].word1, 0u);  // begun, so it takes the reader's 0
-  EXPECT_EQ(groups[0][1].word1, 3u);
-  EXPECT_TRUE(groups[1].empty());
-  EXPECT_EQ(settings.data.modeValue, 0u);
+  EXPECT_TRUE(groups[0].empty() && groups[1].empty());
+  EXPECT_EQ(eskarel.data.modeValue, 0u);
 }
 
 TEST_F(SettingsFailure, TheAccessoryImageStopsAtTheFirstError) {
   tAccSettings settings;
-  EXPECT_EQ(readInto(settings, kIdentifier + words({1000}) + bytes({1, 2})), kBadState);
+  EXPECT_EQ(readInto(settings, kIdentifier + words({3}) + bytes({1, 2})), kBadState);
+  EXPECT_TRUE(settings.expectedImage.empty());
+  EXPECT_EQ(readInto(settings, kIdentifier + words({2}) + bytes({1, 2}) + kBase), kSuccess);
   EXPECT_THAT(settings.expectedImage, ElementsAre(1, 2));
 }
 
 TEST_F(SettingsFailure, ACountThatCannotBeReservedSpoilsTheObject) {
   tTEDSSettings settings;
-  EXPECT_EQ(readInto(settings, kIdentifier + words({0, kNone})), kMemoryFull);
+  hosted::failAllocation(1);
+  EXPECT_EQ(readInto(settings, kIdentifier + words({0, 2, 5, 6})), kMemoryFull);
   EXPECT_TRUE(settings.numbers.empty());
   expectRefusal(settings);
+}
+
+TEST_F(SettingsFailure, TheBaseIsReadAfterTheRecordWasCut) {
+  // A control block's end is only a warning, under which the base still takes the reader's 0.
+  tTEDSSettings settings;
+  tStatus2 status;
+  settings.setRuntimePrimitiveID(77, status);
+  const tWire cut = kIdentifier + words({0, 3, 1});
+  nQelRokkel100::tDelegatingControlParameterBlock block(cut.data(), cut.size());
+  i32 word = kSuccess;
+  settings.readExternal(block, word);
+  EXPECT_EQ(word, kEndOfBufferWarning);
+  EXPECT_TRUE(settings.numbers.empty());
+  EXPECT_EQ(settings.getRuntimePrimitiveID(status), 0u);
+}
+
+TEST_F(SettingsFailure, AControlBlockEndsACountItCannotCarryUnderAWarningItWasHanded) {
+  // The block's end adds nothing to a warning already there, and still stops the list where the block stops.
+  tTEDSSettings settings;
+  settings.numbers.append(9);
+  const tWire cut = kIdentifier + words({0, kNone, 1});
+  nQelRokkel100::tDelegatingControlParameterBlock block(cut.data(), cut.size());
+  i32 word = kDeviceNotRoutedWarning;
+  hosted::forgetLargestBlockRequested();
+  settings.readExternal(block, word);
+  EXPECT_EQ(word, kDeviceNotRoutedWarning);
+  EXPECT_TRUE(settings.numbers.empty());
+  EXPECT_LT(hosted::largestBlockRequested(), cut.size());
+}
+
+TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
+  tCalAccessoryConfigurationSettings accessory;
+  accessory.data.entries.resize(2);
+  accessory.data.entries[1].lines.assign(std::initializer_list<u8>{1, 2});
+  accessory.data.entries[1].values.assign(std::initializer_list<u32>{7});
+  tEskarelChannelConfigSettings eskarel;
+  eskarel.data.entryGroups.resize(2);
+  eskarel.data.entryGroups[1].resize(3);
+
+  // The first request is a list of the second element, which the reader then appends as it has it.
+  for (iPrimitiveSettings* settings : std::initializer_list<iPrimitiveSettings*>{&accessory, &eskarel}) {
+    const tWire good = written(*settings);
+    hosted::failAllocation(1);
+    EXPECT_EQ(readInto(*settings, good), kMemoryFull);
+    EXPECT_TRUE(hosted::stopFailingAllocations());
+    EXPECT_EQ(readInto(*settings, good), kSuccess);
+    EXPECT_EQ(written(*settings), good);
+  }
 }
 
 TEST_F(SettingsFailure, AClassChecksItsOwnContainersAndThoseOfItsRecords) {
@@ -163,7 +238,7 @@ TEST_F(SettingsFailure, TheDACSettingsCheckAgainAfterAnAssignmentAndKeepTheResul
 }
 
 // Whatever an element lost on the way in, the object refuses every later use until it is read afresh.
-TEST_F(SettingsFailure, AnAllocationLostInsideAListElementOfAReadSpoilsTheObject) {
+TEST_F(SettingsFailure, AnAllocationLostInsideAListElementFailsTheReadAndSpoilsNoMoreThanItsList) {
   tStatus2 named;
   tAORefactorDACSettings dacs;
   dacs.channels.resize(2);
@@ -175,16 +250,26 @@ TEST_F(SettingsFailure, AnAllocationLostInsideAListElementOfAReadSpoilsTheObject
 
   const auto sweep = [&]<class T>(const T& filled) {
     hosted::tByteWriter writer;
-    i32 written = 0;
-    filled.writeExternal(writer, written);
-    ASSERT_EQ(written, 0);
+    i32 outcome = 0;
+    filled.writeExternal(writer, outcome);
+    ASSERT_EQ(outcome, 0);
     const tWire wire = writer.bytes();
     failEachAllocation([&] {
       T settings;
       const i32 read = readInto(settings, wire);
       if (read == 0) return true;
       EXPECT_EQ(read, kMemoryFull);
-      expectRefusal(settings);
+      // A list of the object's own that could not grow spoils it; what an element lost stays with that read, and
+      // the same object then takes the stream whole.
+      hosted::tByteWriter probe;
+      i32 probed = 0;
+      settings.writeExternal(probe, probed);
+      if (probed == kMemoryFull) {
+        expectRefusal(settings);
+      } else {
+        EXPECT_EQ(readInto(settings, wire), kSuccess);
+        EXPECT_EQ(written(settings), wire);
+      }
       return false;
     });
   };

@@ -1,5 +1,6 @@
 #include "bus/server/regi_marshal.h"
 #include "frame/device_codes.h"
+#include "platform/hosted/kernel/heap.h"
 #include "storage/maps/flash_storage.h"
 #include "tests/storage/cached_flash.h"
 #include "tests/storage/memory_rig.h"
@@ -166,6 +167,13 @@ TEST_F(FlashStorage, PublishedMemoryAndMapsReachThePart) {
     tSequence<u8> data;
     memory->readBytes(0xB000 + c.crcKey, 4, data, status);
     EXPECT_THAT(std::vector(data.begin(), data.end()), ElementsAre(1, 2, 3, 4));
+    hosted::forgetLargestBlockRequested();
+    for (const u32 address : {0u, c.size - 2, 0xFFFFFFFFu}) {
+      tSequence<u8> refused;
+      memory->getBytes(address, 0xFFFFFFFF, refused, status);
+      EXPECT_EQ(rig.takeCode(), kAddressOutOfRange);
+    }
+    EXPECT_LT(hosted::largestBlockRequested(), 0x1000u);
 
     rig.flash().stuckBusy = true;
     memory->writeBytes(0xB000 + c.crcKey, data, 2, status);

@@ -5,6 +5,7 @@ namespace nQelLisk100 {
 
 bool tObjectReader::expect(u64 bytes, i32& status) {
   if (bytes <= rest_.size()) return true;
+  rest_ = {};
   hosted::setWord(status, kBadState);
   return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/hosted/kernel/heap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,13 +8,22 @@ namespace hosted {
 namespace {
 
 size_t largestBlock = kLargestAllocation;
-const tResetHook kReset([] { largestBlock = kLargestAllocation; });
+size_t largestRequest = 0;
+const tResetHook kReset([] {
+  largestBlock = kLargestAllocation;
+  largestRequest = 0;
+});
 
 }  // namespace
 
 void limitBlockSize(size_t bytes) { largestBlock = bytes; }
 
+size_t largestBlockRequested() { return largestRequest; }
+
+void forgetLargestBlockRequested() { largestRequest = 0; }
+
 void* allocateBlock(tResourceKind kind, const std::string& description, size_t size) {
+  largestRequest = std::max(largestRequest, size);
   if (!mayAllocate(kind) || size > largestBlock) return nullptr;
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) return nullptr;

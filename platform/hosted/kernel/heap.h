@@ -12,6 +12,11 @@ inline constexpr size_t kLargestAllocation = size_t{64} << 20;
 /// Lowers that limit for blocks until the next reset, for a fuzzer that would spend its time filling large ones.
 void limitBlockSize(size_t bytes);
 
+/// The largest block asked for since the last reset, granted or not, so that a test can show what a request made the
+/// module reserve; and the start of a new such measurement.
+size_t largestBlockRequested();
+void forgetLargestBlockRequested();
+
 /// What memory holds that nobody has written yet.
 inline constexpr u8 kUninitialisedByte = 0xA5;
 

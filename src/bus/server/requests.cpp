@@ -79,7 +79,7 @@ class tRegiMarshal::tRequest {
   u32 readU32() { return read(&iObjectReader::readU32); }
   u64 readU64() { return read(&iObjectReader::readU64); }
   tSequence<u8> readBytes(u32 count);
-  tSequence<u8> reserveBytes(u32 count);
+  tSequence<u8> reserveBytes(u64 count);
 
   // The writer does nothing under an error.
   void reply(u32 value) { writer_->writeU32(value, status_.word()); }
@@ -109,15 +109,20 @@ T tRegiMarshal::tRequest::read(T (iObjectReader::*operation)(i32&)) {
 }
 
 /// Never without storage, because a storage map refuses a null buffer even for no elements.
-tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u32 count) {
+tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u64 count) {
   tSequence<u8> bytes;
-  bytes.reserve(std::max(count, 1u), status_, {kServerSource, __LINE__});
+  bytes.reserve(std::max<u64>(count, 1), status_, {kServerSource, __LINE__});
   return bytes;
 }
 
+/// The count is the tool's word, so nothing is reserved for it: the bytes grow the vector as they come, and where the
+/// block ends the request is cut short.
 tSequence<u8> tRegiMarshal::tRequest::readBytes(u32 count) {
-  tSequence<u8> bytes = reserveBytes(count);
-  for (u32 i = 0; i < count && status_.isNotFatal(); ++i) bytes.append(read(&iObjectReader::readU8));
+  tSequence<u8> bytes = reserveBytes(0);
+  for (u32 i = 0; i < count && status_.isNotFatal(); ++i) {
+    const u8 byte = read(&iObjectReader::readU8);
+    bytes.append(byte, status_, {kServerSource, __LINE__});
+  }
   return bytes;
 }
 
@@ -292,7 +297,9 @@ void tRegiMarshal::tRequest::readMemory() {
   const u32 count = readU32();
   const u32 flags = readU32();
   iRegMemory* memory = server_.findMemory(name, true, status_);
-  tSequence<u8> data = reserveBytes(count);
+  // The count is the tool's word: room is made only for a range that the memory holds.
+  const bool held = memory && u64{address} + count <= memory->getSize(status_);
+  tSequence<u8> data = reserveBytes(held ? count : 0);
   if (status_.isFatal()) return;
 
   if ((flags & kGetOnly) != 0) {
@@ -341,10 +348,16 @@ void tRegiMarshal::tRequest::getElements() {
   iRegStorageMap* map = server_.findStorageMap(name, true, status_);
   if ((flags & kGetOnly) == 0) report(kTransferFlagMissing);
   const u32 byteCount = count * elementSize;
-  tSequence<u8> data = reserveBytes(byteCount);
+  // Count and size are the tool's words. The map fills nothing unless they fit its field, so the field's bytes are
+  // all the room it can need; asking for them reports nothing, as the transfer reports what is wrong.
+  tStatus2 scratch;
+  const u64 fieldBytes = !map ? 0 : withRecord(scratch, [&](tStatus& record) {
+    return map->getFieldCount(key, record) * map->getFieldElementSize(key, record);
+  });
+  tSequence<u8> data = reserveBytes(std::min<u64>(byteCount, fieldBytes));
   if (status_.isFatal()) return;
 
-  data.resize(byteCount);
+  data.resize(std::min<u64>(byteCount, fieldBytes));
   withRecord(status_, [&](tStatus& record) { map->readFieldBytes(key, 0, count, data.data(), elementSize, record); });
   replyBytes(data);
 }

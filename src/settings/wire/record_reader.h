@@ -3,22 +3,36 @@
 #include <qel/broker/externalizable.h>
 #include <qel/broker/reader.h>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
+#include "settings/wire/counting_reader.h"
 #include "settings/wire/fields.h"
+#include "settings/wire/record_writer.h"
 
 namespace nQelPellam100 {
 
 template <tWireRecord T>
-void readExternal(T& record, iObjectReader& reader, i32& status);
+void readRecord(T& record, tCountingReader& reader, i32& status);
+
+/// The fewest bytes that an element takes on the wire: those of a default one, whose strings and sequences are empty.
+template <class T>
+u64 leastWireSize() {
+  const T element{};
+  tByteCounter counter;
+  i32 status = kSuccess;
+  tRecordWriter{counter, status}(element);
+  return counter.count();
+}
 
 /// Fills the field list of one record from a reader. After an error the record's plain fields take the reader's 0
 /// until a sequence comes up; that one is emptied and the fields behind it, like any nested record not yet begun,
-/// keep what they held. A sequence in which the error strikes still gets its announced count of elements.
+/// keep what they held. A sequence in which the error strikes still gets its announced count of elements, when what
+/// came could have carried them; a count that it could not ends the record as though the input had stopped before it.
 class tRecordReader {
  public:
-  tRecordReader(iObjectReader& reader, i32& status) : reader_(reader), status_(status) {}
+  tRecordReader(tCountingReader& reader, i32& status) : reader_(reader), status_(status) {}
 
   void operator()(auto&&... members) { ((ended_ ? void() : read(members)), ...); }
 
@@ -35,7 +49,7 @@ class tRecordReader {
 
   template <tWireRecord T>
   void read(T& record) {
-    readExternal(record, reader_, status_);
+    readRecord(record, reader_, status_);
   }
 
   template <class tWire, class T>
@@ -45,18 +59,17 @@ class tRecordReader {
     field.value = static_cast<T>(value);
   }
 
+  // Elements are appended as copies: a list that an element could not reserve has been reported, and the flag it
+  // left in that element must not stay with the sequence to fail every later read.
   template <class T>
   void read(tSequence<T>& sequence) {
-    for (u32 left = begin(sequence); left != 0; --left) sequence.append(readElement<T>());
+    readElements(sequence, [&](const T& element) { return sequence.append(element); });
   }
 
+  // After the first error nothing more is taken, though the count is still gone through.
   template <class T>
   void read(tUntilError<tSequence<T>>& field) {
-    for (u32 left = begin(field.sequence); left != 0; --left) {
-      T element = readElement<T>();
-      if (status_ < 0) return;
-      field.sequence.append(std::move(element));
-    }
+    readElements(field.sequence, [&](const T& element) { return status_ < 0 || field.sequence.append(element); });
   }
 
   template <class T>
@@ -67,15 +80,41 @@ class tRecordReader {
     check(field.sequence);
   }
 
-  /// Reads a count and makes room for it. The count is the peer's word; the allocator's limit is what bounds it.
+  /// Reads a count and then its elements as they come. The count is the peer's word, so nothing is reserved for it.
+  /// Where the input ends or fails, what came until then must have been able to carry the whole count at the least
+  /// wire size of its elements; if it was, the sequence fills up to its count as any cut one does, and if not, it
+  /// ends the record as a stream cut before it would. A growth that fails ends the record as a failed reservation.
+  template <class T>
+  void readElements(tSequence<T>& sequence, auto take) {
+    const u32 count = begin(sequence);
+    const u64 start = reader_.taken();
+    bool carried = false;
+    for (u32 done = 0; done != count; ++done) {
+      const T element = readElement<T>();
+      if (!carried && (status_ < 0 || reader_.ranOut())) {
+        if (u64{count} * std::max<u64>(leastWireSize<T>(), 1) > reader_.taken() - start) return drop(sequence);
+        carried = true;
+      }
+      if (!take(element)) {
+        check(sequence);
+        return drop(sequence);
+      }
+    }
+  }
+
   template <class T>
   u32 begin(tSequence<T>& sequence) {
     const u32 count = reader_.readU32(status_);
     sequence.clear();
-    sequence.reserve(count);
     check(sequence);
     ended_ = status_ < 0;
     return ended_ ? 0 : count;
+  }
+
+  template <class T>
+  void drop(tSequence<T>& sequence) {
+    sequence.clear();
+    ended_ = status_ < 0;
   }
 
   /// An element has a reader of its own, so that an inner sequence ends the element and not the record around it.
@@ -90,18 +129,24 @@ class tRecordReader {
     if (container.hasFailed()) setStatusWord(status_, kMemoryFull);
   }
 
-  iObjectReader& reader_;
+  tCountingReader& reader_;
   i32& status_;
   bool ended_ = false;
 };
 
 template <tWireRecord T>
-void readExternal(T& record, iObjectReader& reader, i32& status) {
+void readRecord(T& record, tCountingReader& reader, i32& status) {
   checkContainers(record, status);
   if (status < 0) return;
   tRecordReader visit(reader, status);
   T::fields(record, visit);
   checkContainers(record, status);
+}
+
+template <tWireRecord T>
+void readExternal(T& record, iObjectReader& reader, i32& status) {
+  tCountingReader counting(reader);
+  readRecord(record, counting, status);
 }
 
 }  // namespace nQelPellam100

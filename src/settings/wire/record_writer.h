@@ -61,6 +61,17 @@ class tRecordWriter {
   i32& status_;
 };
 
+/// A writer that only counts the bytes it is handed.
+class tByteCounter final : public tEncodingWriter<iObjectWriter> {
+ public:
+  u64 count() const { return count_; }
+
+ private:
+  void writeInteger(u64, u32 width, i32&) override { count_ += width; }
+
+  u64 count_ = 0;
+};
+
 template <tWireRecord T>
 void writeExternal(const T& record, iObjectWriter& writer, i32& status) {
   tRecordWriter{writer, status}(record);

@@ -41,7 +41,8 @@ void tFlashWindowMemory::writeBytes(u32 address, const tSequence<u8>& data, u32 
 
 void tFlashWindowMemory::fetch(tRead read, u32 address, u32 count, tSequence<u8>& data, tStatus2& status) {
   if (status.isFatal()) return;
-  data.resize(count);
+  // The count is the tool's word: nothing is reserved for a range that the window refuses.
+  data.resize(fitsWithin(address, count, window_.getSize()) ? count : 0);
   reportFailure(data, status);
   u8 spare = 0;
   viaRecord(status, [&](tStatus& record) { (window_.*read)(address, count, bufferOf(data, spare), record); });

@@ -1,6 +1,7 @@
 #include <qel/resources/parameter_block.h>
 
 #include "bus/server/publication.h"
+#include "platform/hosted/kernel/heap.h"
 #include "regmaps/modules/pxie8676_by_id/teds.h"
 #include "regmaps/modules/resampling/clocking_control.h"
 #include "tests/bus/server/published_fakes.h"
@@ -151,6 +152,30 @@ TEST_F(Requests, Memories) {
   EXPECT_THAT(reply, IsEmpty());
 }
 
+TEST_F(Requests, ASizeFromTheToolReservesNoMoreThanTheRequestCanCarry) {
+  const struct {
+    u32 code;
+    tWire request;
+    i32 error;
+    std::vector<std::string> calls{};
+  } cases[] = {
+      {kWriteMemory, wire("flash", 0, 0xFFFFFFFF, tWire{1, 2}, 0), kBadState},
+      {kReadMemory, wire("flash", 0, 0xFFFFFFFF, 0), kShortMemoryRead, {"readBytes"}},
+      {kReadMemory, wire("flash", 0xFFFFFFFF, 0xFFFFFFFF, kGetOnly), kShortMemoryRead, {"getBytes"}},
+      {kSetElements, wire("cal", kKey, 0xFFFF, 0xFFFF, tWire{1, 2}, kSetOnly), kBadState},
+      {kGetElements, wire("cal", kKey, 0xFFFF, 0xFFFF, kGetOnly), kElementOutOfRange},
+      {kGetElements, wire("cal", kKey, 1, 0x80000000, kGetOnly), kElementSizeMismatch},
+  };
+  for (const auto& refusal : cases) {
+    SCOPED_TRACE(&refusal - cases);
+    hosted::forgetLargestBlockRequested();
+    EXPECT_EQ(sendBytes(refusal.code, refusal.request), refusal.error);
+    EXPECT_LE(hosted::largestBlockRequested(), std::max<size_t>(refusal.request.size(), memory.bytes.size()));
+    EXPECT_THAT(reply, IsEmpty());
+    EXPECT_EQ(takeCalls(), refusal.calls);
+  }
+}
+
 TEST_F(Requests, StorageMaps) {
   EXPECT_EQ(ask(kGetElementCount, "cal", kKey), wire(3));
   EXPECT_EQ(ask(kGetElementSize, "cal", kKey), wire(2));
@@ -216,7 +241,6 @@ TEST_F(Requests, RefusalsHaveADescriptionNoReplyAndNoEffect) {
       {kGetElements, wire("cal", kKey, 1, 2, kSetOnly), kTransferFlagMissing},
       {kGetElements, wire("cal", kKey, 0x80000001, 2, kGetOnly), kElementOutOfRange, ""},
       {kGetElementSize, wire("cal", 0), kFieldNotFound, ""},
-      {kReadMemory, wire("flash", 0, 0xFFFFFFFF, 0), kMemoryFull},
   };
   for (const auto& refusal : cases) {
     SCOPED_TRACE(&refusal - cases);

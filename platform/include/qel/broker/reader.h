@@ -41,7 +41,8 @@ class tDecodingReader : public tInterface {
   u64 readU64(i32& status) final { return read<u64>(status); }
 
  protected:
-  /// Whether that many bytes are left; reports the end of the input when not. Never called with an error.
+  /// Whether that many bytes are left; reports the end of the input when not, and then lets no later read pass.
+  /// Never called with an error.
   virtual bool expect(u64 bytes, i32& status) = 0;
 
   /// Takes an integer whose bytes `expect` has found.

@@ -72,7 +72,9 @@ void tDetection::enable(tStatus2& status) {
 
 void tDetection::disable(tStatus2& status) {
   const tLockGuard guard(boardLock_, status);
-  if (guard && useCount_-- == 1) switchCircuit(false, status);
+  // An uncommit reaches here without a commit before it; the count must not wrap.
+  if (!guard || useCount_ == 0) return;
+  if (--useCount_ == 0) switchCircuit(false, status);
 }
 
 void tDetection::switchCircuit(bool on, tStatus2& status) {
