@@ -17,6 +17,11 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kReadFrontEndStatus = 76;
+constexpr u32 kReadPowerSupplyFaults = 77;
+constexpr u32 kConfigurePLL = 80;
+
 using namespace nDriverControl;
 using namespace nRegisterAccess;
 using testing::ElementsAre;
