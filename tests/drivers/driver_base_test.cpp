@@ -94,6 +94,31 @@ TEST_F(DriverBase, RefusesUnknownCodesAndShortBlocks) {
                  {kEraseStorage, tBytes(9), 0, 1608}});
 }
 
+// The framework sends bare numbers: each code here is typed as the number it is, not by its name.
+TEST_F(DriverBase, ServesTheFrameworksCodesByTheirNumbers) {
+  EXPECT_THAT(control(1), FailsAt(kDeviceNotAvailable, kDriver, 452));  // a soft reset needs an open device
+  EXPECT_THAT(control(70), FailsAt(kBadPointer, "tBrisaDriver", 1079));
+  EXPECT_EQ(codeOf(71), kSuccess);
+  EXPECT_THAT(control(83), FailsAt(kBadState, kDriver, 424));
+
+  ASSERT_EQ(codeOf(8, packed(1u)), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kSuccess);
+  EXPECT_EQ(codeOf(16), kSuccess);
+  EXPECT_EQ(codeOf(1), kSuccess);
+  EXPECT_EQ(codeOf(63), kSuccess);
+  // Marked failed, the device refuses a soft reset; a reboot clears the mark.
+  EXPECT_EQ(codeOf(67), kSuccess);
+  EXPECT_THAT(control(63), FailsAt(kDeviceFailed, "tDriverLoadFailureResourcePool", 89));
+  EXPECT_THAT(control(1), FailsAt(kDeviceFailed, kDriver, 457));
+  EXPECT_EQ(codeOf(60), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kSuccess);
+
+  EXPECT_EQ(codeOf(2), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kResourceNotFound);
+  EXPECT_EQ(codeOf(3), kSuccess);  // with the open value kept from before
+  EXPECT_EQ(reservation(kChannels), kSuccess);
+}
+
 TEST_F(DriverBase, BeforeTheOpenOnlyTheCodesThatCheckNoStateAnswer) {
   board.clearRecord();
   // Well-formed blocks: the state is what refuses them.

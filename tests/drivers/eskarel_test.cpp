@@ -17,6 +17,10 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kConfigurePLL = 80;
+constexpr u32 kSetCalibrationDuties = 82;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using enum hosted::tTaskState;

@@ -6,6 +6,11 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kReadPowerSupplyFaults = 77;
+constexpr u32 kOverrideLeds = 78;
+constexpr u32 kSetLedParameter = 79;
+
 using namespace nDriverControl;
 using testing::ElementsAre;
 using testing::IsEmpty;

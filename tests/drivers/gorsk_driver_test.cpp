@@ -9,6 +9,16 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the channel and TEDS codes, as it sends them.
+constexpr u32 kControlSetFrontEnd = 803;
+constexpr u32 kControlResetChannelInterface = 804;
+constexpr u32 kControlReadTEDSMemory = 410;
+constexpr u32 kControlWriteTEDSMemory = 411;
+constexpr u32 kControlReadTEDSROM = 412;
+constexpr u32 kControlReadTEDSApplicationRegister = 413;
+constexpr u32 kControlLockTEDSApplicationRegister = 414;
+constexpr u32 kControlIsTEDSApplicationRegisterLocked = 415;
+
 using namespace nDriverControl;
 using testing::ElementsAre;
 using testing::IsEmpty;

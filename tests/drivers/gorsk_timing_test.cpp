@@ -7,6 +7,12 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the timing codes, as it sends them.
+constexpr u32 kControlGetEngineIndex = 440;
+constexpr u32 kControlGetAcquiredCount = 0x68686F6D;         // "hhom"
+constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
+constexpr u32 kControlFlushFifo = 0x68686F7A;                // "hhoz"
+
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 

@@ -23,6 +23,18 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlDACSwitchOn = 257;
+constexpr u32 kControlReadFaultsOfState0 = 259;
+constexpr u32 kControlReadFaultsOfState1 = 261;
+constexpr u32 kControlSetUpdatePeriod = 257;
+constexpr u32 kControlGetGeneratedCountAndStatus = 258;
+constexpr u32 kControlGetGeneratedCount = 0x68686F6D;  // "hhom"
+constexpr u32 kControlPrimeFIFO = 0x68686F7A;          // "hhoz"
+constexpr u32 kControlMapStatusMemory = 259;
+constexpr u32 kControlUnmapStatusMemory = 260;
+constexpr u32 kControlWaitForNextClockWithin = 401;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using enum hosted::tTaskState;

@@ -25,6 +25,16 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kReadFrontEndStatus = 76;
+constexpr u32 kReadPowerSupplyFaults = 77;
+
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlGetEngineIndex = 440;
+constexpr u32 kControlGetChannelErrors = 805;
+constexpr u32 kControlGetAcquiredCount = 0x68686F6D;         // "hhom"
+constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
+
 using namespace nDriverControl;
 using enum hosted::tTaskState;
 using model::tTaskManager;

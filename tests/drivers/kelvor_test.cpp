@@ -16,6 +16,11 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlGetEngineIndex = 440;
+constexpr u32 kControlGetChannelErrors = 805;
+constexpr u32 kControlGetChannelPositions = 815;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using enum hosted::tTaskState;

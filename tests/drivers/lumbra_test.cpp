@@ -18,6 +18,10 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlTakeFaultsA = 908;
+constexpr u32 kControlTakeFaultsB = 909;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using enum hosted::tTaskState;

@@ -10,6 +10,9 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kConfigurePLL = 80;
+
 using namespace nDriverControl;
 using enum hosted::tTaskState;
 using enum tMorvikInput::tMode;

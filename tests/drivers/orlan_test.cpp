@@ -13,6 +13,13 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kReadFrontEndStatus = 76;
+constexpr u32 kReadPowerSupplyFaults = 77;
+
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlGetChannelErrors = 805;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using enum hosted::tTaskState;

@@ -110,7 +110,7 @@ TEST_F(Pxie8535, HasOneSensor) {
 
 class Pxie8535Image : public Pxie8535 {
  protected:
-  static constexpr u32 kCode = tPXIe_8535Driver::kWriteFPGAImage;
+  static constexpr u32 kCode = 57;  // write an FPGA image
 
   bool wasStreamed(const tBytes& image) {
     return !std::ranges::search(board.get<model::tFPGAConfigurationEngine>().received(), image).empty();
@@ -172,7 +172,7 @@ TEST_F(Pxie8535Simulated, ServesToolsAndSurvivesAnImage) {
   EXPECT_EQ(reply, wire(0u));
   EXPECT_EQ(codeOf(kWriteMemory, wire("PXIe8535FLASHEEPROM", 0x8000u, 4u, 7u, 0u)), kSuccess);
   ASSERT_EQ(codeOf(kSkipVersionCheck, packed(u32{1})), kSuccess);
-  EXPECT_EQ(codeOf(tPXIe_8535Driver::kWriteFPGAImage, wire(u64{1})), kHardwareTimeout) << "no port answers";
+  EXPECT_EQ(codeOf(57, wire(u64{1})), kHardwareTimeout) << "no port answers";
   EXPECT_EQ(codeOf(kSelfTest), kSuccess);
 }
 

@@ -17,6 +17,11 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kReadFrontEndStatus = 76;
+constexpr u32 kReadPowerSupplyFaults = 77;
+constexpr u32 kConfigurePLL = 80;
+
 using namespace nDriverControl;
 using namespace nRegisterAccess;
 using testing::ElementsAre;
@@ -168,22 +173,88 @@ class NextGen : public tFPGAFixture {
 };
 
 TEST_F(NextGen, EveryBlockIsListedAndReachedByName) {
+  // The FPGA's blocks in the top map's order, with their bases and windows.
+  struct tBlock {
+    const char* name;
+    u32 base;
+    u32 size;
+  };
+  constexpr tBlock kBlocks[] = {
+      {"FlashControl_FlashControlRegMap", 0x10, 0x10},
+      {"TempSensorInterface_TempSensorInterfaceRegMap", 0x20, 0x10},
+      {"ExpandedFrontPanelLeds_ExpandedFrontPanelLedsRegMap", 0x30, 0xC},
+      {"ClockingControl_ClockingControlRegMap", 0x40, 0x20},
+      {"PowerSupplyHandlers_PowerSupplyHandlersRegMap", 0x60, 0x4},
+      {"HandlePxieClk100PassFets_HandlePxieClk100PassFetsRegMap", 0x70, 0x4},
+      {"ChanErrorRegs_ChanErrorRegsRegMap", 0x80, 0x24},
+      {"Pxie8676PoscControlRegMap_Pxie8676PoscControlRegMap", 0xB0, 0x10},
+      {"AnalogInterface_PXIe8676AnalogInterfaceRegMap", 0x100, 0x80},
+      {"FpgaHealthMonitor_FpgaHealthMonitorRegMap", 0x1A0, 0x4},
+      {"Teds_TedsRegMap", 0x200, 0x8C},
+      {"TimebaseFreqMeasurer_TimebaseFreqMeasurerRegMap", 0x2A0, 0x8},
+      {"AD7768SwInterface0_AD7768SwInterfaceRegMap", 0x2B0, 0x50},
+      {"AD7768SwInterface1_AD7768SwInterfaceRegMap", 0x300, 0x50},
+      {"AD7768SwInterface2_AD7768SwInterfaceRegMap", 0x350, 0x50},
+      {"PXIe8676DacSwInterface0_PXIe8676DacSwInterfaceRegMap", 0x3A0, 0x20},
+      {"PXIe8676DacSwInterface1_PXIe8676DacSwInterfaceRegMap", 0x3C0, 0x20},
+      {"PXIe8676RawDataFifoAdapter_PXIe8676RawDataFifoAdapterRegMap", 0x4A0, 0x20},
+      {"AiTaskManager0_ResampTEsTaskManagerRegMap", 0x800, 0x58},
+      {"AiTaskManager1_ResampTEsTaskManagerRegMap", 0x880, 0x58},
+      {"AoTaskManager0_ResampTEsTaskManagerRegMap", 0x900, 0x58},
+      {"AoTaskManager1_ResampTEsTaskManagerRegMap", 0x980, 0x58},
+      {"AiDspSynchronizer0_ResampTEsDspSynchronizerRegMap", 0xA00, 0x28},
+      {"AiDspSynchronizer1_ResampTEsDspSynchronizerRegMap", 0xA40, 0x28},
+      {"AoDspSynchronizer0_ResampTEsDspSynchronizerRegMap", 0xA80, 0x28},
+      {"AoDspSynchronizer1_ResampTEsDspSynchronizerRegMap", 0xAC0, 0x28},
+      {"TaskManagerSharedResources_ResampTEsSharedResourcesRegMap", 0xB00, 0x2C},
+      {"AiFifoAdapters_FifoAdaptersRegMap", 0xB80, 0xC},
+      {"AiSingleFifoAdapter0_SingleFifoAdapterRegMap", 0xC00, 0x28},
+      {"AiSingleFifoAdapter1_SingleFifoAdapterRegMap", 0xC80, 0x28},
+      {"AoFifoAdapters_FifoAdaptersRegMap", 0xD00, 0xC},
+      {"AoSingleFifoAdapter0_SingleFifoAdapterRegMap", 0xD80, 0x28},
+      {"AoSingleFifoAdapter1_SingleFifoAdapterRegMap", 0xE00, 0x28},
+      {"PuretoneTaskManager0_PuretoneTaskManagerRegMap", 0x1000, 0x80},
+      {"PuretoneTaskManager1_PuretoneTaskManagerRegMap", 0x1080, 0x80},
+      {"PuretoneGenerator0_PuretoneGeneratorRegMap", 0x1100, 0x50},
+      {"PuretoneGenerator1_PuretoneGeneratorRegMap", 0x1400, 0x50},
+      {"PuretoneGeneratorPidStatus0_PuretoneGeneratorPidStatusRegMap", 0x1150, 0x2C},
+      {"PuretoneGeneratorPidStatus1_PuretoneGeneratorPidStatusRegMap", 0x1450, 0x2C},
+      {"PuretoneGeneratorPhaseIncrements0_PuretoneGeneratorPhaseIncrementsRegMap", 0x1200, 0x78},
+      {"PuretoneGeneratorPhaseIncrements1_PuretoneGeneratorPhaseIncrementsRegMap", 0x1500, 0x78},
+      {"PuretoneGeneratorInitialPhaseIncrements0_PuretoneGeneratorInitialPhaseIncrementsRegMap", 0x1280, 0x78},
+      {"PuretoneGeneratorInitialPhaseIncrements1_PuretoneGeneratorInitialPhaseIncrementsRegMap", 0x1580, 0x78},
+      {"PuretoneGeneratorPidCoefficients0_PuretoneGeneratorPidCoefficientsRegMap", 0x1300, 0x5C},
+      {"PuretoneGeneratorPidCoefficients1_PuretoneGeneratorPidCoefficientsRegMap", 0x1600, 0x5C},
+      {"PuretoneGeneratorStreamMux0_PuretoneStreamMuxRegMap", 0x1380, 0x18},
+      {"PuretoneGeneratorStreamMux1_PuretoneStreamMuxRegMap", 0x1680, 0x18},
+      {"AiStreamCircuit0_StreamCircuitRegMap", 0x4000, 0x2000},
+      {"AiStreamCircuit1_StreamCircuitRegMap", 0x6000, 0x2000},
+      {"AoStreamCircuit0_StreamCircuitRegMap", 0x8000, 0x2000},
+      {"AoStreamCircuit1_StreamCircuitRegMap", 0xA000, 0x2000},
+      {"RawDataStreamCircuit_StreamCircuitRegMap", 0xC000, 0x2000},
+      {"QelCommon_QelCommonRegMap", 0x0, 0x10},
+  };
+  std::vector<std::string> names;
+  for (const tBlock& block : kBlocks) names.push_back(std::string("PXIe8676RegMap_") + block.name);
+  EXPECT_THAT(list(kListRegisterMaps), testing::UnorderedElementsAreArray(names));
+
   tRecordingBus bus;
   tPXIe8676RegMap top(bus, status);
-  std::vector<std::string> names;
-  for (const tMapInstance& instance : top.getInstances()) {
-    const std::string& name = names.emplace_back(std::string(top.getName()) + "_" + instance.name);
+  const auto instances = top.getInstances();
+  ASSERT_EQ(instances.size(), std::size(kBlocks));
+  for (size_t n = 0; n < std::size(kBlocks); ++n) {
+    const tBlock& block = kBlocks[n];
+    SCOPED_TRACE(block.name);
+    EXPECT_EQ(std::string(top.getName()) + "_" + instances[n].name, names[n]);
     int reached = 0;
-    for (const auto* record : instance.map->getRecords()) {
-      const auto& row = record->getRow();
-      const u32 offset = instance.map->window.addressOf(row.places[0].offset);
-      reached += writeByName(name, kWholeRegister | row.key, offset);
-      reached += readByName(name, kWholeRegister | row.key, offset);
+    for (const auto* record : instances[n].map->getRecords()) {
+      const u32 offset = record->getRow().places[0].offset;
+      if (offset >= block.size) continue;  // past the block's window
+      reached += writeByName(names[n], kWholeRegister | record->getRow().key, block.base + offset);
+      reached += readByName(names[n], kWholeRegister | record->getRow().key, block.base + offset);
     }
-    EXPECT_GT(reached, 0) << name;
+    EXPECT_GT(reached, 0);
   }
-  EXPECT_EQ(names.size(), 53u);
-  EXPECT_THAT(list(kListRegisterMaps), testing::UnorderedElementsAreArray(names));
 }
 
 TEST_F(NextGen, ToolsReachTheFlashAndItsCalibrationRecords) {

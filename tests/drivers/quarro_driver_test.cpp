@@ -14,6 +14,14 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kExchangeAmplifierLines = 74;
+
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlEnableAmplifier = 257;
+constexpr u32 kControlReadAmplifierStatus = 258;
+constexpr u32 kControlReadAmplifierFault = 259;
+
 using namespace nDriverControl;
 using testing::ElementsAre;
 using testing::IsEmpty;

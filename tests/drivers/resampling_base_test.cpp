@@ -18,6 +18,13 @@
 namespace host {
 namespace {
 
+// The framework's numbers for the family's own driver codes, as it sends them.
+constexpr u32 kConfigurePLL = 80;
+
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlMeasureTCXO = 0x101;
+constexpr u32 kControlReadTEDSROM = 412;
+
 using namespace nDriverControl;
 using enum hosted::tTaskState;
 using model::tClocking;

@@ -17,6 +17,9 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlQueryAccessoryChanged = 802;
+
 using namespace nDriverControl;
 using namespace std::chrono_literals;
 using host::tInputMode;

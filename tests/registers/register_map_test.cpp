@@ -256,8 +256,8 @@ TEST_F(RegisterMap, FlushAllGoesInIndexOrderAndAlwaysReadsBack) {
 
 TEST_F(RegisterMap, AccessIdentifiersAreTranslatedWhateverTheStatus) {
   setTStatus2(status, kBadState);
-  EXPECT_EQ(tSampleModule::translateFieldId(0x0C000008, status), makeFieldId(0, 3));
-  EXPECT_EQ(tSampleModule::translateFieldId(0x64000008, status), makeFieldId(1, 1));
+  EXPECT_EQ(tSampleModule::translateFieldId(0x0C000008, status), 0x18000000u);  // register 0, field 3
+  EXPECT_EQ(tSampleModule::translateFieldId(0x64000008, status), 0x08000001u);  // register 1, field 1
   EXPECT_EQ(tSampleModule::translateFieldId(0xE0000008, status), 1);
   EXPECT_EQ(tSampleModule::translateFieldId(0x80000004, status), 2);
   releaseStatus2(status);

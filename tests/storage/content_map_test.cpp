@@ -4,6 +4,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr u32 kInImage = 0x80000000;  // bit 31: an address in the cached image, not in the flash
+
 class ContentMap : public tPlatformFixture {};
 
 constexpr tPhysicalRange k200mV = {{-200, -3, kUnitVolts}, {200, -3, kUnitVolts}};
@@ -30,7 +32,7 @@ void expectChannelFields(const tStorageCase& which, u32 base, std::initializer_l
 }
 
 TEST_F(ContentMap, PlacesChannelFieldsByFamily) {
-  expectChannelFields(kDunmar, kImageAddress + 2,
+  expectChannelFields(kDunmar, kInImage + 2,
                       {
                           {{17, 1, 2, nullptr, 3}, {303, 4}},
                           {{19, 1, 0, nullptr, 1}, {16, 1}},
@@ -50,7 +52,7 @@ TEST_F(ContentMap, PlacesChannelFieldsByFamily) {
                           {{19, 2, 4, nullptr, 1}},
                           {{19, 2, 0x05397829, nullptr, 1}},  // 49 times this wraps
                       });
-  expectChannelFields(kBrisa, kImageAddress + 2,
+  expectChannelFields(kBrisa, kInImage + 2,
                       {
                           {{18, 9, 1, nullptr, 4}, {92, 4}},
                           {{18, 0, 2, nullptr, 8}, {180, 4}},
@@ -59,8 +61,7 @@ TEST_F(ContentMap, PlacesChannelFieldsByFamily) {
                           {{17, 1, 3, nullptr, 2}},
                           {{19, 1, 0, nullptr, 2}},
                       });
-  expectChannelFields(kIlvar, kImageAddress + 208,
-                      {{{11, 2, 7}, {116, 4}}, {{10, 0, 0}, {0, 4}}, {{10, 0, 8}}, {{17}}});
+  expectChannelFields(kIlvar, kInImage + 208, {{{11, 2, 7}, {116, 4}}, {{10, 0, 0}, {0, 4}}, {{10, 0, 8}}, {{17}}});
   expectChannelFields(kQuarro, 0x402, {{{17, 1, 1, nullptr, 1}, {145, 4}}});
   expectChannelFields(k8535, 0, {{{17, 1, 0, nullptr, 1}, {}, kNotSupported}});
 }
@@ -70,12 +71,12 @@ TEST_F(ContentMap, FieldsFollowTheSelectedSectionButWordFieldsDoNot) {
   ASSERT_EQ(rig.open(), kSuccess);
   iEEPROMContentMap& map = rig.map();
   tStatus2& status = rig.status;
-  EXPECT_EQ(map.locateField(kChannelWordsField, status), (tFieldLocation{kImageAddress + 1212 + 1008, 32}));
+  EXPECT_EQ(map.locateField(kChannelWordsField, status), (tFieldLocation{kInImage + 1212 + 1008, 32}));
   map.selectSection(1, status);
-  EXPECT_EQ(map.locateField(kSecondHeaderField, status), (tFieldLocation{kImageAddress + 2 + 8, 4}));
+  EXPECT_EQ(map.locateField(kSecondHeaderField, status), (tFieldLocation{kInImage + 2 + 8, 4}));
   map.setRelativeAddressing(false, status);
   EXPECT_EQ(map.locateField(kChannelBytesField, status), (tFieldLocation{1040, 8}));
-  EXPECT_EQ(map.locateWordField(kSecondWordField, status), (tFieldLocation{kImageAddress + 2432, 10}));
+  EXPECT_EQ(map.locateWordField(kSecondWordField, status), (tFieldLocation{kInImage + 2432, 10}));
   EXPECT_EQ(rig.takeCode(), kSuccess);
   map.locateWordField(kFirstHeaderField, status);
   EXPECT_EQ(rig.takeCode(), kBadSelector);
@@ -110,8 +111,8 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
   };
   using testing::FieldsAre;
   EXPECT_THAT(area(0), FieldsAre(0x100000, 0x100000, kSuccess));
-  EXPECT_THAT(area(1), FieldsAre(kImageAddress + 188, 14, kSuccess));
-  EXPECT_THAT(area(2), FieldsAre(kImageAddress + 208, 128, kSuccess));
+  EXPECT_THAT(area(1), FieldsAre(kInImage + 188, 14, kSuccess));
+  EXPECT_THAT(area(2), FieldsAre(kInImage + 208, 128, kSuccess));
   EXPECT_THAT(area(3), FieldsAre(0xFFFFFFFF, 0xFFFFFFFF, kNotSupported));
 
   // A single copy that is damaged is left out.

@@ -7,6 +7,8 @@
 namespace nQelPellam100 {
 namespace {
 
+constexpr u32 kInImage = 0x80000000;  // bit 31: an address in the cached image, not in the flash
+
 using tOperation = model::tSPIFlash::tOperation;
 
 constexpr u32 kControlRegister = 0x20010;
@@ -170,7 +172,7 @@ TEST_F(Flash, PendingChangesAreDroppedFromTheRightCopy) {
   eeprom().refresh(status);
   EXPECT_EQ(section(), pattern(184, 1));
   eeprom().reload(status);
-  EXPECT_EQ(value(start & ~kImageAddress, 184), pattern(184, 5));
+  EXPECT_EQ(value(start & ~kInImage, 184), pattern(184, 5));
   EXPECT_EQ(takeCode(), kSuccess);
 }
 
@@ -188,7 +190,7 @@ TEST_F(Flash, APlainWriteKeepsTheRestOfItsSectors) {
 }
 
 TEST_F(Flash, NothingReachesBeyondTheFlashOrTheImage) {
-  for (const u32 address : {0x3FFFFFu, 0x7FFFFFFFu, kImageAddress + 245, 0xFFFFFFFFu}) {
+  for (const u32 address : {0x3FFFFFu, 0x7FFFFFFFu, kInImage + 245, 0xFFFFFFFFu}) {
     tImage two(2);
     for (const auto read : {&tEEPROM::readBytes, &tEEPROM::readValue}) {
       (eeprom().*read)(address, two, status);
@@ -234,7 +236,7 @@ TEST_F(Flash, AnInvalidOnlyCopyIsAWarningAndTheNextCommitMendsIt) {
     tSST25SeriesFlashEEPROM part(&*ports, caps, false, strategy, status);
     part.initialize(status);
     part.setWriteMode(status);
-    part.writeBytes(kImageAddress + 2, pattern(4, 2), kStoredOrder, status);
+    part.writeBytes(kInImage + 2, pattern(4, 2), kStoredOrder, status);
     EXPECT_EQ(takeCode(), warning);
     EXPECT_EQ(flash().contents(0x7000, 12), model::flashCopy(pattern(4, 2), 0));
   }

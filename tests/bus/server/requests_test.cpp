@@ -253,29 +253,29 @@ TEST_F(Requests, RefusalsHaveADescriptionNoReplyAndNoEffect) {
   }
 }
 
-/// A well-formed request for each code that has arguments.
+/// A well-formed request for each code that has arguments, by the number that a tool sends.
 std::map<u32, tWire> soundRequests() {
   return {
-      {kFlushByName, wire("*", 1)},
-      {kWriteField, wire(kTeds, kControl, 1, kForce)},
-      {kReadField, wire(kTeds, kState, 0)},
-      {kWriteMemory, wire("flash", 0, 2, tWire{1, 2}, 0)},
-      {kReadMemory, wire("flash", 0, 2, 0)},
-      {kGetMemorySize, wire("flash")},
-      {kFlushRegister, wire(kTeds, kControl, kForce)},
-      {kRefreshRegister, wire(kTeds, kState, kGetOnly)},
-      {kFlushRegisterMap, wire("*", 1)},
-      {kFlushMemory, wire("*", 0, 0, 1)},
-      {kFlushStorageMap, wire("*", 1)},
-      {kGetElementCount, wire("cal", kKey)},
-      {kSetElements, wire("cal", kKey, 1, 2, tWire{1, 2}, kSetOnly)},
-      {kGetElements, wire("cal", kKey, 1, 2, kGetOnly)},
-      {kGetElementSize, wire("cal", kKey)},
-      {kWriteFieldAt, wire(kTeds, kBuffer, u64{1}, u64{1}, kForce)},
-      {kReadFieldAt, wire(kTeds, kBuffer, u64{1}, 0)},
-      {kFlushRegisterAt, wire(kTeds, kBuffer, u64{1}, kForce)},
-      {kRefreshRegisterAt, wire(kTeds, kBuffer, u64{1}, kGetOnly)},
-      {kGetFieldLayout, wire(kTeds, kControl)},
+      {0x122BD205, wire("*", 1)},
+      {0x122BD206, wire(kTeds, kControl, 1, kForce)},
+      {0x122BD207, wire(kTeds, kState, 0)},
+      {0x122BD208, wire("flash", 0, 2, tWire{1, 2}, 0)},
+      {0x122BD209, wire("flash", 0, 2, 0)},
+      {0x122BD20E, wire("flash")},
+      {0x122BD20F, wire(kTeds, kControl, kForce)},
+      {0x122BD210, wire(kTeds, kState, kGetOnly)},
+      {0x122BD211, wire("*", 1)},
+      {0x122BD212, wire("*", 0, 0, 1)},
+      {0x122BD213, wire("*", 1)},
+      {0x122BD216, wire("cal", kKey)},
+      {0x122BD217, wire("cal", kKey, 1, 2, tWire{1, 2}, kSetOnly)},
+      {0x122BD218, wire("cal", kKey, 1, 2, kGetOnly)},
+      {0x122BD219, wire("cal", kKey)},
+      {0x122BD21A, wire(kTeds, kBuffer, u64{1}, u64{1}, kForce)},
+      {0x122BD21B, wire(kTeds, kBuffer, u64{1}, 0)},
+      {0x122BD21C, wire(kTeds, kBuffer, u64{1}, kForce)},
+      {0x122BD21D, wire(kTeds, kBuffer, u64{1}, kGetOnly)},
+      {0x122BD21E, wire(kTeds, kControl)},
   };
 }
 
@@ -293,7 +293,7 @@ TEST_F(Requests, ARequestCutShortAnywhereIsAnErrorAndChangesNothing) {
 
 TEST_F(Requests, EachSurvivesAFailedAllocation) {
   auto requests = soundRequests();
-  for (u32 code = kFlushByName; code <= kGetFieldLayout; ++code) {
+  for (u32 code = 0x122BD205; code <= 0x122BD21E; ++code) {
     failEachAllocation([&] {
       EXPECT_THAT(sendBytes(code, requests[code]), testing::AnyOf(kSuccess, kMemoryFull)) << std::hex << code;
       return status.isSuccess();
@@ -303,8 +303,8 @@ TEST_F(Requests, EachSurvivesAFailedAllocation) {
 
 TEST_F(Requests, EachNeedsJustTheBlocksThatItUses) {
   auto requests = soundRequests();
-  for (u32 code = kGetProtocolVersion; code <= kGetFieldLayout; ++code) {
-    SCOPED_TRACE(code - kGetProtocolVersion);
+  for (u32 code = 0x122BD204; code <= 0x122BD21E; ++code) {
+    SCOPED_TRACE(code - 0x122BD204);
     const tWire& request = requests[code];
     ASSERT_EQ(sendBytes(code, request), kSuccess);
     tDelegatingControlParameterBlock input(request.data(), request.size());

@@ -114,7 +114,11 @@ TEST_F(StatusPush, StaysWithinItsRegistersAndAreasWhateverTheEndpointClaims) {
   EXPECT_EQ(takeCode(), kBadSelector);
   push().addRegister(16, kPush32Bits, 0, status);
   EXPECT_EQ(takeCode(), kBadSelector);
-  EXPECT_EQ(push().getChannelTail(16, status), push().getChannelData(16, status) + 1);
+  // Channel 16 has an area of its own but no registers: 8 entries give a stride of 16 words, and nothing was counted.
+  const volatile u32* const start = static_cast<u32*>(pushPages.getSystemAddress(status));
+  EXPECT_EQ(push().getChannelData(16, status) - start, 16 * 16 + 1);
+  EXPECT_EQ(push().getChannelTail(16, status) - start, 16 * 16 + 2);
+  EXPECT_EQ(takeCode(), kSuccess);
   push().disableChannel(39, status);
   EXPECT_THAT(board.writes(), IsEmpty());
 

@@ -44,7 +44,7 @@ TEST_F(KelvorLaneTable, ACommitForgetsTheChangesOnlyAtThePlacesOfTheLastOnesValu
 TEST_F(KelvorLaneTable, SurplusValuesStayOutOfTheNextGroup) {
   EXPECT_EQ(commit({{2, {0, 1, 2, 3, 4, 5, 6, 7, 8}}}), 0xFF0000u);
   EXPECT_EQ(status.getCode(), kSuccess);
-  EXPECT_EQ(cache.values[24], tKelvorLanes::kUnused);
+  EXPECT_EQ(cache.values[24], 128u);  // untouched
 }
 
 TEST_F(KelvorLaneTable, ARefusedRecordLeavesTheCacheAndTheMaskAlone) {

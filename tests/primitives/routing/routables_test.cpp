@@ -13,14 +13,6 @@ using testing::SizeIs;
 
 class Routables : public tBusFixture {
  protected:
-  /// The signal for the whole trigger register at that offset.
-  u32 signalAt(u32 offset) {
-    for (const tRegister* candidate : triggers.getRegisters()) {
-      if (candidate->getOffset() == offset && candidate->isWritable()) return candidate->getIndex();
-    }
-    return kInvalidFieldId;
-  }
-
   static i32 route(iRoutableResource& routable, u32 signal, u32 value = 1) {
     tStatus2 result;
     routable.route(signal, value, result);
@@ -50,12 +42,14 @@ TEST_F(Routables, TheFilterSkipsClaimedRegistersWhileEnabled) {
   tFilteredTriggersRoutable filtered(triggers, tGUID());
   plain.enableTerminalFilter();
   filtered.enableTerminalFilter();
-  for (const u32 offset : {0xA4, 0xBA, 0xC9, 0xCE}) EXPECT_EQ(route(filtered, signalAt(offset)), kSuccess);
+  // The signals of the whole registers 0xA4, 0xBA, 0xC9 (the last line) and 0xCE are their register indices.
+  constexpr u32 k0A4 = 26, k0BA = 41, k0C9 = 56, k0CE = 59;
+  for (const u32 signal : {k0A4, k0BA, k0C9, k0CE}) EXPECT_EQ(route(filtered, signal), kSuccess);
   EXPECT_THAT(controllerWrites(), IsEmpty());
 
-  route(plain, signalAt(0xCE));
+  route(plain, k0CE);
   filtered.disableTerminalFilter();
-  route(filtered, signalAt(0xBA));
+  route(filtered, k0BA);
   EXPECT_THAT(controllerWrites(), ElementsAre(W8(0xCE, 1), W8(0xBA, 1)));
 }
 

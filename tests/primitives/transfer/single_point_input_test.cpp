@@ -1,7 +1,6 @@
 #include <cstring>
 
 #include "bus/status_push/memory_manager.h"
-#include "primitives/timing/fixed_point_time.h"
 #include "tests/support/analog_input_rig.h"
 
 namespace nQelPellam100 {
@@ -297,7 +296,7 @@ TEST_F(SinglePoint, StampsReadsOneIntervalApartForEachSample) {
   tRecordedTimeStamps second;
   read(*stream, 2, 100, &first);
   read(*stream, 1, 100, &second);
-  EXPECT_EQ(first.interval, toTime(settings.samplePeriod));
+  EXPECT_EQ(first.interval, (tAbsoluteTime{0x8000000000000000, 1}));
   EXPECT_EQ(second.first, (tAbsoluteTime{first.first.fraction, first.first.seconds + 3}));
 }
 

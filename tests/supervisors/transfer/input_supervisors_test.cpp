@@ -8,6 +8,17 @@
 namespace nQelVarnel100 {
 namespace {
 
+// The framework's numbers for the supervisors' control codes, as it sends them.
+constexpr u32 kControlSetSamplePeriod = 0x696E7075;          // "inpu"
+constexpr u32 kControlMapSampleMemory = 0x696E7076;          // "inpv"
+constexpr u32 kControlUnmapSampleMemory = 0x696E7077;        // "inpw"
+constexpr u32 kControlRearm = 0x696E7078;                    // "inpx"
+constexpr u32 kControlGetAcquiredCount = 0x68686F6D;         // "hhom"
+constexpr u32 kControlWaitForReferenceTrigger = 0x68686F6E;  // "hhon"
+constexpr u32 kControlFlushFifo = 0x68686F7A;                // "hhoz"
+constexpr u32 kControlWaitForNextClock = 400;
+constexpr u32 kControlWaitForNextClockWithin = 401;
+
 using testing::ElementsAre;
 
 constexpr char kTiming[] = "tInputTimingControllerSupervisor";
