@@ -502,5 +502,27 @@ TEST_F(Jastro, ACloseSwitchesOffTheAlarmOfAChannelPrimitiveThatIsStillCommitted)
   EXPECT_FALSE(sensors.isAlarmEnabled(0));
 }
 
+using JastroThreaded = Jastro;
+
+// A wake-up from elsewhere ends a command's wait as if its interrupt had come.
+TEST_F(JastroThreaded, AWakeUpEndsTheWaitOfACommand) {
+  tStatus2 status;
+  tJastroChannelConfigPrimitive& channels =
+      *get<tPrimitivePool<tJastroChannelConfigPrimitive>>("ChannelInterface").getPrimitive();
+  channels.setChannelSettings(host::jastroChannels(module, {0}).data, status);
+  engine.interrupts.withheld = tTaskManager::kCommit;
+  const auto before = hosted::now();
+  hosted::tThread other([&] {
+    tStatus2 own;
+    sleepFor(50_ms, own);
+    channels.signalEvents(own);
+  });
+  channels.commit(status);
+  other.join();
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_LT(hosted::now() - before, std::chrono::seconds(1));
+  channels.uncommit(status);
+}
+
 }  // namespace
 }  // namespace nQelVarnel100
