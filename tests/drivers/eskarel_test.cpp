@@ -268,5 +268,22 @@ TEST_F(SimulatedEskarel, ItsTimingWaitsForNeitherThePLLNorTheEngine) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(SimulatedEskarel, TheArmPausesOnlyWhenItsSettingsAskForIt) {
+  tStatus2 status;
+  tEskarelInput input{module, tInputMode::kSinglePoint, {2, 5}, status};
+  auto& timing =
+      *get<nQelBaskel100::tPrimitivePool<tEskarelInputTimingControllerPrimitive>>("AITimingController").getPrimitive();
+  const auto armTime = [&](u32 pause) {
+    input.timing.data.pauseBeforeArm = pause;
+    timing.setTimingSettings(input.timing.data, status);
+    const auto before = hosted::now();
+    timing.prepareArm(status);
+    return hosted::now() - before;
+  };
+  EXPECT_LT(armTime(0), 10us);
+  EXPECT_GE(armTime(1), 10us);
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 }  // namespace
 }  // namespace host
