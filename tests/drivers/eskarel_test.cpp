@@ -1,3 +1,5 @@
+#include <qel/resources/supported_actions.h>
+
 #include "drivers/resampling/eskarel_driver.h"
 #include "drivers/routing/device_node.h"
 #include "frame/device_codes.h"
@@ -177,6 +179,18 @@ TEST_F(Eskarel, ArmAndStartCheckTheEngineAndThePLL) {
   pll.fail(tClocking::kFaultBit3);
   task->goTo(kStarted, status);
   EXPECT_EQ(status.getCode(), kPLLFaultBit3);
+}
+
+// Each read starts its own conversion then.
+TEST_F(Eskarel, ANonZeroStartModeTakesTheStartActionAway) {
+  for (const u32 startMode : {0u, 1u}) {
+    input.timing.data.startMode = startMode;
+    ASSERT_EQ(run(kCommitted).getCode(), kSuccess);
+    const auto* actions =
+        nQelLisk100::objectCast<nQelRokkel100::iSupportedActions>(task->lookupSupervisor(kTimingID, status));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->isActionSupported(nQelRokkel100::kActionStart), startMode == 0);
+  }
 }
 
 TEST_F(Eskarel, TheChannelsCountSamplesForASchedulerAction) {
