@@ -126,6 +126,15 @@ TEST_F(PXIe8676, InputsAndOutputsEachTakeTheirOwnChannelErrors) {
   }
 }
 
+// Only the inputs switch the temperature alarm on; an output only takes what it reported.
+TEST_F(PXIe8676, AnOutputTaskLeavesTheAlarmAlone) {
+  tTask output;
+  addSupervisor(output, outputChannel8676(module, 0), status);
+  output.goTo(kCommitted, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  EXPECT_FALSE(board.get<model::tTemperatureSensors>().isAlarmEnabled(0));
+}
+
 TEST_F(PXIe8676, ClosesWithTheAlarmStillOn) {
   using tChannels = tPrimitivePool<tPXIe_8676AIChannelConfigPrimitive>;
   get<tChannels>("ChannelInterface").getPrimitive()->commit(status);
