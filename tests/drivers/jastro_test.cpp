@@ -255,6 +255,9 @@ TEST_F(Jastro, AFailedCommitLeavesTheOtherTaskItsPLLAndItsAlarm) {
 
 TEST_F(Jastro, EachHandshakeThatFailsHasItsOwnError) {
   tRun run(module, {0});
+  // The engine's commit gives the uncommit command alone.
+  engine.interrupts.withheld = tTaskManager::kUncommit;
+  EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 460));
   engine.interrupts.withheld = tTaskManager::kCommit;
   EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 441));
   engine.interrupts.withheld = tTaskManager::kReset;
