@@ -1,3 +1,5 @@
+#include <qel/resources/supported_actions.h>
+
 #include "drivers/resampling/eskarel_driver.h"
 #include "drivers/routing/device_node.h"
 #include "frame/device_codes.h"
@@ -10,6 +12,7 @@
 #include "model/recipes/chips.h"
 #include "model/recipes/eskarel_board.h"
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "platform/hosted/routing/routing.h"
 #include "primitives/timing/eskarel_timing_controller.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -272,6 +275,17 @@ TEST_F(Eskarel, TheAccessoryMayPushAtAnyMomentOfTheClose) {
   EXPECT_EQ(close(), kSuccess);
   EXPECT_FALSE(endpoint.isPushing(0));
   board.observe(nullptr);
+}
+
+TEST_F(Eskarel, TwoTriggerRoutesAreMirroredInTheChannelBlock) {
+  constexpr u32 kTriggerLines = 6;  // after the engine and the four counters
+  iRoutableResource* const lines = hosted::findRoutable(module.guid, kTriggerLines, status);
+  ASSERT_NE(lines, nullptr);
+  board.clearRecord();
+  lines->route(0x1000001A, 1, status);
+  lines->route(0x1000001A, 0, status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_THAT(board.writesTo(kModule + 0x900), ElementsAre(2, 0));
 }
 
 TEST_F(Eskarel, CloseWarnsOfARoutingNodeThatHasGone) {

@@ -265,6 +265,9 @@ TEST_F(Jastro, AFailedCommitLeavesTheOtherTaskItsPLLAndItsAlarm) {
 
 TEST_F(Jastro, EachHandshakeThatFailsHasItsOwnError) {
   tRun run(module, {0});
+  // The engine's commit gives the uncommit command alone.
+  engine.interrupts.withheld = tTaskManager::kUncommit;
+  EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 460));
   engine.interrupts.withheld = tTaskManager::kCommit;
   EXPECT_THAT(run.goTo(kStarted), FailsAt(kHandshakeTimeout, kChannelSource, 441));
   engine.interrupts.withheld = tTaskManager::kReset;
@@ -525,6 +528,28 @@ TEST_F(Jastro, ACloseSwitchesOffTheAlarmOfAChannelPrimitiveThatIsStillCommitted)
   ASSERT_TRUE(sensors.isAlarmEnabled(0));
   EXPECT_EQ(close(), kSuccess);
   EXPECT_FALSE(sensors.isAlarmEnabled(0));
+}
+
+using JastroThreaded = Jastro;
+
+// A wake-up from elsewhere ends a command's wait as if its interrupt had come.
+TEST_F(JastroThreaded, AWakeUpEndsTheWaitOfACommand) {
+  tStatus2 status;
+  tJastroChannelConfigPrimitive& channels =
+      *get<tPrimitivePool<tJastroChannelConfigPrimitive>>("ChannelInterface").getPrimitive();
+  channels.setChannelSettings(host::jastroChannels(module, {0}).data, status);
+  engine.interrupts.withheld = tTaskManager::kCommit;
+  const auto before = hosted::now();
+  hosted::tThread other([&] {
+    tStatus2 own;
+    sleepFor(50_ms, own);
+    channels.signalEvents(own);
+  });
+  channels.commit(status);
+  other.join();
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_LT(hosted::now() - before, std::chrono::seconds(1));
+  channels.uncommit(status);
 }
 
 }  // namespace

@@ -204,6 +204,14 @@ TEST_F(RegisterMap, AccessByFieldNumberIsChecked) {
   EXPECT_THAT(bus.take(), IsEmpty());
 }
 
+// The primitives write counts less one, which an empty list makes all ones: a typed field takes its low bits.
+TEST_F(RegisterMap, ATypedFieldKeepsTheLowBitsOfAWiderValue) {
+  map.control.writeMode(0xFFFFFFFF, status);
+  map.control.setGo(2, status).writeMode(9, status);
+  EXPECT_EQ(takeCode(), kSuccess);
+  EXPECT_THAT(bus.take(), ElementsAre(W16(0x20, 0x307), W16(0x20, 0x301)));
+}
+
 TEST_F(RegisterMap, LayoutLookupsAnswerZeroForAGap) {
   EXPECT_EQ(map.control.getFieldMask(0, status), 0xFFFF);
   EXPECT_EQ(map.control.getFieldMask(2, status), 0);
