@@ -5,7 +5,8 @@
 
 namespace nQelPellam100 {
 
-void tArrayWriter::writeInteger(u64 value, u32 width, i32& status) {
+void tArrayWriter::writeBigEndian(u64 value, u32 width, i32& status) {
+  if (status < 0) return;
   for (; width > 0 && used_ < buffer_.size(); --width) buffer_[used_++] = static_cast<u8>(value >> (8 * (width - 1)));
   if (width > 0) setStatusWord(status, kEndOfBufferWarning);
 }

@@ -59,9 +59,13 @@ TEST_F(ClassInstances, ClassIsKnownByNameOnlyWhileItIsRegistered) {
 TEST_F(ClassInstances, AbstractClassCreatesNothing) {
   const tClassImplementation abstract("iLeft", createAbstractInstanceStub, deleteAbstractInstanceStub,
                                       classIDOf<iLeft>());
+  tDerived object;
   for (auto [held, result] : {std::pair{0, -88306}, {52012, -88306}, {-5, -5}}) {
+    i32 deleting = held;
     EXPECT_EQ(abstract.newInstance(held), nullptr);
     EXPECT_EQ(held, result);
+    abstract.deleteInstance(&object, deleting);  // on the stack: a real deletion would trip the allocator's check
+    EXPECT_EQ(deleting, result);
   }
 }
 

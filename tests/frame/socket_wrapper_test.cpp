@@ -29,6 +29,18 @@ TEST(ArrayWriter, WritesBigEndianAndCutsAValueWhereTheBufferEnds) {
   EXPECT_THAT(bytes, ElementsAre(1, 2, 3, 4, 0, 0, 0, 3, 'a', 'b', 'c', 0x11, 0x12, 0x13, 0));
 }
 
+TEST(ArrayWriter, WritesAWideStringAsItsUnitCountAndSignedValuesAsTheirBits) {
+  std::array<u8, 12> bytes{};
+  tArrayWriter writer(bytes);
+  i32 word = 0;
+  writer.writeWideString(u"\u0102z", word);
+  writer.writeI16(-2, word);
+  writer.writeI8(-1, word);
+  EXPECT_EQ(word, 0);
+  EXPECT_EQ(writer.used(), 11U);
+  EXPECT_THAT(bytes, ElementsAre(0, 0, 0, 2, 1, 2, 0, 'z', 0xFF, 0xFE, 0xFF, 0));
+}
+
 class SocketWrapper : public testing::Test, public tStatus2KernelSocketWrapper {
  protected:
   static constexpr u8 kUntouched = 0x55;
