@@ -2,28 +2,13 @@
 #include <qel/broker/guid.h>
 
 #include "frame/class_instances.h"
+#include "tests/support/diamond_classes.h"
 #include "tests/support/platform_fixture.h"
 
 namespace nQelPellam100 {
 namespace {
 
-struct iShared : tImplements<iShared> {};
-struct iLeft : tImplements<iLeft, tVirtual<iShared>> {
-  int left = 1;
-};
-struct iRight : tImplements<iRight, tVirtual<iShared>> {
-  int right = 2;
-};
-struct tPlain {
-  virtual ~tPlain() = default;
-};
-
-template <int kInstance>
-struct tBoth : tImplements<tBoth<kInstance>, tPlain, iLeft, iRight> {};
-
-struct tDerived : tImplements<tDerived, tBoth<1>> {
-  int value = 0;
-};
+using namespace diamond;
 
 class ClassInstances : public tPlatformFixture {
  protected:

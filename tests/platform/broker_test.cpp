@@ -4,6 +4,7 @@
 #include <qel/broker/reader.h>
 
 #include "platform/hosted/broker/byte_writer.h"
+#include "tests/support/diamond_classes.h"
 #include "tests/support/platform_fixture.h"
 
 namespace nQelLisk100 {
@@ -11,23 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 
-struct iShared : tImplements<iShared> {};
-struct iLeft : tImplements<iLeft, tVirtual<iShared>> {
-  int left = 1;
-};
-struct iRight : tImplements<iRight, tVirtual<iShared>> {
-  int right = 2;
-};
-struct tPlain {
-  virtual ~tPlain() = default;
-};
-
-template <int kInstance>
-struct tBoth : tImplements<tBoth<kInstance>, tPlain, iLeft, iRight> {};
-
-struct tDerived : tImplements<tDerived, tBoth<1>> {
-  int value = 0;
-};
+using namespace diamond;
 
 class Broker : public tPlatformFixture {
  protected:
