@@ -82,6 +82,7 @@ TEST_F(DriverBase, RefusesUnknownCodesAndShortBlocks) {
                  {kReadAccessoryEEPROM, packed(u16{0}, 5u), 4, 1283},
                  {kWriteAccessoryEEPROM, packed(u16{0}, 0xFFFFFFFCu, 0u), 0, 1317},
                  {kWriteAccessoryRegisters, packed(u16{0}, 2u, u8{0}), 0, 1249},
+                 {kWriteAccessoryRegisters, packed(u16{0}, 0xFFFFFFFCu, 0u), 0, 1249},
                  {kWriteAccessoryCache, packed(u16{0}, 1u, u8{0}), 0, 1351},
                  // The storage of a healthy device is out of reach.
                  {kQueryStorageSection, packed(0u), 8, 1524},

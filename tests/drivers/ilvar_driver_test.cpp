@@ -619,6 +619,8 @@ TEST_F(IlvarBufferedThreaded, ALinkedActionHearsEachUpdateAndThePeriodChangesOnl
   hosted::advance(15ms);
   reach(kCommitted);
   EXPECT_THAT(scheduler.action().calls(), ElementsAre("start", "notify 0", "notify 1", "stop"));
+  // The output side has no parameter of its own to pass.
+  EXPECT_THAT(scheduler.action().parameters(), ElementsAre(0, 0));
 }
 
 // ---- Single points

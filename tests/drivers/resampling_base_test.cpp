@@ -33,7 +33,7 @@ using testing::IsEmpty;
 
 class ResamplingBase : public tDeviceFixture {
  protected:
-  explicit ResamplingBase(bool simulated = false) : tDeviceFixture("8673", simulated) {
+  explicit ResamplingBase(bool simulated = false, const char* model = "8673") : tDeviceFixture(model, simulated) {
     EXPECT_EQ(open(), kSuccess);
     board.clearRecord();
   }
@@ -168,6 +168,22 @@ TEST_F(ResamplingBase, TEDSCodesNeedTheCommunicator) {
   EXPECT_EQ(ask(teds, kControlReadTEDSROM, packed(u32{1}), 8), kTEDSNotDetected);
   EXPECT_EQ(ask(teds, kActionCommit), kNotSupported);
 }
+
+// Each family's TEDS engine interrupts on its own bit of the module-wide word.
+struct TEDSOfEachFamily : ResamplingBase, testing::WithParamInterface<const char*> {
+  TEDSOfEachFamily() : ResamplingBase(false, GetParam()) {}
+};
+
+TEST_P(TEDSOfEachFamily, ReadsASensorsROM) {
+  model::tOneWireMemory& sensor = board.get<model::tResamplingTEDSEngine>().plug(0, 32);
+  tTask task;
+  iPrimitiveSupervisor* const teds = addTEDS(task, 1, {0});
+  ASSERT_EQ(goTo(task, kStarted), kSuccess);
+  EXPECT_EQ(ask(teds, kControlReadTEDSROM, packed(u32{0}), 8), kSuccess);
+  EXPECT_THAT(reply, testing::ElementsAreArray(sensor.rom));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TEDSOfEachFamily, testing::Values("8673", "8553", "8684"));
 
 TEST_F(ResamplingBase, TEDSChannelsAreReservedAllOrNothingAndGivenBackAfterNewSettings) {
   tTask holder, task;

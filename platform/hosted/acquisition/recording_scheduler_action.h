@@ -11,13 +11,22 @@ namespace hosted {
 /// Keeps its calls in order, as "start", "notify 3" and "stop".
 class tRecordingSchedulerAction final : public nQelGastor100::iSchedulerAction {
  public:
-  void notify(const u64* count, u32) override { record("notify " + std::to_string(*count)); }
+  void notify(const u64* count, u32 parameter) override {
+    record("notify " + std::to_string(*count));
+    const std::scoped_lock lock(mutex_);
+    parameters_.push_back(parameter);
+  }
   void stop() override { record("stop"); }
   void start() override { record("start"); }
 
   std::vector<std::string> calls() const {
     const std::scoped_lock lock(mutex_);
     return calls_;
+  }
+  /// The parameter of each notify, in order.
+  std::vector<u32> parameters() const {
+    const std::scoped_lock lock(mutex_);
+    return parameters_;
   }
 
  private:
@@ -28,6 +37,7 @@ class tRecordingSchedulerAction final : public nQelGastor100::iSchedulerAction {
 
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
+  std::vector<u32> parameters_;
 };
 
 /// The peer that other supervisors link to for that action. It holds no resource, so no task state concerns it.

@@ -79,6 +79,23 @@ TEST_F(OlderEngine, CountsSampleClocksForAnActionUntilTheUncommit) {
   EXPECT_THAT(action.calls(), ElementsAre("notify 0", "notify 1"));
 }
 
+TEST_F(OlderEngine, CountsAReferenceRunByItsPretriggerCounterUntilTheTrigger) {
+  constexpr u32 kEngine = kModule + 0x100;
+  tVibrexTimingEngineData settings;
+  settings.referenceMode = 1;
+  settings.pretriggerCount = 3;
+  settings.totalCount = 5;
+  engine.setTimingSettings(settings, status);
+  board.stick(kEngine + 0x5C, ~0u, 1);  // the pretrigger counter has two samples behind it
+  board.stick(kEngine + 0x68, ~0u, 7);  // the wait counter counts only once the trigger came
+  // This design still counts down its pretrigger samples in state 3.
+  for (const u32 state : {2u, 3u}) {
+    board.stick(kEngine + 0x50, 0x7, state);
+    EXPECT_EQ(engine.getSamplePosition(status), 1u) << state;
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(OlderEngine, AnOverflowEndsTheWaitForTheTriggerWithoutAnError) {
   u64 count = 0;
   EXPECT_FALSE(interrupts.waitForAcquisitionStart(1, count, status));
