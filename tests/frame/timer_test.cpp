@@ -125,9 +125,8 @@ TEST_F(Polling, SleepsBetweenReadsAndCanLeaveOnAnError) {
 }
 
 TEST_F(Polling, TheWaitChoosesItsTimebase) {
-  u64& preciseReads = hosted::timebaseSettings().preciseReads;
   EXPECT_FALSE(pollUntil({.limit = 1_ms}, status, [] { return false; }));
-  EXPECT_EQ(preciseReads, 0u);
+  EXPECT_EQ(hosted::preciseReads(), 0u);
 
   releaseStatus2(status);
   EXPECT_FALSE(pollUntil({.limit = 1_ms, .timebase = tTimebaseChoice::kPrecise}, status, [&] {
@@ -137,7 +136,7 @@ TEST_F(Polling, TheWaitChoosesItsTimebase) {
   EXPECT_EQ(status.getCode(), kHardwareTimeout);
   EXPECT_STREQ(status.getFile(), "tHardwarePollingTimer");
   // The clock is read at the start, after each read of the state and for the verdict.
-  EXPECT_EQ(preciseReads, reads + 2);
+  EXPECT_EQ(hosted::preciseReads(), reads + 2);
 }
 
 TEST_F(Polling, ABrokenClockEndsTheLoopAsATimeOut) {

@@ -1,6 +1,7 @@
 #include "platform/hosted/hrt/time.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/hosted/hrt/status_word.h"
 #include "platform/hosted/kernel/scheduler.h"
@@ -25,11 +26,18 @@ tTime toTime(u64 amount, tTimerTimeUnit unit) {
   return amount < kNever.count() / factor ? tTime(amount * factor) : kNever;
 }
 
-const tResetHook resetHook([] { timebaseSettings() = {}; });
+std::atomic<u64> preciseCounterReads = 0;
+
+const tResetHook resetHook([] {
+  timebaseSettings() = {};
+  preciseCounterReads = 0;
+});
 
 }  // namespace
 
 tTimebaseSettings& timebaseSettings() { return immortal<tTimebaseSettings>(); }
+
+u64 preciseReads() { return preciseCounterReads; }
 
 }  // namespace hosted
 
@@ -56,7 +64,7 @@ u64 tTimerTimebase::getCounterValue(i32* status) {
 }
 
 u64 tTimerTimebasePrecise::getCounterValue(i32* status) {
-  ++timebaseSettings().preciseReads;
+  ++hosted::preciseCounterReads;
   return tTimerTimebase::getCounterValue(status);
 }
 

@@ -12,10 +12,12 @@ struct tTimebaseSettings {
   u64 value = 1;
   i32 failure = 0;        // what reading the counter reports
   i64 counterOffset = 0;  // lower it to make the counter run backwards
-  u64 preciseReads = 0;   // of the precise timebase's counter
 };
 
 tTimebaseSettings& timebaseSettings();
+
+/// How often the precise timebase's counter has been read since the last reset.
+u64 preciseReads();
 
 /// The absolute time, in seconds, at which the virtual clock starts.
 inline constexpr i64 kEpochSeconds = 3'900'000'000;

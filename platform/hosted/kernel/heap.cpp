@@ -1,6 +1,7 @@
 #include "platform/hosted/kernel/heap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,7 +9,7 @@ namespace hosted {
 namespace {
 
 size_t largestBlock = kLargestAllocation;
-size_t largestRequest = 0;
+std::atomic<size_t> largestRequest = 0;
 const tResetHook kReset([] {
   largestBlock = kLargestAllocation;
   largestRequest = 0;
@@ -23,7 +24,8 @@ size_t largestBlockRequested() { return largestRequest; }
 void forgetLargestBlockRequested() { largestRequest = 0; }
 
 void* allocateBlock(tResourceKind kind, const std::string& description, size_t size) {
-  largestRequest = std::max(largestRequest, size);
+  for (size_t seen = largestRequest; size > seen && !largestRequest.compare_exchange_weak(seen, size);) {
+  }
   if (!mayAllocate(kind) || size > largestBlock) return nullptr;
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) return nullptr;
