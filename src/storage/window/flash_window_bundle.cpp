@@ -1,6 +1,10 @@
 #include "storage/window/flash_window_bundle.h"
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tFlashWindowMemory";
+}  // namespace
 namespace {
 
 /// An empty sequence has no storage, but the window refuses a null buffer whatever the length.
@@ -42,7 +46,7 @@ void tFlashWindowMemory::writeBytes(u32 address, const tSequence<u8>& data, u32 
 void tFlashWindowMemory::fetch(tRead read, u32 address, u32 count, tSequence<u8>& data, tStatus2& status) {
   if (status.isFatal()) return;
   data.resize(count);
-  reportFailure(data, status);
+  reportFailure(data, status, {kSource, __LINE__});
   u8 spare = 0;
   viaRecord(status, [&](tStatus& record) { (window_.*read)(address, count, bufferOf(data, spare), record); });
 }
