@@ -33,7 +33,7 @@ iPrimitiveSupervisor* addEngineTiming(tTask& task, const std::string& supervisor
                                       const tVibrexTimingEngineData& timing, tStatus2& status, u32 secondPeerID) {
   tVibrexTimingEngineSettings settings;
   settings.data = timing;
-  reportFailure(timing, status);
+  reportFailure(timing, status, tOrigin::here());
   settings.parameters.identifier = engine;
   settings.parameters.secondPeerID = secondPeerID;
   settings.setRuntimePrimitiveID(kTimingID, status);

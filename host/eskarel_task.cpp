@@ -9,16 +9,16 @@ tEskarelInput::tEskarelInput(tPluggedModule& module, tInputMode mode, const std:
     : module(module), mode(mode) {
   channels.common.identifier = module.identifier("ChannelInterface");
   if (channels.data.entryGroups.resize(module.caps.channelCount)) {
-    for (const u32 channel : channelList) channels.data.entryGroups[channel].append({}, status);
+    for (const u32 channel : channelList) channels.data.entryGroups[channel].append({}, status, tOrigin::here());
   }
-  reportFailure(channels.data, status);
+  reportFailure(channels.data, status, tOrigin::here());
 
   timing.parameters.identifier = module.identifier("AITimingController");
   timing.setRuntimePrimitiveID(kTimingID, status);
   timing.data.inputTiming = inputTiming(mode);
   timing.data.startMode = mode == tInputMode::kOnDemand;
   timing.data.timingPart.mode = kInputTimingMode;
-  for (const u32 channel : channelList) timing.data.timingPart.firstChannels.append(channel, status);
+  for (const u32 channel : channelList) timing.data.timingPart.firstChannels.append(channel, status, tOrigin::here());
 }
 
 iPrimitiveSupervisor* tEskarelInput::addTo(tTask& task, tStatus2& status) const {

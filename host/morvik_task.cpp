@@ -21,7 +21,7 @@ tMorvikInput::tMorvikInput(tPluggedModule& module, tMode mode, const std::vector
     lowpass.firstList.assign(std::vector<u32>{0xB0, 0xB1});
     data.dualLists.append(std::move(lowpass));
   }
-  reportFailure(data, status);
+  reportFailure(data, status, tOrigin::here());
 }
 
 iPrimitiveSupervisor* tMorvikInput::addTo(tTask& task, tStatus2& status) {

@@ -22,7 +22,7 @@ tOrlanInput::tOrlanInput(tPluggedModule& module, bool clocked, const std::vector
   channels.common.identifier = module.identifier("ChannelInterface");
   channels.common.timingEngineID = kTimingID;
   channels.setRuntimePrimitiveID(kChannelsID, status);
-  reportFailure(data, status);
+  reportFailure(data, status, tOrigin::here());
 }
 
 iPrimitiveSupervisor* tOrlanInput::addTo(tTask& task, tStatus2& status) {

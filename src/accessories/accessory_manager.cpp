@@ -8,6 +8,10 @@
 namespace nQelPellam100 {
 
 namespace {
+constexpr char kSource[] = "tAccessoryManager";
+}  // namespace
+
+namespace {
 
 constexpr u32 kControlLine = 1u << 30;
 constexpr tDuration kControlPulse = 55_ms;
@@ -61,7 +65,7 @@ void tAccessoryManager::setExpectedImage(tConstBytes bytes, tStatus2& status) {
   const tLockGuard guard(lock_, status);
   if (!guard) return;
   expectedImage_.assign(bytes);
-  reportFailure(expectedImage_, status);
+  reportFailure(expectedImage_, status, {kSource, __LINE__});
 }
 
 tSequence<u8> tAccessoryManager::copyExpectedImage(tStatus2& status) const {
@@ -69,7 +73,7 @@ tSequence<u8> tAccessoryManager::copyExpectedImage(tStatus2& status) const {
   if (!guard) return {};
   tSequence<u8> copy;
   copy = expectedImage_;
-  reportFailure(copy, status);
+  reportFailure(copy, status, {kSource, __LINE__});
   return copy;
 }
 

@@ -17,12 +17,16 @@ class iAccessoryEventHandler {
 /// Forwards to several handlers, which it does not own, in the order of their addition. It has no lock: change it only
 /// while no event can arrive.
 class tSimpleReserverList final : public iAccessoryEventHandler {
+  static constexpr char kSource[] = "tSimpleReserverList";
+
  public:
-  void add(iAccessoryEventHandler* handler, tStatus2& status) { handlers_.append(handler, status); }
+  void add(iAccessoryEventHandler* handler, tStatus2& status) {
+    handlers_.append(handler, status, {kSource, __LINE__});
+  }
   /// Reports an addition that was lost.
   void clear(tStatus2& status) {
     handlers_.clear();
-    reportFailure(handlers_, status);
+    reportFailure(handlers_, status, {kSource, __LINE__});
   }
 
   void accessoryChanged() override {

@@ -79,9 +79,9 @@ class tBlockList {
   void create(u8* controllerBase, const tBlockEntry& entry, tStatus2& status) {
     if (!entry.isPresent()) return;
     const u32 count = entry.count;
-    blocks_.reserve(blocks_.size() + count, status);
+    blocks_.reserve(blocks_.size() + count, status, {kSource, __LINE__});
     for (u32 instance = 0; instance < count && status.isNotFatal(); ++instance) {
-      blocks_.append(make<tBlock>(status, controllerBase, entry, instance, status), status);
+      blocks_.append(make<tBlock>(status, controllerBase, entry, instance, status), status, {kSource, __LINE__});
     }
   }
 
@@ -95,7 +95,7 @@ class tBlockList {
 /// Block `number` of one of the lists, by the accessors' common rule.
 template <class tBlocks, class tBlock>
 tBlock* findBlock(const tOwned<tBlocks>& blocks, tBlockList<tBlock> tBlocks::*list, u32 number, tStatus2& status,
-                  const tOrigin& origin = tOrigin::here()) {
+                  const tOrigin& origin) {
   if (blocks == nullptr || number >= (*blocks.*list).size()) setTStatus2(status, kBadState, origin);
   return status.isFatal() ? nullptr : &(*blocks.*list)[number];
 }
@@ -144,7 +144,7 @@ tZorbelKRX9Bus::tZorbelKRX9Bus(bool simulated, iDevice& node, const tRegisterLay
                                tStatus2& status)
     : simulated_(simulated), deviceGUID_(deviceGUID), dma_(tDMAConfiguration::tAddressing::k64Bit) {
   if (layouts.empty() || layouts.front() == nullptr) setTStatus2(status, kBadState, {kSource, __LINE__});
-  reportFailure(layouts, status);
+  reportFailure(layouts, status, {kSource, __LINE__});
   if (status.isFatal()) return;
   const tDeviceRegisterLayout& first = *layouts.front();
 
@@ -184,10 +184,11 @@ void tZorbelKRX9Bus::createQueueAndChannels(iDevice& node, tStatus2& status) {
     setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});
 
   queue_ = make<tZorbelInterruptQueue>(status, bridge_, dma_, noCheck, count, status);
-  channels_.reserveWithStatus(count, status);
+  channels_.reserveWithStatus(count, status, {kSource, __LINE__});
   for (u32 number = 0; number < count && status.isNotFatal(); ++number) {
     u8* const registers = bridge_.base() + offsetOf(number);
-    channels_.pushBack(make<tZorbelDMAChannel>(status, *queue_, registers, geometry.channelSize(), number), status);
+    channels_.pushBack(make<tZorbelDMAChannel>(status, *queue_, registers, geometry.channelSize(), number), status,
+                       {kSource, __LINE__});
   }
   if (status.isNotFatal()) {
     bridge_.write32(kDMAControlRegister, bridge_.read32(kDMAControlRegister) | kDMAControlEnables);
@@ -200,7 +201,8 @@ void tZorbelKRX9Bus::createBlocks(const tRegisterLayouts& layouts, tStatus2& sta
     blocks_->create(space_.getBase() + layouts.front()->controllerOffset, *layouts[index], status);
     if (index < blocks_->endpoints.size()) {
       statusPushManagers_.pushBack(
-          make<tStatusPushMemoryManager>(status, simulated_, blocks_->endpoints[index].map, status), status);
+          make<tStatusPushMemoryManager>(status, simulated_, blocks_->endpoints[index].map, status), status,
+          {kSource, __LINE__});
     }
   }
 }

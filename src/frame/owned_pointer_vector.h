@@ -16,14 +16,14 @@ class tOwnedPointerVector {
   tOwnedPointerVector& operator=(const tOwnedPointerVector&) = delete;
 
   /// Takes the object whatever happens: under an error, or when there is no room, it is deleted and null is returned.
-  T* pushBack(tPointer object, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
+  T* pushBack(tPointer object, tStatus2& status, const tOrigin& origin) {
     objects_.reserve(size() + 1, status, origin);
     if (status.isFatal()) return nullptr;
     objects_.append(std::move(object));
     return objects_.back().get();
   }
 
-  void reserveWithStatus(size_t count, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
+  void reserveWithStatus(size_t count, tStatus2& status, const tOrigin& origin) {
     objects_.reserve(count, status, origin);
   }
 

@@ -19,7 +19,7 @@ class tPropertyStatusDescription final : public tStatus2Description {
 };
 
 /// Records a code that is caused by one property.
-inline void setPropertyError(tStatus2& status, i32 code, u32 propertyID, const tOrigin& origin = tOrigin::here()) {
+inline void setPropertyError(tStatus2& status, i32 code, u32 propertyID, const tOrigin& origin) {
   tPropertyStatusDescription description;
   description.addPropertyItem(propertyID);
   setTStatus2(status, code, origin, description);

@@ -26,7 +26,7 @@ inline bool fitsInCount32(size_t count, tStatus2& status) {
 
 /// Turns a failure that the value holds into kMemoryFull.
 template <class T>
-void reportFailure(const T& value, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
+void reportFailure(const T& value, tStatus2& status, const tOrigin& origin) {
   if (holdsFailure(value)) setTStatus2(status, kMemoryFull, origin);
 }
 
@@ -83,12 +83,12 @@ class tSequence {
   bool append(T&& value) { return place(std::move(value)); }
 
   // The same two for an owner that reports at once. They do nothing under an error.
-  void reserve(size_t count, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
+  void reserve(size_t count, tStatus2& status, const tOrigin& origin) {
     if (status.isFatal()) return;
     reserve(count);
     reportFailure(*this, status, origin);
   }
-  void append(T value, tStatus2& status, const tOrigin& origin = tOrigin::here()) {
+  void append(T value, tStatus2& status, const tOrigin& origin) {
     if (status.isFatal()) return;
     append(std::move(value));
     reportFailure(*this, status, origin);

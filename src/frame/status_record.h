@@ -24,7 +24,7 @@ struct tStatus {
 
   /// Records a code unless the record holds something graver; true when it did. The component is cut to fit, and a
   /// long file name loses its middle.
-  bool set(i32 newCode, const tOrigin& origin = tOrigin::here());
+  bool set(i32 newCode, const tOrigin& origin);
 
   /// Takes over the other record, with its stack, if it is graver.
   bool merge(const tStatus& other);

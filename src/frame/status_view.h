@@ -26,7 +26,7 @@ class tStatusView {
   bool isSuccess() const { return code_ == 0; }
 
   // Both are true when the status changed.
-  bool set(i32 code, const tOrigin& origin = tOrigin::here()) const;
+  bool set(i32 code, const tOrigin& origin) const;
   bool merge(const tStatus2& other) const;
 
   void clear() const;

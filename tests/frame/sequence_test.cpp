@@ -42,10 +42,10 @@ TEST_F(Sequence, DoublesAndSurvivesAppendingItsOwnElement) {
 TEST_F(Sequence, AFailedGrowthKeepsTheElementsAndTheFlag) {
   tSequence<u32> words;
   tStatus2 status;
-  words.append(1, status);
+  words.append(1, status, tOrigin::here());
   hosted::failAllocation(1);
-  words.append(2, status);
-  words.append(3, status);
+  words.append(2, status, tOrigin::here());
+  words.append(3, status, tOrigin::here());
   EXPECT_EQ(status.getCode(), kMemoryFull);
   EXPECT_THAT(words, ElementsAre(1));
 
@@ -120,9 +120,9 @@ TEST_F(Sequence, AnOwningListDeletesWhatItCannotTakeAndTheRestInOrder) {
   std::vector<int> deleted;
   tOwnedPointerVector<tWitness> list;
   tStatus2 status;
-  for (int id : {1, 2}) EXPECT_EQ(list.pushBack(make<tWitness>(status, deleted, id), status)->id, id);
+  for (int id : {1, 2}) EXPECT_EQ(list.pushBack(make<tWitness>(status, deleted, id), status, tOrigin::here())->id, id);
   hosted::failAllocation(2);
-  for (int id : {3, 4}) EXPECT_EQ(list.pushBack(tryMake<tWitness>(deleted, id), status), nullptr);
+  for (int id : {3, 4}) EXPECT_EQ(list.pushBack(tryMake<tWitness>(deleted, id), status, tOrigin::here()), nullptr);
   EXPECT_EQ(status.getCode(), kMemoryFull);
 
   list.clear();

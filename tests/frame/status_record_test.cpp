@@ -68,11 +68,11 @@ TEST(StatusView, BothCarriersFollowOneRuleButAWordKeepsNoOrigin) {
   setTStatus2(failure, -7, {"failed", 2});
   i32 word = 0;
   for (const auto& [view, file] : {std::pair{tStatusView(status), "failed"}, std::pair{tStatusView(word), ""}}) {
-    EXPECT_FALSE(view.set(0));
-    EXPECT_TRUE(view.set(3));
-    EXPECT_FALSE(view.set(4));
+    EXPECT_FALSE(view.set(0, tOrigin::here()));
+    EXPECT_TRUE(view.set(3, tOrigin::here()));
+    EXPECT_FALSE(view.set(4, tOrigin::here()));
     EXPECT_TRUE(view.merge(failure));
-    EXPECT_FALSE(view.set(-9));
+    EXPECT_FALSE(view.set(-9, tOrigin::here()));
     EXPECT_EQ(view.getCode(), -7);
     EXPECT_STREQ(view.getFile(), file);
     view.clear();

@@ -1,7 +1,10 @@
 #include <functional>
 #include <string>
 
+#include "accessories/event_handler.h"
+#include "drivers/base/chipset.h"
 #include "frame/device_codes.h"
+#include "primitives/channels/module_list.h"
 #include "primitives/timing/pll_observer_adapter.h"
 #include "primitives/transfer/ai_error_resolver.h"
 #include "tests/support/platform_fixture.h"
@@ -43,6 +46,32 @@ TEST_F(RecordedOrigin, NamesTheClassThatRaisedTheCode) {
     tStatus2 status;
     c.provoke(status);
     EXPECT_EQ(status.getCode(), c.code);
+    EXPECT_STREQ(status.getFile(), c.file);
+    EXPECT_NE(status.getLine(), 0u);
+  }
+}
+
+// A list that cannot grow reports kMemoryFull under the word of the class that keeps it.
+TEST_F(RecordedOrigin, ALostAdditionNamesTheClassThatKeepsTheList) {
+  struct tCase {
+    const char* what;
+    std::function<void(tStatus2&)> provoke;
+    const char* file;
+  };
+  static constexpr tDeviceRegisterLayout kLayout{};
+  const tCase cases[] = {
+      {"register layout of a driver", [](tStatus2& status) { nQelVarnel100::tChipset().addLayout(kLayout, status); },
+       "tPXIe_VXDriver"},
+      {"accessory event handler", [](tStatus2& status) { tSimpleReserverList().add(nullptr, status); },
+       "tSimpleReserverList"},
+      {"channel module", [](tStatus2& status) { tModuleList().pushBackPointer(nullptr, status); }, "tModuleList"},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tStatus2 status;
+    hosted::failAllocation(1);
+    c.provoke(status);
+    EXPECT_EQ(status.getCode(), kMemoryFull);
     EXPECT_STREQ(status.getFile(), c.file);
     EXPECT_NE(status.getLine(), 0u);
   }

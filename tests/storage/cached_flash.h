@@ -18,7 +18,7 @@ struct tMemoryFlash : tFlashController {
     reads.push_back(address);
     if (failing) {
       std::fill_n(buffer, kSectorSize / 2, 0xBD);
-      status.set(kHardwareTimeout);
+      status.set(kHardwareTimeout, tOrigin::here());
     } else {
       std::copy_n(&bytes[address], kSectorSize, buffer);
     }
@@ -27,7 +27,7 @@ struct tMemoryFlash : tFlashController {
     writes.push_back(address);
     if (failing) {
       std::fill_n(&bytes[address], kSectorSize, 0xFF);
-      status.set(kHardwareTimeout);
+      status.set(kHardwareTimeout, tOrigin::here());
     } else {
       std::copy_n(buffer, kSectorSize, &bytes[address]);
     }

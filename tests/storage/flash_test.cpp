@@ -219,7 +219,7 @@ struct tOneRegion final : iCachingStrategy {
   u32 imageSize(const tDeviceCaps&, tStatus2&) const override { return 10; }
   void layoutRegions(tRegionList& regions, const tKRX9EEPROMDeviceSpecificNode&, tBaseKRX9FlashEEPROM&,
                      const tDeviceCaps&, tStatus2& status) override {
-    regions.append({.size = 4, .firstCopy = 0x7000}, status);
+    regions.append({.size = 4, .firstCopy = 0x7000}, status, tOrigin::here());
   }
   void resetRegions(tRegionList& regions, tStatus2&) override { regions.clear(); }
   u32 regionIndex(tRegionID asked, tStatus2&) const override { return asked == id ? 0 : kNoRegion; }

@@ -150,7 +150,7 @@ class Cache : public tPlatformFixture, public iMemoryDevice {
  protected:
   void writeToDevice(tConstBytes, u32 address, tStatusView status) override {
     written.push_back(address);
-    if (address == failingAddress) status.set(kTransferTimeout);
+    if (address == failingAddress) status.set(kTransferTimeout, tOrigin::here());
   }
 
   tStatus2 status;

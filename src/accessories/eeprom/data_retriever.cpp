@@ -75,7 +75,7 @@ i32 tAccEEPROMDataRetriever::readString(i32 offset, tString& text, tStatus2& sta
     if (byte == 0) break;
     text.append(static_cast<char>(byte));
   }
-  reportFailure(text, status);
+  reportFailure(text, status, {kSource, __LINE__});
   return start + length;
 }
 
@@ -144,7 +144,7 @@ void tAccEEPROMDataRetriever::parseScalingBlock(i32 block, tStatus2& status) {
     tAccScalingEntry entry;
     offset = parseEntry(offset, entry, status);
     if (!isUsable(status)) return;
-    entries_.append(std::move(entry), status);
+    entries_.append(std::move(entry), status, {kSource, __LINE__});
   }
 }
 
@@ -163,7 +163,8 @@ i32 tAccEEPROMDataRetriever::parseEntry(i32 offset, tAccScalingEntry& entry, tSt
     entry.kind = kEmptyKind;
     return offset;
   }
-  for (i32 n = 0; n <= order; ++n) entry.coefficients.append(readU32(offset + n * kWordSize, status), status);
+  for (i32 n = 0; n <= order; ++n)
+    entry.coefficients.append(readU32(offset + n * kWordSize, status), status, {kSource, __LINE__});
   offset += (order + 1) * kWordSize;
   if (entry.kind != kLinearKind) return offset;
   entry.extraWord1 = readU32(offset, status);

@@ -44,7 +44,7 @@ void tAccEEPROMPrimitive::write(tConstBytes bytes, u32 address, tStatus2& status
     done += count;
   }
 
-  tSequence<u8> stored = allocateBuffer(bytes.size(), status);
+  tSequence<u8> stored = allocateBuffer(bytes.size(), status, {kSource, __LINE__});
   read(stored, address, status);
   if (status.isNotFatal() && !std::ranges::equal(stored, bytes)) setTStatus2(status, kStorageCorrupt, {kSource, 72});
 }

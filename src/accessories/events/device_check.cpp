@@ -7,6 +7,10 @@
 namespace nQelPellam100 {
 
 namespace {
+constexpr char kSource[] = "checkDevice";
+}  // namespace
+
+namespace {
 
 constexpr u8 kMostRetries = 5;
 
@@ -29,7 +33,7 @@ tCheckOutcome checkDevice(tAccessoryManager& manager, const tAccessoryEvent& eve
     return tCheckOutcome::kDone;
   }
   if (!manager.getCommunicator().readLineStatus(status)) return tCheckOutcome::kDone;
-  tSequence<u8> image = allocateBuffer(tAccCachingEEPROMPrimitive::kSize, status);
+  tSequence<u8> image = allocateBuffer(tAccCachingEEPROMPrimitive::kSize, status, {kSource, __LINE__});
   if (status.isFatal()) return tCheckOutcome::kDone;
 
   const tImageMatch match = rereadAndCompare(manager, image);

@@ -16,7 +16,7 @@ tAccSupervisor::tAccSupervisor()
     : tImplements({.actions = kSupportsCommit | kSupportsUncommit, .unknownCode = {kSource, 176}}) {}
 
 void tAccSupervisor::applySettings(tAccessoryManager& manager, tStatus2& status) {
-  reportFailure(settings().expectedImage, status);
+  reportFailure(settings().expectedImage, status, {kSource, __LINE__});
   manager.setExpectedImage(settings().expectedImage, status);
 }
 
@@ -37,9 +37,9 @@ void tAccSupervisor::commit(const tControlRequest&, tStatus2& status) {
   if (!manager->isPowerGood(status)) setTStatus2(status, kAccessoryAbsent, {kSource, 210});
   if (status.isFatal() || !plugged) return;
 
-  tSequence<u8> image = allocateBuffer(tAccCachingEEPROMPrimitive::kSize, status);
+  tSequence<u8> image = allocateBuffer(tAccCachingEEPROMPrimitive::kSize, status, {kSource, __LINE__});
   manager->getCachingEEPROM().read(image, 0, status);
-  reportFailure(settings().expectedImage, status);
+  reportFailure(settings().expectedImage, status, {kSource, __LINE__});
   if (compareAccessoryImages(image, settings().expectedImage, status) == tImageMatch::kDifferent) {
     setTStatus2(status, kAccessoryChanged, {kSource, 241});
   }

@@ -33,7 +33,7 @@ void setLines(tCalAccessoryConfigurationPrimitive& primitive, const tCalAccessor
 
 void tCalAccessoryConfigurationManager::apply(tCalAccessoryConfigurationPrimitive& primitive,
                                               const tCalAccessoryConfigurationData& record, tStatus2& status) {
-  reportFailure(record, status);
+  reportFailure(record, status, {kSource, __LINE__});
   for (const tCalAccessoryConfigurationEntry& entry : record.entries) {
     applyEntry(primitive, entry, record.columnIndex, record.columnCount, status);
   }
@@ -45,11 +45,11 @@ void tCalAccessoryConfigurationManager::applyEntry(tCalAccessoryConfigurationPri
   if (status.isFatal()) return;
   switch (entry.kind) {
     case kTable:
-      reportFailure(entry, status);
+      reportFailure(entry, status, {kSource, __LINE__});
       setLines(primitive, entry, findColumn(entry, columnIndex, columnCount, status), status);
       break;
     case kList:
-      reportFailure(entry, status);
+      reportFailure(entry, status, {kSource, __LINE__});
       if (entry.lines.size() != entry.values.size()) setTStatus2(status, kBadState, {kSource, 89});
       setLines(primitive, entry, 0, status);
       break;

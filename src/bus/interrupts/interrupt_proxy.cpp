@@ -23,13 +23,13 @@ tZorbelInterruptProxy::~tZorbelInterruptProxy() {
 void tZorbelInterruptProxy::addHandler(iInterruptHandler* handler, u32 byteOffset, tStatus2& status) {
   if (status.isFatal()) return;
   if (find(handler) != nullptr) setTStatus2(status, kBadPointer, {kSource, 256});
-  handlers_.append({handler, byteOffset}, status);
+  handlers_.append({handler, byteOffset}, status, {kSource, __LINE__});
 }
 
 void tZorbelInterruptProxy::removeHandler(iInterruptHandler* handler, tStatus2& status) {
   if (status.isFatal()) return;
   if (tEntry* entry = find(handler)) handlers_.erase(entry);
-  reportFailure(handlers_, status);
+  reportFailure(handlers_, status, {kSource, __LINE__});
 }
 
 void tZorbelInterruptProxy::attach(tStatus2& status) {

@@ -28,9 +28,9 @@ struct tInterruptSourceTable {
   u32 commandRegister;
   u32 disableRegister = 0;
   /// Where the refusal of an unknown source is recorded.
-  tOrigin enableOrigin = tOrigin::here();
-  tOrigin disableOrigin = tOrigin::here();
-  tOrigin acknowledgeOrigin = tOrigin::here();
+  tOrigin enableOrigin;
+  tOrigin disableOrigin;
+  tOrigin acknowledgeOrigin;
 };
 
 /// Serves one 16-bit status word by a table: it tells the two listeners of each source that fired, then acknowledges

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tWindowSpace";
+}  // namespace
 namespace {
 
 constexpr u32 kStart = 0x5000;
@@ -14,7 +18,7 @@ void tWindowSpace::initialize(u32 controllerOffset, tStatus2& status) {
   // An offset that is no multiple of a block costs one block for each odd byte.
   const i64 endBlock = i64{controllerOffset / kBlockSize} - controllerOffset % kBlockSize;
   used_.resize(static_cast<size_t>(std::max<i64>(endBlock - kStart / kBlockSize, 0)));
-  reportFailure(used_, status);
+  reportFailure(used_, status, {kSource, __LINE__});
 }
 
 std::optional<u32> tWindowSpace::find(u64 size) const {

@@ -7,6 +7,10 @@
 
 namespace nQelPellam100 {
 
+namespace {
+constexpr char kSource[] = "joinRegMapName";
+}  // namespace
+
 void registerWithMarshal(tBlockMap& map, tRegiMarshal& server, tStatus2& status, const char* name) {
   server.registerRegisterMap(make<tAtomicRegMapWrapper>(status, map), name ? name : map.getName(), status);
 }
@@ -39,7 +43,7 @@ void joinRegMapName(std::string_view prefix, std::string_view suffix, tString& n
   name.assign(prefix);
   name.append('_');
   name.append(suffix);
-  reportFailure(name, status);
+  reportFailure(name, status, {kSource, __LINE__});
 }
 
 }  // namespace nQelPellam100

@@ -64,8 +64,8 @@ class tStatusPushMemoryManager {
   /// In words.
   u32 getStride() const { return 2 * entriesPerChannel_; }
   bool isEnabled(u32 channel) const;
-  bool checkChannel(u32 channel, tStatus2& status, const tOrigin& origin = tOrigin::here()) const;
-  volatile u32* getArea(u32 channel, tStatus2& status, const tOrigin& origin = tOrigin::here()) const;
+  bool checkChannel(u32 channel, tStatus2& status, const tOrigin& origin) const;
+  volatile u32* getArea(u32 channel, tStatus2& status, const tOrigin& origin) const;
 
   const tMemoryBlock* block_ = nullptr;
   volatile u32* buffer_ = nullptr;

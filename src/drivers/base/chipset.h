@@ -63,13 +63,17 @@ inline constexpr tBlockEntry kInputStreamMappedIO{.count = 1,
 /// controller as the layout lists. A family builds its own blocks and library resources through it; those operations
 /// are for the time between a successful `bringUp` and `shutDown`.
 class tChipset {
+  static constexpr char kSource[] = "tPXIe_VXDriver";
+
  public:
   static constexpr u32 kMaxCounters = 4;
 
   tChipset();
   ~tChipset();
 
-  void addLayout(const tDeviceRegisterLayout& layout, tStatus2& status) { layouts_.append(&layout, status); }
+  void addLayout(const tDeviceRegisterLayout& layout, tStatus2& status) {
+    layouts_.append(&layout, status, {kSource, __LINE__});
+  }
   const tRegisterLayouts& getLayouts() const { return layouts_; }
 
   void createBus(bool simulated, iDevice& node, const tGUID& deviceGUID, tStatus2& status);

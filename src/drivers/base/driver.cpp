@@ -31,7 +31,7 @@ tPXIe_VXDriver::tPXIe_VXDriver() = default;
 tPXIe_VXDriver::~tPXIe_VXDriver() = default;
 
 void tPXIe_VXDriver::attach(const tGUID& deviceGUID, tDeviceHandle deviceHandle, tStatus2& status) {
-  reportFailure(chipset_.getLayouts(), status);
+  reportFailure(chipset_.getLayouts(), status, {kSource, __LINE__});
   if (status.isFatal()) return;
   deviceGUID_ = deviceGUID;
   resourcePool_ = tResourcePool::instance(status);

@@ -101,8 +101,8 @@ class tPXIe_VXDriver : public tImplements<tPXIe_VXDriver, iDriver> {
   /// Makes a routable that lives until `removeRoutables`; null under an error.
   template <class tRoutable, class... tArguments>
   tRoutable* addRoutable(tStatus2& status, tArguments&&... arguments) {
-    return static_cast<tRoutable*>(
-        routables_.pushBack(make<tRoutable>(status, std::forward<tArguments>(arguments)...), status));
+    return static_cast<tRoutable*>(routables_.pushBack(make<tRoutable>(status, std::forward<tArguments>(arguments)...),
+                                                       status, {kDriverSource, __LINE__}));
   }
   /// One routable or null for each routing index. The registrar's filter is on while the router takes them over.
   void createRoutingNode(tRoutingFamily family, std::span<iRoutableResource* const> routables,
@@ -142,6 +142,8 @@ class tPXIe_VXDriver : public tImplements<tPXIe_VXDriver, iDriver> {
   tResourceList resources_;
 
  private:
+  static constexpr char kDriverSource[] = "tPXIe_VXDriver";
+
   void close(tStatus2& status);
   void releaseHardware(tStatus2& status);
   void runTeardownSteps(tStatus2& status);

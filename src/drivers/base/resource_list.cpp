@@ -11,7 +11,7 @@ tGeneralIdentifier tResourceKey::identifierOn(const tGUID& device, tStatus2& sta
 }
 
 void tResourceList::add(const tResourceKey& key, iResourcePool* resource, tStatus2& status) {
-  entries_.append({key, resource}, status);
+  entries_.append({key, resource}, status, {kSource, __LINE__});
 }
 
 void tResourceList::publish(iResourcePool& global, const tGUID& device, tStatus2& status) const {

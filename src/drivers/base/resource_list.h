@@ -36,7 +36,7 @@ class tResourceList {
   template <class tPool>
   tPool* keep(tOwned<tPool> pool, tStatus2& status) {
     tPool* const kept = pool.get();
-    pools_.reserve(pools_.size() + 1, status);
+    pools_.reserve(pools_.size() + 1, status, {kSource, __LINE__});
     if (status.isFatal()) return nullptr;
     pools_.append(std::move(pool));
     return kept;
@@ -68,6 +68,8 @@ class tResourceList {
   void clear();
 
  private:
+  static constexpr char kSource[] = "tResourceList";
+
   struct tEntry {
     tResourceKey key;
     iResourcePool* resource;

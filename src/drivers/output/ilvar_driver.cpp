@@ -20,6 +20,10 @@
 #include "regmaps/modules/ilvar/cpld.h"
 
 namespace nQelVarnel100 {
+
+namespace {
+constexpr char kSource[] = "tIlvarDriver";
+}  // namespace
 namespace {
 
 constexpr tBlockEntry kEngineMappedIO{
@@ -90,12 +94,12 @@ void tIlvarDriver::createTiming(tStatus2& status) {
 void tIlvarDriver::createDACs(tStatus2& status) {
   tAO* const engine = chipset_.bus().getAO(status);
   tDI* const lines = chipset_.bus().getDI(status);
-  dacs_.reserveWithStatus(caps_->outputCount, status);
+  dacs_.reserveWithStatus(caps_->outputCount, status, {kSource, __LINE__});
   for (u32 channel = 0; channel < caps_->outputCount && status.isNotFatal(); ++channel) {
     auto dac = make<tIlvarDACPrimitive>(status, *engine, *cpld_, *lines, channel, status);
     // A storage that failed has no states to give. It becomes a load failure, under which it can be repaired.
     if (dac && storageStatus_ >= 0) applyPowerUpState(*dac, status);
-    dacs_.pushBack(std::move(dac), status);
+    dacs_.pushBack(std::move(dac), status, {kSource, __LINE__});
   }
 }
 

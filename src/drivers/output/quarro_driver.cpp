@@ -48,11 +48,11 @@ void tQuarroDriver::createResources(tStatus2& status) {
                                                         wiring.triggers, *wiring.boardServices, wiring.detectionOffset,
                                                         wiring.statusPushChannel, status);
 
-  channels_.reserveWithStatus(kChannelCount, status);
+  channels_.reserveWithStatus(kChannelCount, status, {kSource, __LINE__});
   for (u32 number = 0; number < kChannelCount; ++number) {
     tQuarroChannelPrimitive* const channel = channels_.pushBack(
         make<tQuarroChannelPrimitive>(status, number, *wiring.digitalInput, *wiring.digitalOutput, outputLock_, status),
-        status);
+        status, {kSource, __LINE__});
     if (status.isFatal()) return;
     const auto line = static_cast<u8>(tQuarroChannelPrimitive::kFirstFaultLine + number);
     for (const tLineKind edge : {tLineKind::kPortLineRose, tLineKind::kPortLineFell}) {

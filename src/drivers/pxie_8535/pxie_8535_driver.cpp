@@ -248,7 +248,7 @@ void tDriver::writeFPGAImage(iControlParameterBlock* in, tStatus2& status) {
   // A copy, so that what is written is what was checked.
   tSequence<u8> image;
   image.assign(bytesOf(*in, 0, in->getBufferSize(status), status));
-  reportFailure(image, status);
+  reportFailure(image, status, {kSource, __LINE__});
   if (status.isFatal()) return;
   if (!skipsVersionCheck() && !isSignedForThisModule(image, status)) {
     setTStatus2(status, kImageSignatureMismatch, {kSource, 1320});

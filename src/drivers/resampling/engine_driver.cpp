@@ -19,6 +19,10 @@
 #include "supervisors/reservation/interchangeable_pool.h"
 
 namespace nQelVarnel100 {
+
+namespace {
+constexpr char kSource[] = "tEngineDriver";
+}  // namespace
 namespace {
 
 using nPimbrelResourceNames::kKernelTransferResourceName;
@@ -139,7 +143,8 @@ void tEngineDriver::createRegisterMaps(tStatus2& status) {
   }
   for (size_t i = 0; i < family_.synchronizers.size(); ++i) {
     auto* const map = parts_->synchronizerMaps.pushBack(
-        make<tResampTEsDspSynchronizerRegMap>(status, parts_->window, family_.synchronizers[i], status), status);
+        make<tResampTEsDspSynchronizerRegMap>(status, parts_->window, family_.synchronizers[i], status), status,
+        {kSource, __LINE__});
     if (status.isFatal()) return;
     parts_->synchronizers[i] =
         keepInterface(make<tResampTEsDspSynchronizerRegMapInterface>(status, *map, status), status);
@@ -154,7 +159,7 @@ void tEngineDriver::createEngineMaps(tStatus2& status) {
   // The notifiers are the engines', and some families ask for room for more of them.
   u32 engines = 0;
   for (const tEngineGroup& group : family_.groups) engines += engineCount(group);
-  engines_.reserveWithStatus(std::max(engines, caps_->eventNotifierCapacity), status);
+  engines_.reserveWithStatus(std::max(engines, caps_->eventNotifierCapacity), status, {kSource, __LINE__});
   for (size_t g = 0; g < family_.groups.size() && status.isNotFatal(); ++g) {
     const tEngineGroup& group = family_.groups[g];
     const u32 simulatedSize =
@@ -163,7 +168,7 @@ void tEngineDriver::createEngineMaps(tStatus2& status) {
       const u32 number = engines_.size();
       tEngineUnit* const engine = engines_.pushBack(
           make<tEngineUnit>(status, parts_->window, group, index, number, parts_->groups[g].channelStrategy, status),
-          status);
+          status, {kSource, __LINE__});
       if (status.isFatal()) return;
       engine->streamCircuit =
           createStreamCircuit(chipset_, kEngineModuleBase + streamCircuitOf(number), simulatedSize, status);

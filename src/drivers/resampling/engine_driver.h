@@ -88,7 +88,7 @@ class tEngineDriver : public tResamplingVibrexDriver {
   /// Owns an interface until the maps go; null under an error.
   template <class tInterface>
   tInterface* keepInterface(tOwned<tInterface> object, tStatus2& status) {
-    return static_cast<tInterface*>(interfaces_.pushBack(std::move(object), status));
+    return static_cast<tInterface*>(interfaces_.pushBack(std::move(object), status, {kEngineDriverSource, __LINE__}));
   }
 
   /// For `createExtraParts`: the resource library's transfer and window for the internal stream circuit. They are
@@ -107,6 +107,8 @@ class tEngineDriver : public tResamplingVibrexDriver {
   const tEngineFamily& family_;
 
  private:
+  static constexpr char kEngineDriverSource[] = "tEngineDriver";
+
   struct tModuleParts;
 
   void addRegisterLayouts(tStatus2& status) final;

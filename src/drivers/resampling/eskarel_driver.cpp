@@ -106,14 +106,17 @@ void tEskarelDriver::createTiming(tEskarelPLLPrimitive& pll, tStatus2& status) {
 
 void tEskarelDriver::createCalibrationSources(tStatus2& status) {
   tEskarelModuleRegMaps& maps = module_->map;
-  calibrationSources_.reserveWithStatus(kCalibrationSourceCount, status);
+  calibrationSources_.reserveWithStatus(kCalibrationSourceCount, status, {kSource, __LINE__});
   for (u32 index = 0; index < kModulatorCount; ++index) {
-    calibrationSources_.pushBack(make<tEskarelDacModulatorPrimitive>(status, maps.dacModulators, index), status);
+    calibrationSources_.pushBack(make<tEskarelDacModulatorPrimitive>(status, maps.dacModulators, index), status,
+                                 {kSource, __LINE__});
   }
   for (u32 index = 0; index < kPWMCount; ++index) {
-    calibrationSources_.pushBack(make<tEskarelCalibrationPWMPrimitive>(status, maps.powerControl, index), status);
+    calibrationSources_.pushBack(make<tEskarelCalibrationPWMPrimitive>(status, maps.powerControl, index), status,
+                                 {kSource, __LINE__});
   }
-  calibrationSources_.pushBack(make<tEskarelDacModulatorsControlPrimitive>(status, maps.dacModulators), status);
+  calibrationSources_.pushBack(make<tEskarelDacModulatorsControlPrimitive>(status, maps.dacModulators), status,
+                               {kSource, __LINE__});
 }
 
 void tEskarelDriver::createResourcePools(tStatus2& status) {

@@ -143,7 +143,7 @@ void tFalunDriver::readCalibrationSection(tSequence<u8>& section, tStatus2& stat
   const u32 address = eeprom.getSectionAddress(kSecondCalibrationSection, status);
   if (status.isFatal()) return;
   section.resize(size);
-  reportFailure(section, status);
+  reportFailure(section, status, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   eeprom.setReadMode(status);

@@ -131,10 +131,11 @@ void tKelvorDriver::createChannels(tEngineUnit& engine, const tChannelConfigPart
 void tKelvorDriver::createExtraParts(tStatus2& status) {
   static_cast<tKelvorChannelConfigPrimitive&>(*engines()[0]->channels).resetChannelPipeline(status);
   for (u32 bank = 0; bank < caps_->adcBankCount; ++bank) {
-    banks_.pushBack(make<tBank>(status, *shared_, bank, status), status);
+    banks_.pushBack(make<tBank>(status, *shared_, bank, status), status, {kSource, __LINE__});
   }
   for (u32 dsp = 0; dsp < kBlocksPerHalf; ++dsp) {
-    dsps_.pushBack(make<tDsp>(status, moduleWindow(), synchronizers(), dsp, *caps_, simulated_, status), status);
+    dsps_.pushBack(make<tDsp>(status, moduleWindow(), synchronizers(), dsp, *caps_, simulated_, status), status,
+                   {kSource, __LINE__});
   }
 }
 

@@ -3,6 +3,10 @@
 #include "supervisors/identifiers/set_exclusive_identifier.h"
 
 namespace nQelVarnel100 {
+
+namespace {
+constexpr char kSource[] = "tLumbraDriver";
+}  // namespace
 namespace {
 
 constexpr tModelIdentification kModels[] = {{0x3A42, 0x3A428557}};
@@ -75,12 +79,14 @@ void tLumbraDriver::createResources(tStatus2& status) {
 void tLumbraDriver::createSharedParts(tStatus2& status) {
   for (u32 index = 0; index < synchronizers().size(); ++index) {
     synchronizerModules_.pushBack(
-        make<tResamplingVibrexSingleDspSynchronizerModule>(status, *synchronizers()[index], nullptr, index), status);
+        make<tResamplingVibrexSingleDspSynchronizerModule>(status, *synchronizers()[index], nullptr, index), status,
+        {kSource, __LINE__});
   }
   frontEnd_ = make<tLumbraFrontEnd>(status, *maps_, status);
   if (status.isFatal()) return;
   for (const u32 base : kMeasurementDsps) {
-    frontEnd_->dsps.pushBack(make<tAcExMeasDspRegMap>(status, moduleWindow(), base, status), status);
+    frontEnd_->dsps.pushBack(make<tAcExMeasDspRegMap>(status, moduleWindow(), base, status), status,
+                             {kSource, __LINE__});
   }
 }
 

@@ -82,7 +82,7 @@ void tOrlanDriver::open(tStatus2& status) {
 void tOrlanDriver::createSharedParts(tStatus2& status) {
   for (u32 engine = 0; engine < std::size(kEngines); ++engine) {
     modeMaps_.pushBack(make<tOrlanControlTimeOrFreqModesRegMap>(status, moduleWindow(), modeControlOf(engine), status),
-                       status);
+                       status, {kSource, __LINE__});
   }
 }
 
@@ -101,7 +101,7 @@ void tOrlanDriver::createTiming(tEngineUnit& engine, const tResamplingEnginePart
 void tOrlanDriver::createExtraParts(tStatus2& status) {
   for (u32 index = 0; index < synchronizers().size(); ++index) {
     synchronizerUnits_.pushBack(make<tSynchronizerUnit>(status, moduleWindow(), *synchronizers()[index], index, status),
-                                status);
+                                status, {kSource, __LINE__});
   }
 }
 

@@ -37,7 +37,7 @@ void tPradisDriver::publishResources(tStatus2& status) {
 }
 
 void tPradisDriver::loadChannelTable(tStatus2& status) {
-  tSequence<u8> table = allocateBuffer(caps_->channelCount, status);
+  tSequence<u8> table = allocateBuffer(caps_->channelCount, status, {kSource, __LINE__});
   if (status.isFatal()) return;
   storage_->getEEPROM().readFieldById(kChannelBytesField, table, status);
 

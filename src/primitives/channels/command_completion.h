@@ -24,11 +24,11 @@ class tCommandCompletion {
   }
 
   /// False, with kHandshakeTimeout, when the completion does not come.
-  bool wait(tStatus2& status, const tOrigin& origin = tOrigin::here()) const;
+  bool wait(tStatus2& status, const tOrigin& origin) const;
 
   /// Nothing, and false, under an error.
   template <class tWrite>
-  bool issueAndWait(tWrite write, tStatus2& status, const tOrigin& origin = tOrigin::here()) const {
+  bool issueAndWait(tWrite write, tStatus2& status, const tOrigin& origin) const {
     if (status.isFatal()) return false;
     issue(write);
     return wait(status, origin);

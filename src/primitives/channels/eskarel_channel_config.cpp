@@ -30,12 +30,12 @@ tChannels::tEskarelChannelConfigPrimitive(tEskarelInputControlRegMap& registers,
 void tChannels::setChannelSettings(const tEskarelChannelConfigData& settings, tStatus2& status) {
   if (status.isFatal()) return;
   settings_.eventMode = settings.eventMode;
-  copySettingsList(settings_.entryGroups, settings.entryGroups, status);
+  copySettingsList(settings_.entryGroups, settings.entryGroups, status, {kSource, __LINE__});
   settings_.modeValue = settings.modeValue;
 }
 
 void tChannels::commit(tStatus2& status) {
-  reportFailure(settings_.entryGroups, status);
+  reportFailure(settings_.entryGroups, status, {kSource, __LINE__});
   if (settings_.entryGroups.size() < channelCount_) setTStatus2(status, kBadState, {kSource, __LINE__});
   if (status.isFatal()) return;
 
@@ -49,7 +49,7 @@ void tChannels::commit(tStatus2& status) {
 
 void tChannels::writeList(u32 channel, tStatus2& status) {
   const tSequence<tEskarelChannelEntry>& entries = settings_.entryGroups[channel];
-  reportFailure(entries, status);
+  reportFailure(entries, status, {kSource, __LINE__});
   if (entries.size() > kMaxEntries) setTStatus2(status, kBadState, {kSource, __LINE__});
   for (const tEskarelChannelEntry& entry : entries) {
     registers_.channels.at(channel, status)

@@ -10,8 +10,12 @@ using iChannelModule = iTaskSteps;
 
 /// The modules of a channel primitive in the order in which they go into service. It does not own them.
 class tModuleList {
+  static constexpr char kSource[] = "tModuleList";
+
  public:
-  void pushBackPointer(iChannelModule* module, tStatus2& status) { modules_.append(module, status); }
+  void pushBackPointer(iChannelModule* module, tStatus2& status) {
+    modules_.append(module, status, {kSource, __LINE__});
+  }
 
   // First to last. A failure undoes the modules before the failing one.
   void commitAll(tStatus2& status) const;

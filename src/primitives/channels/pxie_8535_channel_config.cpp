@@ -71,13 +71,13 @@ void tConfig::setChannelSettings(const tPXIe_8535ChannelConfigData& settings, tS
   }
   if (status.isFatal()) return;
   dspWords_ = settings.dspWords;
-  copySettingsList(entries_, settings.entries, status);
+  copySettingsList(entries_, settings.entries, status, {kSource, __LINE__});
   fifo_.setFifoValue(settings.fifoValue, status);
 }
 
 void tConfig::commit(tStatus2& status) {
   resetFrontEnd(status);
-  reportFailure(entries_, status);
+  reportFailure(entries_, status, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   tMasks masks;

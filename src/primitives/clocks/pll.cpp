@@ -7,6 +7,10 @@
 #include "primitives/translators/translator.h"
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tModulePLL";
+}  // namespace
 namespace {
 
 // Commands.
@@ -190,7 +194,7 @@ bool tModulePLL::forgetPassingFaults(tStatus2& status) {
 
 void tModulePLL::addObserver(iModulePLLObserver* observer, tStatus2& status) {
   const tLockGuard guard(observerLock_, status);
-  observers_.append(observer, status);
+  observers_.append(observer, status, {kSource, __LINE__});
 }
 
 void tModulePLL::removeAllObservers(tStatus2& status) {

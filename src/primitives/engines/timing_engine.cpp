@@ -25,7 +25,7 @@ void tEngine::setTimingSettings(const tVibrexTimingEngineData& settings, tStatus
     std::destroy_at(&timing_);
     std::construct_at(&timing_, settings);
   }
-  reportFailure(timing_, status);
+  reportFailure(timing_, status, {kSource, __LINE__});
   interrupts_.setExpectsReferenceTrigger(timing_.softwareTimed == 0 && timing_.referenceMode != 0 &&
                                          timing_.pretriggerCount != 0);
 }

@@ -14,7 +14,7 @@ namespace nQelPellam100 {
 struct tTimingEngineTraits {
   tTimingEngineSources sources;
   /// Where a wait that was told to stop reports it.
-  tOrigin waitStopped = tOrigin::here();
+  tOrigin waitStopped;
 };
 
 /// The sample-clock and trigger engine in a module's FPGA, as supervisors, transfers and routables see every kind of

@@ -27,7 +27,7 @@ void tAdapter::commit(tStatus2& status) {
   registers().configuration.setBit6(timing().fifo.count != 0, status).setBit5(timing().flag != 0, status);
   loadTable(status);
 
-  reportFailure(timing().secondChannels, status);
+  reportFailure(timing().secondChannels, status, {kSource, __LINE__});
   if (!timing().secondChannels.empty()) setTStatus2(status, kBadState, {kSource, 217});
   registers().secondList.writeEnable(0, status);
   flushFifo(status);

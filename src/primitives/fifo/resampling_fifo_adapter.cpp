@@ -84,7 +84,7 @@ void tAdapter::configureInput(tStatus2& status) {
 
 void tAdapter::loadSecondTable(tStatus2& status) {
   const tSequence<u32>& second = timing().secondChannels;
-  reportFailure(second, status);
+  reportFailure(second, status, {kSource, __LINE__});
   if (second.empty()) {
     registers().secondList.writeEnable(0, status);
     return;

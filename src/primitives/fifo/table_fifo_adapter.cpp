@@ -4,6 +4,10 @@
 #include "registers/register_bus.h"
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tTableFIFOAdapter";
+}  // namespace
 namespace {
 
 // The state register.
@@ -45,7 +49,7 @@ bool tTableFIFOAdapter::requireInputMode(i32 code, const tOrigin& origin, tStatu
 
 void tTableFIFOAdapter::loadTable(tStatus2& status) {
   const tSequence<u32>& channels = timing_.firstChannels;
-  reportFailure(channels, status);
+  reportFailure(channels, status, {kSource, __LINE__});
   writeLastPosition(static_cast<u32>(channels.size() - 1), status);
   for (u32 position = 0; position < channels.size(); ++position) writeTableEntry(position, channels[position], status);
 }

@@ -44,7 +44,7 @@ void tFIFO::programFIFOMode(tStatus2& status) {
 void tFIFO::programDataLength(tStatus2& status) {
   if (!requireSettings(status)) return;
   const tSequence<u32>& channels = settings_->words;
-  reportFailure(channels, status);
+  reportFailure(channels, status, {kSource, __LINE__});
   if (status.isFatal()) return;
   timer_.reg026.writeLastListEntry(static_cast<u32>(channels.size()) - 1, status);
   timer_.readStatusRegister(status);

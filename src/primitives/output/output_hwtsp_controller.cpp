@@ -51,7 +51,7 @@ void tBase::setSettings(const tOutputHWTSPControllerData& settings, tStatus2& st
   // A list that once lost an allocation stays marked, and must not fail the device's later tasks.
   if (settings_.channels.hasFailed()) tSequence<u32>().swap(settings_.channels);
   settings_ = settings;
-  reportFailure(settings_.channels, status);
+  reportFailure(settings_.channels, status, {kSource, __LINE__});
 
   auto& parameters = controller->parameters();
   parameters = {.waitMode = waitModeFromSettings(settings.waitMode, parameters.waitMode),
@@ -170,7 +170,7 @@ tAnalog::tKRX9AO_HWTSPControllerPrimitive(tKRX9OutputTimingControllerPrimitive& 
 
 void tAnalog::commit(tStatus2& status) {
   const tSequence<u32>& channels = settings().channels;
-  reportFailure(channels, status);
+  reportFailure(channels, status, {kSource, __LINE__});
   const auto hasNoRegister = [](u32 channel) { return channel >= kMaxChannels; };
   if (channels.size() > kMaxChannels || std::any_of(channels.begin(), channels.end(), hasNoRegister)) {
     setTStatus2(status, kBadState, {kSource, __LINE__});

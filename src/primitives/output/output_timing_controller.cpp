@@ -96,7 +96,7 @@ void tController::setTimingSettings(const tOutputTimingData& settings, tStatus2&
   // A list that once lost an allocation stays marked, and must not fail the device's later tasks.
   if (settings_.words.hasFailed()) tSequence<u32>().swap(settings_.words);
   settings_ = settings;
-  reportFailure(settings_.words, status);
+  reportFailure(settings_.words, status, {kSource, __LINE__});
 }
 
 void tController::setTimingSignals(const tOutputTimingSignals& signals, tStatus2& status) {

@@ -37,7 +37,7 @@ void tInternalStreamPrimitive::setSettings(const tInternalStreamData& settings, 
   if (status.isFatal()) return;
   settings_.pllReference = settings.pllReference;
   settings_.configuration = settings.configuration;
-  copySettingsList(settings_.channels, settings.channels, status);
+  copySettingsList(settings_.channels, settings.channels, status, {kSource, __LINE__});
 }
 
 void tInternalStreamPrimitive::commit(tStatus2& status) {
@@ -50,7 +50,7 @@ void tInternalStreamPrimitive::commit(tStatus2& status) {
   writeCommand((settings_.configuration != 0 ? kEnableData : 0) | kEnableOverflow, status);
 
   const tSequence<tInternalStreamChannel>& sources = settings_.channels;
-  reportFailure(sources, status);
+  reportFailure(sources, status, {kSource, __LINE__});
   if (sources.size() > 1u << listBits_) setTStatus2(status, kBadState, {kSource, __LINE__});
   adapter_.listLength.writeBits(tBits(listBits_ - 1, 0), static_cast<u32>(sources.size() - 1), status);
   if (status.isNotFatal()) programSources(sources, status);

@@ -46,7 +46,7 @@ u32 chooseLength(const tCachedRegion& region, tBaseKRX9FlashEEPROM& flash, const
 /// Appends a region behind the last one.
 void append(tRegionList& regions, tCachedRegion region, tStatus2& status) {
   region.imageStart = regions.empty() ? 0 : regions.back().imageEnd();
-  regions.append(region, status);
+  regions.append(region, status, {kCommonSource, __LINE__});
 }
 
 u32 positionOf(tRegionID id, std::span<const tRegionID> ids, const char* source, tStatus2& status) {
@@ -97,7 +97,7 @@ void tPXIe_VXCachingStrategy::layoutRegions(tRegionList& regions, const tNode& n
 
   if (status.isFatal()) return;
   resetRegions(regions, status);
-  regions.reserve(kUsualRegionCount, status);
+  regions.reserve(kUsualRegionCount, status, {kCommonSource, __LINE__});
   const u32 calibrationSize = addPair(kCalibration, calibrationSize_);
   if (status.isFatal()) return;
   calibrationSize_ = calibrationSize;
@@ -130,7 +130,7 @@ u32 tDunmarFlashCachingStrategy::imageSize(const tDeviceCaps& caps, tStatus2& /*
 void tDunmarFlashCachingStrategy::layoutRegions(tRegionList& regions, const tNode& node, tBaseKRX9FlashEEPROM& flash,
                                                 const tDeviceCaps& caps, tStatus2& status) {
   resetRegions(regions, status);
-  regions.reserve(kDunmarRegions.size(), status);
+  regions.reserve(kDunmarRegions.size(), status, {kDunmarSource, __LINE__});
   for (const tRegionID id : kDunmarRegions) {
     tCachedRegion region = locateCopies(id, node, status);
     if (id == kCustomInformation) {

@@ -1,6 +1,10 @@
 #include "storage/window/flash_window_bundle.h"
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tFlashWindowMemory";
+}  // namespace
 namespace {
 
 /// An empty sequence has no storage, but the window refuses a null buffer whatever the length.
@@ -43,7 +47,7 @@ void tFlashWindowMemory::fetch(tRead read, u32 address, u32 count, tSequence<u8>
   if (status.isFatal()) return;
   // The count is the tool's word: nothing is reserved for a range that the window refuses.
   data.resize(fitsWithin(address, count, window_.getSize()) ? count : 0);
-  reportFailure(data, status);
+  reportFailure(data, status, {kSource, __LINE__});
   u8 spare = 0;
   viaRecord(status, [&](tStatus& record) { (window_.*read)(address, count, bufferOf(data, spare), record); });
 }

@@ -15,7 +15,7 @@ tTemperatureSensorSupervisor::tTemperatureSensorSupervisor()
 void tTemperatureSensorSupervisor::initialize(const iPrimitiveSettings& first, iRuntimeFacade* runtimeFacade,
                                               tStatus2& status) {
   tImplements::initialize(first, runtimeFacade, status);
-  reportFailure(settings().identifier, status);  // a copy would not inherit the loss of the name
+  reportFailure(settings().identifier, status, {kSource, __LINE__});  // a copy would not inherit the loss of the name
   if (status.isNotFatal()) identifier_ = settings().identifier;
 }
 

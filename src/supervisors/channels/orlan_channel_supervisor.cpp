@@ -27,7 +27,7 @@ void tOrlanChannelPolicy::listSynchronizers(tIdentifierList& list, const tSettin
     tGeneralIdentifier synchronizer;
     nameResource(synchronizer, settings.common.identifier.getGUID(), tResourceName::kResamplingVibrexDsp,
                  static_cast<i32>(record.index), status);
-    list.append(std::move(synchronizer), status);
+    list.append(std::move(synchronizer), status, {kSource, __LINE__});
   }
 }
 

@@ -6,6 +6,10 @@
 
 namespace nQelVarnel100 {
 
+namespace {
+constexpr char kSource[] = "tResamplingVibrex_TEDSSupervisor";
+}  // namespace
+
 tResamplingVibrex_TEDSSupervisor::tResamplingVibrex_TEDSSupervisor()
     : tImplements(tSupervisorTraits{.actions = 0, .unknownCode = {"tResamplingVibrex_TEDSSupervisor", __LINE__}}) {}
 
@@ -27,15 +31,16 @@ void tResamplingVibrex_TEDSSupervisor::buildReservers(tStatus2& status) {
   channelIdentifiers_.clear();
 
   // With room for all of them, neither list moves what the next one points to.
-  channelIdentifiers_.reserve(wanted.numbers.size(), status);
-  channels_.reserve(wanted.numbers.size(), status);
+  channelIdentifiers_.reserve(wanted.numbers.size(), status, {kSource, __LINE__});
+  channels_.reserve(wanted.numbers.size(), status, {kSource, __LINE__});
   const tString& name = resourceName(tResourceName::kTEDSChannel);
-  reportFailure(name, status);
+  reportFailure(name, status, {kSource, __LINE__});
   communicator_.aim(wanted.identifier, runtimeFacade());
   if (wanted.mode != 0) reservers_.append(communicator_, status);
   for (const u32 number : wanted.numbers) {
-    channelIdentifiers_.append({wanted.identifier.getGUID(), name.view(), static_cast<i32>(number), status}, status);
-    channels_.append({}, status);
+    channelIdentifiers_.append({wanted.identifier.getGUID(), name.view(), static_cast<i32>(number), status}, status,
+                               {kSource, __LINE__});
+    channels_.append({}, status, {kSource, __LINE__});
     if (status.isFatal()) return;
     channels_.back().aim(channelIdentifiers_.back(), runtimeFacade());
     reservers_.append(channels_.back(), status);

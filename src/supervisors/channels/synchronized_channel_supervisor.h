@@ -27,14 +27,14 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
 
   static void checkBeforeReservation(const auto& offered, tStatus2& status) {
     if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
-    reportFailure(offered.synchronizerIdentifiers, status);
+    reportFailure(offered.synchronizerIdentifiers, status, {kSource, __LINE__});
     if (offered.synchronizerIdentifiers.size() < offered.data.channelRecords.size())
       setTStatus2(status, kBadState, {kSource, __LINE__});
   }
 
   static void checkWhileReserved(const auto& offered, const auto& stored, tStatus2& status) {
     if (offered.getChannelConfigData(status).channelRecords.empty()) setTStatus2(status, kBadDataSize, kNoRecords);
-    reportFailure(stored.data.channelRecords, status);
+    reportFailure(stored.data.channelRecords, status, {kSource, __LINE__});
     const auto indexOf = &tDspSynchronizerRecord::index;
     if (offered.data.head.channelMask != stored.data.head.channelMask ||
         !std::ranges::equal(offered.data.channelRecords, stored.data.channelRecords, {}, indexOf, indexOf)) {
@@ -44,7 +44,7 @@ struct tSynchronizedChannelPolicy : tResamplingChannelPolicy {
 
   /// Replaces the list by one with an identifier for each record.
   static void listSynchronizers(tIdentifierList& list, const auto& settings, tStatus2& status) {
-    copySettingsList(list, settings.synchronizerIdentifiers, status);
+    copySettingsList(list, settings.synchronizerIdentifiers, status, {kSource, __LINE__});
     if (status.isNotFatal()) list.resize(settings.data.channelRecords.size());
   }
 
@@ -93,7 +93,7 @@ class tSynchronizedChannelSupervisor : public tChannelSupervisor<tPrimitive, tSe
     if (status.isFatal()) return;
     tSequence<tReserver>().swap(reservers_);
     reservers_.resize(synchronizerIdentifiers_.size());
-    reportFailure(reservers_, status);
+    reportFailure(reservers_, status, {tPolicy::kSource, __LINE__});
     for (size_t i = 0; i < reservers_.size(); ++i) {
       reservers_[i].aim(synchronizerIdentifiers_[i], this->runtimeFacade());
     }

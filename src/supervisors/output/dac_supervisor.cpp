@@ -41,7 +41,7 @@ void tAO_DACSupervisor::onReserve(tStatus2& status) {
   reportFailure(reservers_, status, {kSource, 89});
   if (!fitsInCount32(reservers_.size(), status)) return;
   tDACPrimitives dacs;
-  dacs.reserve(reservers_.size(), status);
+  dacs.reserve(reservers_.size(), status, {kSource, __LINE__});
   if (status.isFatal()) return;
 
   for (size_t index = 0; index < reservers_.size(); ++index) {

@@ -15,7 +15,7 @@ constexpr char kSource[] = "tOutputHWTSPControllerSupervisor";
 tSelf::tOutputHWTSPControllerSupervisor() : tImplements(tOrigin{kSource, 316}, tOrigin{kSource, 209}) {}
 
 void tSelf::applySettings(tKRX9OutputHWTSPControllerPrimitive& target, tStatus2& status) {
-  reportFailure(settings().data.channels, status);
+  reportFailure(settings().data.channels, status, {kSource, __LINE__});
   target.setSettings(settings().data, status);
 }
 

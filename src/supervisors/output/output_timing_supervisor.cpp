@@ -16,7 +16,7 @@ constexpr char kSource[] = "tOutputTimingControllerSupervisor";
 tSelf::tOutputTimingControllerSupervisor() : tImplements(tSupervisorTraits{kAllActions, {kSource, 335}}) {}
 
 void tSelf::applySettings(tKRX9OutputTimingControllerPrimitive& controller, tStatus2& status) {
-  reportFailure(settings().data.words, status);
+  reportFailure(settings().data.words, status, {kSource, __LINE__});
   controller.setTimingSettings(settings().data, status);
 }
 

@@ -9,6 +9,10 @@
 #include "supervisors/reservation/auto_resource_reserver.h"
 
 namespace nQelVarnel100 {
+
+namespace {
+constexpr char kSource[] = "tConcierge";
+}  // namespace
 namespace {
 
 template <class tResource>
@@ -31,7 +35,7 @@ void tConcierge::reserve(const iResourceIdentifier& identifier, iRuntimeFacade* 
   // Built anew, so that a name that was lost once does not stay lost.
   std::destroy_at(&held->identifier);
   std::construct_at(&held->identifier, *objectCast<tGeneralIdentifier>(&identifier));
-  reportFailure(held->identifier, status);
+  reportFailure(held->identifier, status, {kSource, __LINE__});
   held->resource = held == &kernelTransfer_ ? reserveAs<iKernelTransferResource>(held->identifier, task, status)
                                             : reserveAs<iMappedIOResource>(held->identifier, task, status);
 }

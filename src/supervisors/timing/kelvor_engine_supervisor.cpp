@@ -16,7 +16,7 @@ void tKelvorVibrexTimingEngineSupervisor::exchangeChannelData(tStatus2& status) 
     return;
   }
   tVibrexTimingEngineData data = settings().data;
-  reportFailure(data, status);
+  reportFailure(data, status, {kSource, __LINE__});
   askPeer(data.timingPart, status);
   if (status.isNotFatal() && primitive() != nullptr) primitive()->setTimingSettings(data, status);
 }

@@ -60,7 +60,7 @@ class tHoldOffEngineSupervisor : public tConciergeEngineSupervisor<tEngine> {
 
   void onConfigure(tStatus2& status) override {
     tBase::onConfigure(status);
-    reportFailure(this->settings().data, status);
+    reportFailure(this->settings().data, status, {source_, __LINE__});
   }
 
   void onLink(iSupervisorLookup& peers, tStatus2& status) override {

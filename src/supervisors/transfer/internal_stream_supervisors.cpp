@@ -4,6 +4,10 @@
 
 namespace nQelVarnel100 {
 
+namespace {
+constexpr char kSource[] = "tLumbraRawInternalStreamSupervisor";
+}  // namespace
+
 void tLumbraRawInternalStreamSupervisor::onInitialize(tStatus2& status) {
   companions_.checkContainers(status);
   generalPurposeC_.prepare(tResourceName::kGenPurpose_C, runtimeFacade(), status);
@@ -20,7 +24,7 @@ void tLumbraRawInternalStreamSupervisor::chooseResources(tStatus2& status) {
   using tStream = tLumbraRawInternalStreamPrimitive;
   streamIdentifier_ = settings().link.identifier;
   companions_.clear();
-  reportFailure(settings().data.channels, status);
+  reportFailure(settings().data.channels, status, {kSource, __LINE__});
   if (settings().link.streamOnly != 0) return;
 
   bool usesBoardSource = false;

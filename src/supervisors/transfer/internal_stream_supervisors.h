@@ -18,8 +18,10 @@ class tInternalStreamSupervisor : public tReservingSupervisor<tSettings, tPrimit
       : tReservingSupervisor<tSettings, tPrimitive>({.actions = kAllActions & ~kSupportsDisarm, .unknownCode = {}}) {}
 
  private:
+  static constexpr char kStreamSource[] = "tInternalStreamSupervisor";
+
   void applySettings(tPrimitive& stream, tStatus2& status) override {
-    reportFailure(this->settings().data.channels, status);
+    reportFailure(this->settings().data.channels, status, {kStreamSource, __LINE__});
     stream.setSettings(this->settings().data, status);
   }
 

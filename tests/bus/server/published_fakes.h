@@ -82,9 +82,9 @@ class tFakeStorageMap : public nQelPellam100::iRegStorageMap {
 
  private:
   static bool accepts(u32 key, u64 end, u64 size, tStatus& status) {
-    if (key != kKey) status.set(nQelPellam100::kFieldNotFound);
-    if (end > 3) status.set(nQelPellam100::kElementOutOfRange);
-    if (size != 2) status.set(nQelPellam100::kElementSizeMismatch);
+    if (key != kKey) status.set(nQelPellam100::kFieldNotFound, tOrigin::here());
+    if (end > 3) status.set(nQelPellam100::kElementOutOfRange, tOrigin::here());
+    if (size != 2) status.set(nQelPellam100::kElementSizeMismatch, tOrigin::here());
     return status.isNotFatal();
   }
 

@@ -90,6 +90,7 @@ TEST_F(StatusPush, RefusesBusyFullAndUnknownChannels) {
   };
   for (const auto& [code, operation] : cases) {
     operation();
+    EXPECT_STREQ(status.getFile(), "tstatuspushmemorymanager");
     EXPECT_EQ(takeCode(), code);
   }
   EXPECT_THAT(board.writes(), IsEmpty());

@@ -14,7 +14,7 @@ struct tCollectingDAC final : tImplements<tCollectingDAC, iDACPrimitive, iPolyWr
   void setSwitch(bool, tStatus2&) override {}
 
   void collectSampleWrites(i16 code, tSequence<u32>&, tSequence<u32>& values, tStatus2& status) override {
-    values.append(static_cast<u32>(code), status);
+    values.append(static_cast<u32>(code), status, tOrigin::here());
   }
 
   void flushSampleWrites(const tSequence<u32>&, const tSequence<u32>& values, tStatus2& status) override {

@@ -9,11 +9,11 @@ namespace nQelPellam100 {
 constexpr char kSource[] = "tFalunChannelConfigPrimitive";
 
 void tFalunAnalogInterfaceChanConfigModule::setRecords(const tSequence<tFalunChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tFalunAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tFalunChannelEntry& record : records_) program(record, status);
   frontEnd_.readStatusRegister(status);
 }

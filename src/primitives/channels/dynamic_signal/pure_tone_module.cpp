@@ -64,11 +64,11 @@ void programLoop(tPuretoneGeneratorMaps& maps, const tPureToneRecord& record, tS
 }  // namespace
 
 void tPXIe_8676AOPuretoneChanConfigModule::setRecords(const tSequence<tPureToneRecord>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tPXIe_8676AOPuretoneChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tPureToneRecord& record : records_) program(record, status);
 }
 

@@ -26,11 +26,11 @@ constexpr tPoll kFrontEndPoll = {.limit = 15_s, .onTimeout = kHandshakeTimeout};
 }  // namespace
 
 void tModule::setRecords(const tSequence<tPXIe_8676AIChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tPXIe_8676AIChannelEntry& record : records_) program(record, status);
   waitForFrontEnd(status);
   frontEnd_.inputCommand.writeApply(1, status);

@@ -25,11 +25,11 @@ constexpr u32 kFirstPureToneStatusWord = 2;
 }  // namespace
 
 void tModule::setRecords(const tSequence<tPXIe_8676AOChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tPXIe_8676AOChannelEntry& record : records_) program(record, status);
   frontEnd_.getBus()->readStatusRegister(status);
 }

@@ -12,11 +12,11 @@ constexpr char kSource[] = "tKelvorAnalogInterfaceChanConfigModule";
 
 void tKelvorAnalogInterfaceChanConfigModule::setRecords(const tSequence<tKelvorChannelEntry>& records,
                                                         tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tKelvorAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   u32 channels = 0;
   u32 bits = 0;
   for (const tKelvorChannelEntry& record : records_) {

@@ -8,6 +8,10 @@
 #include "regmaps/modules/resampling/task_manager.h"
 
 namespace nQelPellam100 {
+
+namespace {
+constexpr char kSource[] = "tKelvorChannelConfigPrimitive";
+}  // namespace
 namespace {
 
 using tBase = tResamplingVibrexChannelConfigPrimitive;
@@ -91,9 +95,10 @@ void tKelvorChannelConfigPrimitive::uncommit(tStatus2& status) {
 void tKelvorChannelConfigPrimitive::resetChannelPipeline(tStatus2& status) {
   const tLockGuard guard(shared_.lock, status);
   tSequence<tKelvorChannelEntry> records;
-  records.reserve(channelCount_, status);
+  records.reserve(channelCount_, status, {kSource, __LINE__});
   for (u32 channel = 0; channel < channelCount_; ++channel) {
-    records.append({.channel = channel, .slot = analogInterface_.kNoSlot, .channelBit = 1}, status);
+    records.append({.channel = channel, .slot = analogInterface_.kNoSlot, .channelBit = 1}, status,
+                   {kSource, __LINE__});
   }
   analogInterface_.setRecords(records, status);
 

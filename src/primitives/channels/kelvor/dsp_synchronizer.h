@@ -40,7 +40,7 @@ class tKelvorDspSynchronizerPrimitive final : public iChannelModule {
 
  private:
   /// Null exactly when the status holds an error.
-  tKelvorDspBlock* select(tStatus2& status, const tOrigin& origin = tOrigin::here()) const;
+  tKelvorDspBlock* select(tStatus2& status, const tOrigin& origin) const;
   void forward(void (iTaskSteps::*step)(tStatus2&), tStatus2& status);
   u32 firstLane() const { return index_ % kBlocksPerHalf * kLanes; }
 

@@ -10,11 +10,11 @@ namespace nQelPellam100 {
 constexpr char kSource[] = "tKelvorLaneTableModule";
 
 void tKelvorLaneTableModule::setRecords(const tSequence<tKeyedWordList>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tKelvorLaneTableModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tKeyedWordList& record : records_) {
     if (record.words.empty() || (u64{record.key} + 1) * lanesPerGroup_ > cache_.values.size())
       setTStatus2(status, kBadSelector, {kSource, __LINE__});

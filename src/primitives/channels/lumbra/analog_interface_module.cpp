@@ -48,11 +48,11 @@ void waitForExcitation(tStatus2& status) {
 }  // namespace
 
 void tModule::setRecords(const tSequence<tLumbraChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   u32 selection = 0;
   u32 selectionMask = 0;
   u32 commands = 0;

@@ -2,6 +2,10 @@
 
 namespace nQelPellam100 {
 
+namespace {
+constexpr char kSource[] = "tLumbraChannelConfigPrimitive";
+}  // namespace
+
 tLumbraChannelConfigPrimitive::tLumbraChannelConfigPrimitive(const tChannelConfigParts& parts,
                                                              tLumbraFrontEnd& frontEnd, tStatus2& status)
     : tResamplingVibrexChannelConfigPrimitive(parts, status),
@@ -12,7 +16,7 @@ tLumbraChannelConfigPrimitive::tLumbraChannelConfigPrimitive(const tChannelConfi
 }
 
 void tLumbraChannelConfigPrimitive::setChannelSettings(const tLumbraChannelConfigData& settings, tStatus2& status) {
-  reportFailure(settings.channelRecords, status);
+  reportFailure(settings.channelRecords, status, {kSource, __LINE__});
   if (status.isFatal()) return;
   setHead(settings.head);
   analogInterface_.setRecords(settings.entries, status);

@@ -28,18 +28,18 @@ tKelvorDspSynchronizerModule::tKelvorDspSynchronizerModule(std::span<tDspCoeffic
     : simulated_(simulated) {
   loaded_.resize(caps.laneCount);
   ports_.assign(ports);
-  reportFailure(loaded_, status);
-  reportFailure(ports_, status);
+  reportFailure(loaded_, status, {kSource, __LINE__});
+  reportFailure(ports_, status, {kSource, __LINE__});
 }
 
 void tKelvorDspSynchronizerModule::setRecords(const tSequence<tDualListRecord>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tKelvorDspSynchronizerModule::commit(tStatus2& status) {
   if (status.isFatal() || simulated_) return;
   changedChannels_ = 0;
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tDualListRecord& record : records_) {
     if (record.slot >= loaded_.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
     if (status.isFatal()) return;
@@ -64,8 +64,8 @@ void tKelvorDspSynchronizerModule::remember(const tDualListRecord& record, tStat
   tLoadedTables& loaded = loaded_[record.slot];
   if (loaded.valid && loaded.tableA == tableA(record) && loaded.tableB == tableB(record)) return;
   changedChannels_ |= bitOfSlot(record.slot);
-  copySettingsList(loaded.tableA, tableA(record), status);
-  copySettingsList(loaded.tableB, tableB(record), status);
+  copySettingsList(loaded.tableA, tableA(record), status, {kSource, __LINE__});
+  copySettingsList(loaded.tableB, tableB(record), status, {kSource, __LINE__});
   loaded.valid = status.isNotFatal();
 }
 

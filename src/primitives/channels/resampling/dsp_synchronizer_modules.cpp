@@ -67,11 +67,11 @@ void releaseChannels(iSynchronizer& synchronizer) {
 
 void tResamplingVibrexDspSynchronizerModule::setRecords(const tSequence<tDspSynchronizerRecord>& records,
                                                         tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tResamplingVibrexDspSynchronizerModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tDspSynchronizerRecord& record : records_) {
     if (record.index >= synchronizers_.size()) setTStatus2(status, kBadSelector, {kSource, __LINE__});
     checkChannels(record, status);
@@ -96,11 +96,11 @@ tResamplingVibrexSingleDspSynchronizerModule::tResamplingVibrexSingleDspSynchron
 }
 
 void tResamplingVibrexSingleDspSynchronizerModule::setRecord(const tDspSynchronizerRecord& record, tStatus2& status) {
-  if (status.isNotFatal()) reportFailure(record_.emplace(record), status);
+  if (status.isNotFatal()) reportFailure(record_.emplace(record), status, {kSource, __LINE__});
 }
 
 void tResamplingVibrexSingleDspSynchronizerModule::commit(tStatus2& status) {
-  reportFailure(record(), status);
+  reportFailure(record(), status, {kSource, __LINE__});
   checkChannels(record(), status);
   program(synchronizer_, record(), false, status);
   if (dspChannel_ == nullptr || status.isFatal()) return;

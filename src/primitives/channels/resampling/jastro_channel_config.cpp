@@ -22,11 +22,11 @@ constexpr tPoll kFrontEndPoll = {.limit = 15_s, .onTimeout = kHandshakeTimeout};
 
 void tJastroAnalogInterfaceChanConfigModule::setRecords(const tSequence<tJastroChannelEntry>& records,
                                                         tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tJastroAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tJastroChannelEntry& record : records_) program(record, status);
   frontEnd_.readStatusRegister(status);
 }

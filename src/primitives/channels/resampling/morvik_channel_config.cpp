@@ -20,11 +20,11 @@ constexpr tDuration kSettlingTime = 5000_us;
 }  // namespace
 
 void tMorvikAnalogConfigChanConfigModule::setRecords(const tSequence<tMorvikChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tMorvikAnalogConfigChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tMorvikChannelEntry& record : records_) program(record, status);
   frontEnd_.readStatusRegister(status);
 }
@@ -46,13 +46,13 @@ void tMorvikAnalogConfigChanConfigModule::program(const tMorvikChannelEntry& rec
 
 void tMorvikHWTSPLowpassDigitalFilterChanConfigModule::setRecords(const tSequence<tDualListRecord>& records,
                                                                   tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tMorvikHWTSPLowpassDigitalFilterChanConfigModule::commit(tStatus2& status) {
   if (status.isFatal() || records_.empty() || simulated_ || records_[0].enable == 0) return;
   const tDualListRecord& filter = records_[0];
-  reportFailure(filter, status);
+  reportFailure(filter, status, {kSource, __LINE__});
   // One table of the right size is enough.
   if (tableA(filter).size() != kTableASize && tableB(filter).size() != kTableBSize)
     setTStatus2(status, kBadCount, {kSource, __LINE__});

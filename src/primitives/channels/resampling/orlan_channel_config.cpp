@@ -75,11 +75,11 @@ bool isOn(i32 word, tStatus2& status) {
 }  // namespace
 
 void tOrlanAnalogInterfaceChanConfigModule::setRecords(const tSequence<tOrlanChannelEntry>& records, tStatus2& status) {
-  if (status.isNotFatal()) copySettingsList(records_, records, status);
+  if (status.isNotFatal()) copySettingsList(records_, records, status, {kSource, __LINE__});
 }
 
 void tOrlanAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
-  reportFailure(records_, status);
+  reportFailure(records_, status, {kSource, __LINE__});
   for (const tOrlanChannelEntry& record : records_) program(record, status);
 }
 

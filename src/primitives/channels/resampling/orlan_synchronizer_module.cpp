@@ -2,10 +2,14 @@
 
 namespace nQelPellam100 {
 
+namespace {
+constexpr char kSource[] = "tOrlanDspSynchronizerModule";
+}  // namespace
+
 void tOrlanDspSynchronizerModule::setSettings(const tDspSynchronizerRecord& record, const tDualListRecord& filter,
                                               tStatus2& status) {
   if (status.isFatal()) return;
-  reportFailure(filter_.emplace(filter), status);
+  reportFailure(filter_.emplace(filter), status, {kSource, __LINE__});
   setRecord(record, status);
 }
 
@@ -17,7 +21,7 @@ void tOrlanDspSynchronizerModule::commit(tStatus2& status) {
 
 void tOrlanDspSynchronizerModule::loadFilter(const tDualListRecord& filter, tStatus2& status) {
   filterBlock_.reg000.writeBits7To0(filter.count + 1, status, true);
-  reportFailure(filter.secondList, status);
+  reportFailure(filter.secondList, status, {kSource, __LINE__});
   for (const u32 word : filter.secondList) filterBlock_.reg004.writeBits24To0(word, status, true);
   filterBlock_.reg008.writeBits6To0(record().word5 - 1, status);
   filterBlock_.readStatusRegister(status);

@@ -19,7 +19,7 @@ constexpr tBits kFlag{31};
 }  // namespace
 
 void tBridgeConfigChannelInterfaceModule::setRecords(const tSequence<tGorskChannelEntry>& records, tStatus2& status) {
-  copySettingsList(records_, records, registers_.size(), {kSource, __LINE__}, status);
+  copySettingsList(records_, records, registers_.size(), {kSource, __LINE__}, status, {kSource, __LINE__});
 }
 
 bool tBridgeConfigChannelInterfaceModule::needsSettling(tStatus2& status) const {

@@ -51,8 +51,8 @@ void tBrisaChannelInterfacePrimitive::commit(tStatus2& status) {
 
 void tBrisaChannelInterfacePrimitive::setTables(const tSequence<u32>& first, const tSequence<u32>& second,
                                                 tStatus2& status) {
-  reportFailure(first, status);
-  reportFailure(second, status);
+  reportFailure(first, status, {kSource, __LINE__});
+  reportFailure(second, status, {kSource, __LINE__});
   if (first.size() != firstTable_.size() || second.size() != secondTable_.size()) {
     setTStatus2(status, kBadCount, {kSource, __LINE__});
     return;

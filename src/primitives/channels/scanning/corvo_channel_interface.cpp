@@ -28,8 +28,8 @@ tCorvoChannelInterfacePrimitive::tCorvoChannelInterfacePrimitive(tCorvoModuleReg
 void tCorvoChannelInterfacePrimitive::setChannelSettings(const tCorvoChannelInterfaceData& settings, tStatus2& status) {
   if (status.isFatal()) return;
   scanList_.setEntries(settings.entries, status);
-  copySettingsList(resistanceConfigurations_, settings.resistanceConfigs, status);
-  copySettingsList(calibrations_, settings.triples, status);
+  copySettingsList(resistanceConfigurations_, settings.resistanceConfigs, status, {kSource, __LINE__});
+  copySettingsList(calibrations_, settings.triples, status, {kSource, __LINE__});
   timingModeCode_ = translateCorvoTimingMode(settings.timingMode, status);
   analogInputValue_ = settings.analogInputValue;
 }

@@ -34,7 +34,7 @@ void tGorskChannelInterfacePrimitive::setChannelSettings(const tGorskChannelInte
   scanList_.setEntries(settings.entries, status);
   bridges_.setRecords(settings.gorskEntries, status);
   analogTrigger_.setTrigger(settings.tail);
-  copySettingsList(calibrations_, settings.triples, status);
+  copySettingsList(calibrations_, settings.triples, status, {kSource, __LINE__});
 }
 
 void tGorskChannelInterfacePrimitive::commit(tStatus2& status) {

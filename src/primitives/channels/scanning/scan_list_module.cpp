@@ -18,7 +18,7 @@ tScanListChannelInterfaceModule::tScanListChannelInterfaceModule(tRegister& coun
 }
 
 void tScanListChannelInterfaceModule::setEntries(const tSequence<tChannelInterfaceEntry>& entries, tStatus2& status) {
-  copySettingsList(entries_, entries, entryRegisters_.size(), {kSource, __LINE__}, status);
+  copySettingsList(entries_, entries, entryRegisters_.size(), {kSource, __LINE__}, status, {kSource, __LINE__});
 }
 
 void tScanListChannelInterfaceModule::commit(tStatus2& status) {
