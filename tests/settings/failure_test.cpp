@@ -161,15 +161,22 @@ TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
   eskarel.data.entryGroups.resize(2);
   eskarel.data.entryGroups[1].resize(3);
 
-  // The first request is a list of the second element, which the reader then appends as it has it.
-  for (iPrimitiveSettings* settings : std::initializer_list<iPrimitiveSettings*>{&accessory, &eskarel}) {
-    const tWire good = written(*settings);
-    hosted::failAllocation(1);
-    EXPECT_EQ(readInto(*settings, good), kMemoryFull);
-    EXPECT_TRUE(hosted::stopFailingAllocations());
-    EXPECT_EQ(readInto(*settings, good), kSuccess);
-    EXPECT_EQ(written(*settings), good);
-  }
+  // With room for the object's own list made beforehand, whatever the read loses is inside an element.
+  const auto sweep = [&]<class T>(const T& filled, auto list) {
+    const tWire good = written(filled);
+    failEachAllocation([&] {
+      T settings;
+      if (!(settings.data.*list).reserve((filled.data.*list).size())) return true;
+      const i32 read = readInto(settings, good);
+      if (read == kSuccess) return true;
+      EXPECT_EQ(read, kMemoryFull);
+      EXPECT_EQ(readInto(settings, good), kSuccess);
+      EXPECT_EQ(written(settings), good);
+      return false;
+    });
+  };
+  sweep(accessory, &tCalAccessoryConfigurationData::entries);
+  sweep(eskarel, &tEskarelChannelConfigData::entryGroups);
 }
 
 TEST_F(SettingsFailure, AClassChecksItsOwnContainersAndThoseOfItsRecords) {

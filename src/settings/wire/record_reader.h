@@ -59,17 +59,23 @@ class tRecordReader {
     field.value = static_cast<T>(value);
   }
 
-  // Elements are appended as copies: a list that an element could not reserve has been reported, and the flag it
-  // left in that element must not stay with the sequence to fail every later read.
   template <class T>
   void read(tSequence<T>& sequence) {
-    readElements(sequence, [&](const T& element) { return sequence.append(element); });
+    readElements(sequence, [&](T& element) { return place(sequence, element); });
   }
 
   // After the first error nothing more is taken, though the count is still gone through.
   template <class T>
   void read(tUntilError<tSequence<T>>& field) {
-    readElements(field.sequence, [&](const T& element) { return status_ < 0 || field.sequence.append(element); });
+    readElements(field.sequence, [&](T& element) { return status_ < 0 || place(field.sequence, element); });
+  }
+
+  /// An element that lost nothing on the way in is moved over, so that only the sequence's own growth can fail. One
+  /// that lost a list has been reported, and goes in as a copy: its flag must not stay with the sequence to fail
+  /// every later read.
+  template <class T>
+  static bool place(tSequence<T>& sequence, T& element) {
+    return holdsFailure(element) ? sequence.append(std::as_const(element)) : sequence.append(std::move(element));
   }
 
   template <class T>
@@ -90,7 +96,7 @@ class tRecordReader {
     const u64 start = reader_.taken();
     bool carried = false;
     for (u32 done = 0; done != count; ++done) {
-      const T element = readElement<T>();
+      T element = readElement<T>();
       if (!carried && (status_ < 0 || reader_.ranOut())) {
         if (u64{count} * std::max<u64>(leastWireSize<T>(), 1) > reader_.taken() - start) return drop(sequence);
         carried = true;
