@@ -108,6 +108,15 @@ TEST_F(SettingsFailure, AReadCutInsideAnElementFillsUpWithReadDefaults) {
   EXPECT_EQ(eskarel.data.modeValue, 0u);
 }
 
+TEST_F(SettingsFailure, ACountTheStreamCarriesGrowsItsListNoFurther) {
+  tTEDSSettings settings;
+  const tWire input = kIdentifier + words({0, 600}) + zeroWords(600) + kBase;
+  hosted::forgetLargestBlockRequested();
+  EXPECT_EQ(readInto(settings, input), kSuccess);
+  EXPECT_EQ(settings.numbers.size(), 600u);
+  EXPECT_LE(hosted::largestBlockRequested(), 600 * sizeof(u32));
+}
+
 TEST_F(SettingsFailure, TheAccessoryImageStopsAtTheFirstError) {
   tAccSettings settings;
   EXPECT_EQ(readInto(settings, kIdentifier + words({3}) + bytes({1, 2})), kBadState);
