@@ -108,6 +108,15 @@ TEST_F(SettingsFailure, AReadCutInsideAnElementFillsUpWithReadDefaults) {
   EXPECT_EQ(eskarel.data.modeValue, 0u);
 }
 
+TEST_F(SettingsFailure, ACountTheStreamCarriesGrowsItsListNoFurther) {
+  tTEDSSettings settings;
+  const tWire input = kIdentifier + words({0, 600}) + zeroWords(600) + kBase;
+  hosted::forgetLargestBlockRequested();
+  EXPECT_EQ(readInto(settings, input), kSuccess);
+  EXPECT_EQ(settings.numbers.size(), 600u);
+  EXPECT_LE(hosted::largestBlockRequested(), 600 * sizeof(u32));
+}
+
 TEST_F(SettingsFailure, TheAccessoryImageStopsAtTheFirstError) {
   tAccSettings settings;
   EXPECT_EQ(readInto(settings, kIdentifier + words({3}) + bytes({1, 2})), kBadState);
@@ -161,15 +170,22 @@ TEST_F(SettingsFailure, AnInnerListThatCannotBeReservedFailsOnlyThatRead) {
   eskarel.data.entryGroups.resize(2);
   eskarel.data.entryGroups[1].resize(3);
 
-  // The first request is a list of the second element, which the reader then appends as it has it.
-  for (iPrimitiveSettings* settings : std::initializer_list<iPrimitiveSettings*>{&accessory, &eskarel}) {
-    const tWire good = written(*settings);
-    hosted::failAllocation(1);
-    EXPECT_EQ(readInto(*settings, good), kMemoryFull);
-    EXPECT_TRUE(hosted::stopFailingAllocations());
-    EXPECT_EQ(readInto(*settings, good), kSuccess);
-    EXPECT_EQ(written(*settings), good);
-  }
+  // With room for the object's own list made beforehand, whatever the read loses is inside an element.
+  const auto sweep = [&]<class T>(const T& filled, auto list) {
+    const tWire good = written(filled);
+    failEachAllocation([&] {
+      T settings;
+      if (!(settings.data.*list).reserve((filled.data.*list).size())) return true;
+      const i32 read = readInto(settings, good);
+      if (read == kSuccess) return true;
+      EXPECT_EQ(read, kMemoryFull);
+      EXPECT_EQ(readInto(settings, good), kSuccess);
+      EXPECT_EQ(written(settings), good);
+      return false;
+    });
+  };
+  sweep(accessory, &tCalAccessoryConfigurationData::entries);
+  sweep(eskarel, &tEskarelChannelConfigData::entryGroups);
 }
 
 TEST_F(SettingsFailure, AClassChecksItsOwnContainersAndThoseOfItsRecords) {

@@ -115,12 +115,15 @@ tSequence<u8> tRegiMarshal::tRequest::reserveBytes(u64 count) {
   return bytes;
 }
 
-/// The count is the tool's word, so nothing is reserved for it: the bytes grow the vector as they come, and where the
-/// block ends the request is cut short.
+/// The count is the tool's word, so nothing is reserved for it: the bytes grow the vector as they come, never beyond
+/// the count, and where the block ends the request is cut short.
 tSequence<u8> tRegiMarshal::tRequest::readBytes(u32 count) {
   tSequence<u8> bytes = reserveBytes(0);
   for (u32 i = 0; i < count && status_.isNotFatal(); ++i) {
     const u8 byte = read(&iObjectReader::readU8);
+    if (bytes.size() == bytes.capacity()) {
+      bytes.reserve(std::min<u64>(count, 2 * bytes.capacity()), status_, {kServerSource, __LINE__});
+    }
     bytes.append(byte, status_, {kServerSource, __LINE__});
   }
   return bytes;

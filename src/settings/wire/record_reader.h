@@ -59,17 +59,26 @@ class tRecordReader {
     field.value = static_cast<T>(value);
   }
 
-  // Elements are appended as copies: a list that an element could not reserve has been reported, and the flag it
-  // left in that element must not stay with the sequence to fail every later read.
   template <class T>
   void read(tSequence<T>& sequence) {
-    readElements(sequence, [&](const T& element) { return sequence.append(element); });
+    readElements(sequence, [&](T& element, u32 count) { return place(sequence, element, count); });
   }
 
   // After the first error nothing more is taken, though the count is still gone through.
   template <class T>
   void read(tUntilError<tSequence<T>>& field) {
-    readElements(field.sequence, [&](const T& element) { return status_ < 0 || field.sequence.append(element); });
+    readElements(field.sequence,
+                 [&](T& element, u32 count) { return status_ < 0 || place(field.sequence, element, count); });
+  }
+
+  /// An element that lost nothing on the way in is moved over, so that only the sequence's own growth can fail. One
+  /// that lost a list has been reported, and goes in as a copy: its flag must not stay with the sequence to fail
+  /// every later read. The room doubles as it fills, but never beyond the count.
+  template <class T>
+  static bool place(tSequence<T>& sequence, T& element, u32 count) {
+    const size_t room = std::min<size_t>(count, std::max<size_t>(2 * sequence.capacity(), 1));
+    if (sequence.size() == sequence.capacity() && !sequence.reserve(room)) return false;
+    return holdsFailure(element) ? sequence.append(std::as_const(element)) : sequence.append(std::move(element));
   }
 
   template <class T>
@@ -90,12 +99,12 @@ class tRecordReader {
     const u64 start = reader_.taken();
     bool carried = false;
     for (u32 done = 0; done != count; ++done) {
-      const T element = readElement<T>();
+      T element = readElement<T>();
       if (!carried && (status_ < 0 || reader_.ranOut())) {
         if (u64{count} * std::max<u64>(leastWireSize<T>(), 1) > reader_.taken() - start) return drop(sequence);
         carried = true;
       }
-      if (!take(element)) {
+      if (!take(element, count)) {
         check(sequence);
         return drop(sequence);
       }

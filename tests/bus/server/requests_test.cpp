@@ -174,6 +174,14 @@ TEST_F(Requests, ASizeFromTheToolReservesNoMoreThanTheRequestCanCarry) {
     EXPECT_THAT(reply, IsEmpty());
     EXPECT_EQ(takeCalls(), refusal.calls);
   }
+
+  // Data that the block carries in full grow the vector no further than their count.
+  memory.bytes.resize(600);
+  const tWire data(600, 7);
+  hosted::forgetLargestBlockRequested();
+  ask(kWriteMemory, "flash", 0, 600, data, kSetOnly);
+  EXPECT_LE(hosted::largestBlockRequested(), data.size());
+  EXPECT_EQ(memory.bytes, data);
 }
 
 TEST_F(Requests, StorageMaps) {
