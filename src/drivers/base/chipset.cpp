@@ -18,8 +18,6 @@
 namespace nQelVarnel100 {
 namespace {
 
-constexpr char kSource[] = "tPXIe_VXDriver";
-
 // Bridge registers.
 constexpr u32 kControllerStateRegister = 0x58;
 constexpr u32 kControllerReady = 0x3;
