@@ -62,7 +62,8 @@ void tEngine::uncommit(tStatus2& status) {
 
 void tEngine::applyChannelConfiguration(i32 configuration, tStatus2& status) {
   const u32 code = translateCalAIChannelConfiguration(configuration, status);
-  analogInterface_.calInputConfiguration.writeBits3To1(code, status);
+  analogInterface_.setReg0x08Bits3To1(code, status);
+  analogInterface_.flushReg0x08(status);
   applyConfiguration(status);
 }
 
@@ -71,7 +72,8 @@ void tEngine::applyTimingEngineMode(i32 mode, tStatus2& status) {
 }
 
 void tEngine::applyConfiguration(tStatus2& status) {
-  analogInterface_.calInputCommand.writeApply(1, status);
+  analogInterface_.setReg0x10Bit0(1, status);
+  analogInterface_.flushReg0x10(status);
   pollUntil(kCommandPoll, status, [&] { return !analogInterface_.calInputState.readBusy(status); });
 }
 

@@ -29,7 +29,7 @@ void tStream::stop(tStatus2& status) {
 }
 
 void tStream::uncommit(tStatus2& status) {
-  board_.state.refresh(status);
+  board_.refreshReg0x14(status);
   if (board_.state.getStreaming() || board_.state.getBit8()) {
     board_.control.writeStreaming(0, status);
     waitWhileBoardBusy(board_, status);
