@@ -28,8 +28,8 @@ void tFalunAnalogInterfaceChanConfigModule::program(const tFalunChannelEntry& re
   if (record.switchA != 0 && record.switchA != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
   channel.writeField1(record.switchA, status);
 
-  frontEnd_.reg024Array.at(record.channel, status).writeBits22To0(record.wordQ, status);
-  frontEnd_.reg020Array.at(record.channel, status).writeBits23To0(record.wordP, status);
+  frontEnd_.reg024Array.at(record.channel, status).writeField1(record.wordQ, status);
+  frontEnd_.reg020Array.at(record.channel, status).writeField1(record.wordP, status);
 }
 
 tFalunChannelConfigPrimitive::tFalunChannelConfigPrimitive(const tChannelConfigParts& parts,
