@@ -48,13 +48,13 @@ u32 tAccChangeDetectionPrimitive::handleInterrupt(const u16* statusWords, tStatu
   const u32 events = *statusWords & kAllEvents;
   if (status.isFatal() || events == 0) return 0;
   const tLockGuard guard(lock_, status);
-  if (!guard || diMap_.reg010Read.readRegister(status) == 0) return 1;
+  if (!guard || diMap_.refreshReg0x10(status) == 0) return 1;
 
   std::array<u32, tStatusPushMemoryManager::kFrameWords + kPushedRegisters> snapshot{};
   statusPush_.readSnapshot(statusPushChannel_, snapshot, status);
   if (status.isFatal()) return 1;
   // After an overrun the pushed port lines may be stale.
-  const u32 portLines = events & kChangeOverrun ? diMap_.reg000Read.readBits31To0(status) : snapshot[kPortLinesWord];
+  const u32 portLines = events & kChangeOverrun ? diMap_.refreshReg0x00(status) : snapshot[kPortLinesWord];
   if (status.isFatal()) return 0;
   const auto lowLines = static_cast<u16>(snapshot[kLowLinesWord]);
 
@@ -128,7 +128,7 @@ bool tAccChangeDetectionPrimitive::enableAndClearEvents(tStatus2& status) {
   bool clear = false;
   for (u32 round = 0; round < kClearingRounds && !clear && status.isNotFatal(); ++round) {
     lastLowLines_ = static_cast<u16>(boardServices_.reg00CRead.readLineStatus(status));
-    clear = diMap_.reg010Read.readRegister(status) == 0;
+    clear = diMap_.refreshReg0x10(status) == 0;
     if (!clear) diMap_.reg024.writeDirect(kAllEvents, status);
   }
   diMap_.reg010.writeRegister(rising, status);

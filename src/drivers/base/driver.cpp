@@ -129,12 +129,12 @@ void tPXIe_VXDriver::checkFPGAVersion(tStatus2& status) {
 
 u32 tPXIe_VXDriver::getFPGAOldestCompatibleVersion(tStatus2& status) {
   tQelCommonRegMap* const common = getCommonBlock();
-  return common != nullptr ? common->oldestCompatibleVersion.readRegister(status) : 0;
+  return common != nullptr ? common->refreshReg0x08(status) : 0;
 }
 
 u32 tPXIe_VXDriver::getFPGAVersion(tStatus2& status) {
   tQelCommonRegMap* const common = getCommonBlock();
-  return common != nullptr ? common->fpgaVersion.readRegister(status) : 0;
+  return common != nullptr ? common->refreshReg0x04(status) : 0;
 }
 
 u32 tPXIe_VXDriver::getMinimumFPGAVersion(tStatus2& status) {

@@ -129,9 +129,9 @@ void tFalunDriver::loadChannelCalibration(tStatus2& status) {
   engine.channels->issueUncommitCommand(status);
   for (u32 output = 0; output < outputs; ++output) {
     const u32 record = kFirstRecord + kRecordSize * output;
-    frontEnd.channels.at(output, status).setBit0(0, status).setBits3To2(1, status);
-    frontEnd.reg024Array.at(output, status).setBits22To0(wordAt(section, record), status);
-    frontEnd.reg020Array.at(output, status).setBits23To0(wordAt(section, record + sizeof(u32)), status);
+    frontEnd.channels.at(output, status).setField1(0, status).setField3(1, status);
+    frontEnd.reg024Array.at(output, status).setField1(wordAt(section, record), status);
+    frontEnd.reg020Array.at(output, status).setField1(wordAt(section, record + sizeof(u32)), status);
   }
   frontEnd.readStatusRegister(status);
   engine.channels->issueCommitCommand(status);

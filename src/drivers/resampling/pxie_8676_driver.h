@@ -26,7 +26,7 @@ class tPXIe_8676Driver final : public tImplements<tPXIe_8676Driver, tPXIe_8676FP
   void destroyExtraParts(tStatus2& status) override;
   void destroySharedParts(tStatus2& status) override;
 
-  u32 readDiagnostics(tStatus2& status) override { return maps_->analogInterface.diagnostics.readRegister(status); }
+  u32 readDiagnostics(tStatus2& status) override { return maps_->analogInterface.refreshReg0x3C(status); }
   u32 readSupplyFaults(bool clear, tStatus2& status) override { return takePowerSupplyFaults(clear, status); }
 
   void publishMaps(tStatus2& status);

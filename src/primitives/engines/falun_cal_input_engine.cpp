@@ -30,20 +30,20 @@ void tEngine::setTimingSettings(const tFalunCalAITimingData& settings, tStatus2&
 }
 
 void tEngine::commit(tStatus2& status) {
-  analogInterface_.calInputCommand.writeBit8(1, status);
-  analogInterface_.calInputConfiguration.setBits29To16(wordA_, status).writeEnable(1, status);
+  analogInterface_.calInputCommand.writeField3(1, status);
+  analogInterface_.calInputConfiguration.setField5(wordA_, status).writeField1(1, status);
   applyTimingEngineMode(mode_, status);
   applyChannelConfiguration(channelConfiguration_, status);
-  analogInterface_.calInputConfiguration.writeBits15To5(wordD_, status);
+  analogInterface_.calInputConfiguration.writeField4(wordD_, status);
   fifo_.commit(status);
 }
 
 void tEngine::arm(tStatus2& status) { fifo_.arm(status); }
 
-void tEngine::start(tStatus2& status) { analogInterface_.calInputCommand.writeStart(1, status); }
+void tEngine::start(tStatus2& status) { analogInterface_.calInputCommand.writeField4(1, status); }
 
 void tEngine::stop(tStatus2& status) {
-  analogInterface_.calInputCommand.writeStop(1, status);
+  analogInterface_.calInputCommand.writeField5(1, status);
   pollUntil(kCommandPoll, status, [&] { return analogInterface_.calInputState.readActivity(status) == 0; });
 }
 
@@ -54,24 +54,26 @@ void tEngine::disarm(tStatus2& status) {
 void tEngine::uncommit(tStatus2& status) {
   tStatus2 fifoStatus;
   fifo_.uncommit(fifoStatus);
-  analogInterface_.calInputCommand.writeBit8(0, status);
-  analogInterface_.calInputConfiguration.writeEnable(0, status);
+  analogInterface_.calInputCommand.writeField3(0, status);
+  analogInterface_.calInputConfiguration.writeField1(0, status);
   applyConfiguration(status);
   mergeStatus(status, fifoStatus);
 }
 
 void tEngine::applyChannelConfiguration(i32 configuration, tStatus2& status) {
   const u32 code = translateCalAIChannelConfiguration(configuration, status);
-  analogInterface_.calInputConfiguration.writeBits3To1(code, status);
+  analogInterface_.setReg0x08Bits3To1(code, status);
+  analogInterface_.flushReg0x08(status);
   applyConfiguration(status);
 }
 
 void tEngine::applyTimingEngineMode(i32 mode, tStatus2& status) {
-  analogInterface_.calInputConfiguration.writeMode(translateMode(mode, status), status);
+  analogInterface_.calInputConfiguration.writeField6(translateMode(mode, status), status);
 }
 
 void tEngine::applyConfiguration(tStatus2& status) {
-  analogInterface_.calInputCommand.writeApply(1, status);
+  analogInterface_.setReg0x10Bit0(1, status);
+  analogInterface_.flushReg0x10(status);
   pollUntil(kCommandPoll, status, [&] { return !analogInterface_.calInputState.readBusy(status); });
 }
 

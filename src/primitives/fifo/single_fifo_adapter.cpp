@@ -28,9 +28,12 @@ void tSingleFIFOAdapter::enableErrorInterrupts(tStatus2& status) {
   if (status.isNotFatal() && (listener().isSet() || secondListener_.isSet())) writeErrorEnable(status);
 }
 
-void tSingleFIFOAdapter::strobeFlush(tStatus2& status) { registers_.control.writeFlushFifo(1, status); }
+void tSingleFIFOAdapter::strobeFlush(tStatus2& status) {
+  registers_.setReg0x08Bit0(1, status);
+  registers_.flushReg0x08(status);
+}
 
-u32 tSingleFIFOAdapter::readState(tStatus2& status) { return static_cast<u32>(registers_.state.readRegister(status)); }
+u32 tSingleFIFOAdapter::readState(tStatus2& status) { return registers_.refreshReg0x0C(status); }
 
 void tSingleFIFOAdapter::writeLastPosition(u32 position, tStatus2& status) {
   registers_.configuration.writeLastPosition(position, status);

@@ -25,7 +25,7 @@ tOutTimerConfigurationBracket::~tOutTimerConfigurationBracket() {
 
 void commandOutTimer(tOutTimer& timer, u32 command, tStatus2& status) {
   if (status.isFatal()) return;
-  timer.reg000W.writeDirect(command, status);
+  timer.writeReg0x00(command, status);
   timer.readStatusRegister(status);
 }
 
@@ -90,7 +90,7 @@ void loadOutTimerReg004And008(tOutTimer& timer, u32 delay, u32 period, tStatus2&
   if (status.isFatal()) return;
   timer.reg01C.writeBit7(0, status);
   timer.reg004W.writeRegister(delay - 1, status);
-  timer.reg000W.writeDirect(kOutTimerLoadInterval, status);
+  timer.writeReg0x00(kOutTimerLoadInterval, status);
   timer.reg008.writeRegister(period - 1, status);
   timer.reg01C.writeBit7(1, status);
   timer.readStatusRegister(status);
@@ -99,17 +99,17 @@ void loadOutTimerReg004And008(tOutTimer& timer, u32 delay, u32 period, tStatus2&
 void strobeOutTimerCommand23(tOutTimer& timer, tStatus2& status) {
   if (status.isFatal()) return;
   timer.reg01C.writeBit11(0, status);
-  timer.reg000W.writeDirect(kOutTimerLoadSamples, status);
+  timer.writeReg0x00(kOutTimerLoadSamples, status);
   timer.reg01C.writeBit11(1, status);
   timer.readStatusRegister(status);
 }
 
 void startOutTimer(tOutTimerHandle& handle, tStatus2& status) {
   if (status.isFatal()) return;
-  handle.timer.reg000W.writeDirect((handle.firstRunFlag != 0 ? kOutTimerArmIterations : 0) |
-                                       (handle.secondRunFlag != 0 ? kOutTimerArmSamples : 0) |
-                                       (handle.thirdRunFlag != 0 ? kOutTimerArmInterval : 0),
-                                   status);
+  handle.timer.writeReg0x00((handle.firstRunFlag != 0 ? kOutTimerArmIterations : 0) |
+                                (handle.secondRunFlag != 0 ? kOutTimerArmSamples : 0) |
+                                (handle.thirdRunFlag != 0 ? kOutTimerArmInterval : 0),
+                            status);
   pollUntil({.limit = 1_s}, status, [&] { return handle.timer.reg000R.readStarted(status); });
 }
 

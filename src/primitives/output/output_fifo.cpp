@@ -80,7 +80,7 @@ void tFIFO::writeZeros(tStatus2& status) {
 void tFIFO::prime(tStatus2& status) {
   if (status.isFatal()) return;
   if (isFIFOState1(status)) writeZeros(status);
-  timer_.reg034.writeDirect(kClearFIFO, status);
+  timer_.writeReg0x34(kClearFIFO, status);
   timer_.readStatusRegister(status);
   primed_ = true;
   tPreciseTimer(kClearTime, true, &status.word()).waitUntilExpired(&status.word());

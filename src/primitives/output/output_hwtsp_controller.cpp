@@ -137,11 +137,11 @@ void tBase::checkAfterWrite(u32 statusWord, tStatus2& status) {
   if (controller == nullptr) return;
   setTStatus2(status, rememberedCode_.exchange(kSuccess), {kSource, __LINE__});
   if ((statusWord & masks_.missedUpdate) != 0) {
-    timer_->reg028.writeDirect(kAcknowledgeSource9, status);
+    timer_->writeReg0x28(kAcknowledgeSource9, status);
     controller->reportIfLate(kWriteMissedUpdate, kWriteMissedUpdateWarning, status);
   }
   if ((statusWord & masks_.late) != 0) {
-    timer_->reg028.writeDirect(kAcknowledgeSource13, status);
+    timer_->writeReg0x28(kAcknowledgeSource13, status);
     controller->reportIfLate(kWriteLate, kWriteLateWarning, status);
   }
 }

@@ -85,7 +85,7 @@ void tController::setSchedulerAction(iSchedulerAction* action, tStatus2& status)
 
 u32 tController::acknowledgeSource12(tStatus2& status) {
   if (status.isFatal()) return 0;
-  timer_.reg028.writeDirect(kAcknowledgeSource12, status);
+  timer_.writeReg0x28(kAcknowledgeSource12, status);
   return timer_.readStatusRegister(status);
 }
 
@@ -208,7 +208,7 @@ void tController::waitUntilIdle(tStatus2& status) {
 
 void tController::stop(tStatus2& status) {
   if (status.isFatal()) return;
-  timer_.reg000W.writeDirect(kOutTimerStop, status);
+  timer_.writeReg0x00(kOutTimerStop, status);
   handle_.firstRunFlag = handle_.thirdRunFlag = 0;
   generatedCount_ = readGeneratedCount(status);
   countIsStale_ = false;
@@ -231,7 +231,7 @@ void tController::disarm(tStatus2& status) {
 void tController::waitIdleThenStrobe(tStatus2& status) {
   waitUntilIdle(status);  // assumed value: the same second as at the start
   const tBusLock lock(timer_.getBus(), status);
-  timer_.reg000W.writeDirect(kOutTimerUpdate, status);
+  timer_.writeReg0x00(kOutTimerUpdate, status);
 }
 
 void tController::setOutputOption(bool set, tStatus2& status) {
@@ -276,7 +276,7 @@ u32 tController::setBusInterfaceAndCount(u32 count, tStatus2& status) {
   busInterface_.readStatusRegister(status);
   timer_.reg026.writeLastListEntry(count - 1, status);
   timer_.readStatusRegister(status);
-  timer_.reg000W.writeDirect(kOutTimerArmIterations, status);
+  timer_.writeReg0x00(kOutTimerArmIterations, status);
   return timer_.readStatusRegister(status);
 }
 

@@ -29,15 +29,15 @@ void tStream::stop(tStatus2& status) {
 }
 
 void tStream::uncommit(tStatus2& status) {
-  board_.state.refresh(status);
+  board_.refreshReg0x14(status);
   if (board_.state.getStreaming() || board_.state.getBit8()) {
-    board_.control.writeStreaming(0, status);
+    board_.control.writeField7(0, status);
     waitWhileBoardBusy(board_, status);
   }
   tInternalStreamPrimitive::uncommit(status);
 }
 
-void tStream::prepareModule(tStatus2& status) { board_.control.writeBit9(0, status); }
+void tStream::prepareModule(tStatus2& status) { board_.control.writeField5(0, status); }
 
 void tStream::programSources(std::span<const tInternalStreamChannel> sources, tStatus2& status) {
   for (u32 position = 0; position < sources.size() && status.isNotFatal(); ++position) {
@@ -57,19 +57,19 @@ void tStream::programSources(std::span<const tInternalStreamChannel> sources, tS
 void tStream::selectChannelSource(const tInternalStreamChannel& source, tStatus2& status) {
   auto& control = board_.channelControl.at(source.kind / 2, status);
   if (source.kind % 2 != 0) {
-    control.setOddSelector(source.value, status);
+    control.setField1(source.value, status);
   } else {
-    control.setEvenSelector(source.value, status);
+    control.setField3(source.value, status);
   }
-  control.setSelect(1, status);
+  control.setField7(1, status);
 }
 
 void tStream::selectBoardSource(u32 value, tStatus2& status) {
-  board_.control.setStreaming(1, status);
+  board_.control.setField7(1, status);
   if (value < kSecondGroup) {
-    board_.control.setBit8(1, status).writeBits7To4(value, status);
+    board_.control.setField4(1, status).writeField3(value, status);
   } else {
-    board_.control.setBit8(0, status).setBit9(1, status).writeBits2To0(value - kSecondGroup, status);
+    board_.control.setField4(0, status).setField5(1, status).writeField1(value - kSecondGroup, status);
   }
   board_.readStatusRegister(status);
   waitWhileBoardBusy(board_, status);

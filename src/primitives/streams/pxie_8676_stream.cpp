@@ -18,16 +18,20 @@ constexpr u32 kListBits = 7;
 /// The converters come first among the sources; the slots of the first multiplexer follow them.
 constexpr u32 kFirstMultiplexedSource = 4;
 constexpr u32 kSlotCount = 8;
-constexpr u32 kSlotsInRegister = 4;
 constexpr u32 kNoConverter = 2;
 
 constexpr tPoll kConverterPoll = {.limit = 15_s, .onTimeout = kHandshakeTimeout};
 
+// Slot n is the n-th byte of the two slot registers, of which it takes bits 5..0.
 void writeSlot(tPuretoneStreamMuxRegMap& multiplexer, u32 slot, u32 signal, tStatus2& status) {
   if (slot >= kSlotCount) setTStatus2(status, kBadState, {kSource, __LINE__});
-  tRegister& slots = slot < kSlotsInRegister ? static_cast<tRegister&>(multiplexer.lowerSlots) : multiplexer.upperSlots;
-  const u32 lowBit = 8 * (slot % kSlotsInRegister);
-  slots.writeBits(tBits(lowBit + 5, lowBit), signal, status);
+  using tSlotWriter = void (tPuretoneStreamMuxRegMap::*)(u32, tStatus2&, bool);
+  constexpr std::array<tSlotWriter, kSlotCount> kSlotWriters = {
+      &tPuretoneStreamMuxRegMap::writeReg0x08Bits5To0,   &tPuretoneStreamMuxRegMap::writeReg0x08Bits13To8,
+      &tPuretoneStreamMuxRegMap::writeReg0x08Bits21To16, &tPuretoneStreamMuxRegMap::writeReg0x08Bits29To24,
+      &tPuretoneStreamMuxRegMap::writeReg0x0CBits5To0,   &tPuretoneStreamMuxRegMap::writeReg0x0CBits13To8,
+      &tPuretoneStreamMuxRegMap::writeReg0x0CBits21To16, &tPuretoneStreamMuxRegMap::writeReg0x0CBits29To24};
+  if (slot < kSlotCount) (multiplexer.*kSlotWriters[slot])(signal, status, false);
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ tStream::tPXIe_8676InternalStreamPrimitive(tPXIe8676RawDataFifoAdapterRegMap& ad
 
 void tStream::stop(tStatus2& status) {
   tInternalStreamPrimitive::stop(status);
-  for (tPuretoneStreamMuxRegMap* multiplexer : multiplexers_) multiplexer->usedSlots.writeMask(0, status);
+  for (tPuretoneStreamMuxRegMap* multiplexer : multiplexers_) multiplexer->writeReg0x10Bits7To0(0, status);
 }
 
 void tStream::uncommit(tStatus2& status) {
@@ -70,8 +74,8 @@ void tStream::programSources(std::span<const tInternalStreamChannel> sources, tS
 
   for (size_t m = 0; m < usedSlots.size(); ++m) {
     if (usedSlots[m] == 0) continue;
-    multiplexers_[m]->usedSlots.writeMask((1u << usedSlots[m]) - 1, status);
-    multiplexers_[m]->command.writeApply(1, status);
+    multiplexers_[m]->writeReg0x10Bits7To0((1u << usedSlots[m]) - 1, status);
+    multiplexers_[m]->writeReg0x14Bit0(1, status);
   }
 }
 

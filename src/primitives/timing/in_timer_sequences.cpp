@@ -112,9 +112,9 @@ void startInTimer(tInTimerHandle& handle, const tInTimerConfiguration& configura
   programInTimerStageA(timer, configuration, status);
   programInTimerStageB(timer, configuration, status);
   timer.reg000W.writeDirectLoad(1, status);
-  timer.reg000W.writeDirect(kArmSampleCounters | (configuration.stageA.enabled ? kArmStageA : 0) |
-                                (configuration.stageB.enabled ? kArmStageB : 0),
-                            status);
+  timer.writeReg0x00(kArmSampleCounters | (configuration.stageA.enabled ? kArmStageA : 0) |
+                         (configuration.stageB.enabled ? kArmStageB : 0),
+                     status);
 
   pollUntil({.limit = 1_s, .onTimeout = kTimerResetTimeout}, status, [&] { return timer.reg000R.readStarted(status); });
 }

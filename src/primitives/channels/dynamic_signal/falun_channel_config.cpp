@@ -23,13 +23,13 @@ void tFalunAnalogInterfaceChanConfigModule::program(const tFalunChannelEntry& re
   if (status.isFatal()) return;
 
   auto& channel = frontEnd_.channels.at(record.channel, status);
-  channel.setBits3To2(record.entryWord1, status);
-  channel.setBit1(applyOutputMode(fifoAdapters_, record.channel, record.mode, status, {kSource, __LINE__}), status);
+  channel.setField3(record.entryWord1, status);
+  channel.setField2(applyOutputMode(fifoAdapters_, record.channel, record.mode, status, {kSource, __LINE__}), status);
   if (record.switchA != 0 && record.switchA != 1) setTStatus2(status, kBadSelector, {kSource, __LINE__});
-  channel.writeBit0(record.switchA, status);
+  channel.writeField1(record.switchA, status);
 
-  frontEnd_.reg024Array.at(record.channel, status).writeBits22To0(record.wordQ, status);
-  frontEnd_.reg020Array.at(record.channel, status).writeBits23To0(record.wordP, status);
+  frontEnd_.reg024Array.at(record.channel, status).writeField1(record.wordQ, status);
+  frontEnd_.reg020Array.at(record.channel, status).writeField1(record.wordP, status);
 }
 
 tFalunChannelConfigPrimitive::tFalunChannelConfigPrimitive(const tChannelConfigParts& parts,

@@ -41,13 +41,13 @@ void programTones(tPuretoneGeneratorMaps& maps, const tPureToneRecord& record, t
 
 void programGenerator(tPuretoneGeneratorRegMap& generator, const tPureToneRecord& record, tStatus2& status) {
   generator.reg008.writeRegister(record.control0, status);
-  generator.reg00C.writeBits3To0(record.control1, status);
-  generator.reg020.writeBits22To0(record.control2, status);
-  generator.reg024.writeBits23To0(record.control3, status);
+  generator.writeReg0x0CBits3To0(record.control1, status);
+  generator.writeReg0x20Bits22To0(record.control2, status);
+  generator.writeReg0x24Bits23To0(record.control3, status);
   writeHalves(generator.reg028, generator.reg02C, record.control4And5, status);
-  generator.reg010.writeBit0(1, status);
+  generator.writeReg0x10Bit0(1, status);
 
-  generator.reg018.writeBits9To0(record.control6, status, true);
+  generator.writeReg0x18Bits9To0(record.control6, status, true);
   for (const u32 value : record.loadSequence) generator.reg01C.writeRegister(value, status, true);
 }
 
@@ -57,7 +57,7 @@ void programLoop(tPuretoneGeneratorMaps& maps, const tPureToneRecord& record, tS
     maps.pidCoefficients.second.at(i, status).writeRegister(record.pidCoefficientsB[i], status);
     maps.pidCoefficients.third.at(i, status).writeRegister(record.pidCoefficientsC[i], status);
   }
-  maps.pidStatus.reg018.writeBits9To0(record.pidSetting0, status);
+  maps.pidStatus.writeReg0x18Bits9To0(record.pidSetting0, status);
   maps.pidStatus.reg008.writeRegister(record.pidSetting1, status);
 }
 

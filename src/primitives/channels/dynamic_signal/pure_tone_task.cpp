@@ -12,6 +12,12 @@ using namespace nTaskManager;
 
 constexpr u32 kInputChannelCount = 2;
 
+// Command n is bit n of the command register.
+using tCommandWriter = void (tPuretoneTaskManagerRegMap::*)(u32, tStatus2&, bool);
+constexpr std::array<tCommandWriter, 4> kCommandWriters = {
+    &tPuretoneTaskManagerRegMap::writeReg0x0CBit0, &tPuretoneTaskManagerRegMap::writeReg0x0CBit1,
+    &tPuretoneTaskManagerRegMap::writeReg0x0CBit2, &tPuretoneTaskManagerRegMap::writeReg0x0CBit3};
+
 }  // namespace
 
 tPureToneTask::tPureToneTask(tPuretoneTaskManagerRegMap& taskManager, bool simulated, tStatus2& status)
@@ -43,7 +49,7 @@ void tPureToneTask::selectChannels(u32 channelMask, tStatus2& status) {
 
 void tPureToneTask::run(tCommand command, const tOrigin& origin, tStatus2& status) {
   const auto write = [&] {
-    taskManager_.taskCommand.writeBits(tBits(command, command), 1, status);
+    (taskManager_.*kCommandWriters[command])(1, status, false);
     taskManager_.readStatusRegister(status);
   };
   completions_[command].issueAndWait(write, status, origin);

@@ -39,7 +39,7 @@ void tDetection::runSelfTest(tStatus2& status) {
   const tLockGuard guard(boardLock_, status);
   if (!guard) return;
 
-  board_.control.writeMeasure(1, status);
+  board_.control.writeField8(1, status);
   // The limit is also that of the whole test.
   tHardwarePollingTimer deadline(status, kSelfTestPoll.onTimeout, kSelfTestPoll.limit);
   pollUntil(kSelfTestPoll, status, [&] { return !board_.state.readMeasuring(status); });
@@ -78,7 +78,7 @@ void tDetection::disable(tStatus2& status) {
 }
 
 void tDetection::switchCircuit(bool on, tStatus2& status) {
-  board_.control.writeBit9(on, status);
+  board_.control.writeField5(on, status);
   waitWhileBoardBusy(board_, status);
 }
 
