@@ -125,7 +125,8 @@ void tFalunDriver::loadChannelCalibration(tStatus2& status) {
   tEngineUnit& engine = *engines()[0];
   const u32 mask = (1u << outputs) - 1;
   frontEnd.calibrationLoad.writeChannels(mask, status);
-  engine.taskManager.channelMask.writeRegister(mask, status);
+  engine.taskManager.setReg0x00(mask, status);
+  engine.taskManager.flushReg0x00(status);
   engine.channels->issueUncommitCommand(status);
   for (u32 output = 0; output < outputs; ++output) {
     const u32 record = kFirstRecord + kRecordSize * output;

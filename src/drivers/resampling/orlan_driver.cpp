@@ -130,8 +130,10 @@ void tOrlanDriver::quiesceChannels(tStatus2& status) {
         .writeExcitationVoltage(0, status);
   }
   tResampTEsTaskManagerRegMap& taskManager = engines()[0]->taskManager;
-  taskManager.channelMask.writeRegister((1u << caps_->channelCount) - 1, status);
-  taskManager.taskCommand.writeBit0(1, status);
+  taskManager.setReg0x00((1u << caps_->channelCount) - 1, status);
+  taskManager.flushReg0x00(status);
+  taskManager.setReg0x0CBit0(1, status);
+  taskManager.flushReg0x0C(status);
   nTaskManager::finishPolledCommit(taskManager, status);
 }
 

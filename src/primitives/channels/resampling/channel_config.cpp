@@ -248,7 +248,8 @@ void tResamplingVibrexChannelConfigPrimitive::disableSource(u32 source, tStatus2
 }
 
 void tResamplingVibrexChannelConfigPrimitive::writeCommand(u32 source, tStatus2& status) {
-  parts_.taskManager.taskCommand.writeBits(tBits(source, source), 1, status);
+  parts_.taskManager.taskCommand.setBits(tBits(source, source), 1, status);
+  parts_.taskManager.flushReg0x0C(status);
   parts_.taskManager.readStatusRegister(status);
 }
 

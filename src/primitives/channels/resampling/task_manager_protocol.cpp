@@ -10,7 +10,8 @@ void finishPolledCommit(tResampTEsTaskManagerRegMap& taskManager, tStatus2& stat
   pollUntil(kCommitPoll, status, [&] { return taskManager.taskState.readBits(tBits(kCommit), status) == 0; });
   taskManager.writeReg0x2C(acknowledgeBit(kCommit), status);
   taskManager.readStatusRegister(status);
-  taskManager.channelMask.writeRegister(0, status);
+  taskManager.setReg0x00(0, status);
+  taskManager.flushReg0x00(status);
 }
 
 }  // namespace nQelPellam100::nTaskManager
