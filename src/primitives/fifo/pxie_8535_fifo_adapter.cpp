@@ -43,12 +43,12 @@ void tAdapter::disarm(tStatus2& status) {
 
 void tAdapter::enableErrorInterrupts(tStatus2& status) {
   if (!listener().isSet()) return;
-  registers_.reg010.writeAcknowledgeError(1, status);
-  registers_.reg010.writeEnableError(1, status);
+  registers_.reg010.writeBit2(1, status);  // acknowledge
+  registers_.reg010.writeBit0(1, status);  // enable
 }
 
 void tAdapter::disableErrorInterrupts(tStatus2& status) {
-  registers_.reg010.writeAcknowledgeError(1, status);
+  registers_.reg010.writeBit2(1, status);  // acknowledge
   registers_.reg010.writeDisableError(1, status);
 }
 
@@ -56,11 +56,11 @@ u32 tAdapter::handleInterrupt(const u16*, tStatus2& status) {
   if (!registers_.reg014R.readError(status) || status.isFatal()) return 0;
   listener().notify();
   flushFifo(status);
-  registers_.reg010.writeAcknowledgeError(1, status);
+  registers_.reg010.writeBit2(1, status);  // acknowledge
   return 1;
 }
 
-void tAdapter::strobeFlush(tStatus2& status) { registers_.reg008.writeFlushFifo(1, status); }
+void tAdapter::strobeFlush(tStatus2& status) { registers_.reg008.writeBit0(1, status); }
 
 u32 tAdapter::readState(tStatus2& status) { return registers_.reg00CR.read(status); }
 

@@ -62,7 +62,7 @@ void tController::waitUntilArmedIs(bool armed, tStatus2& status) {
 }
 
 void tController::arm(tStatus2& status) {
-  engine_.reg000.writeArm(1, status);
+  engine_.reg000.writeBit0(1, status);  // arm
   waitUntilArmedIs(true, status);
   tModuleClockedInputController::arm(status);
   if (status.isFatal()) return;
