@@ -19,8 +19,6 @@ using tBase = tResamplingVibrexChannelConfigPrimitive;
 constexpr tDuration kSettlingTime = 5000_us;
 
 constexpr u32 kAllChannels = 0xFFFFFFFF;
-/// In the task manager's command register.
-constexpr tBits kCommitCommand(0, 0);
 
 }  // namespace
 
@@ -103,9 +101,11 @@ void tKelvorChannelConfigPrimitive::resetChannelPipeline(tStatus2& status) {
   analogInterface_.setRecords(records, status);
 
   tResampTEsTaskManagerRegMap& taskManager = parts().taskManager;
-  taskManager.channelMask.writeRegister(kAllChannels, status);
+  taskManager.setReg0x00(kAllChannels, status);
+  taskManager.flushReg0x00(status);
   analogInterface_.commit(status);
-  taskManager.taskCommand.writeBits(kCommitCommand, 1, status);
+  taskManager.setReg0x0CBit0(1, status);  // commit
+  taskManager.flushReg0x0C(status);
   taskManager.readStatusRegister(status);
   nTaskManager::finishPolledCommit(taskManager, status);
 }
