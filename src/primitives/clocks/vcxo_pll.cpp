@@ -29,7 +29,10 @@ tPLL::tOnboardVCXO_PLLPrimitive(tPxie8535_ClockingControlRegMap& clocking, tStat
 
 void tPLL::writeCommand(u32 bits, tStatus2& status) { clocking_.reg000.writeDirect(bits, status); }
 
-u32 tPLL::readState(tStatus2& status) { return clocking_.reg004R.read(status); }
+u32 tPLL::readState(tStatus2& status) {
+  clocking_.reg004R.refresh(status);
+  return clocking_.reg004R.get();
+}
 
 void tPLL::writeSetting(u32 setting, tStatus2& status) { clocking_.reg008.writeBits0to11(setting, status); }
 
