@@ -44,6 +44,21 @@ bool tSPIPort::isUsable(tStatus2& status) const {
 
 tZorbelConfigPortSPI* tSPIPort::registers(tStatus2& status) { return isUsable(status) ? registers_ : nullptr; }
 
+void tSPIPort::setTiming(const tSPIPortTiming& timing, tStatus2& status) {
+  tZorbelConfigPortSPI* const spi = registers(status);
+  if (spi == nullptr) return;
+  spi->setReg0Bit31(0, status);
+  spi->setReg0Bits29To24(timing.bits29To24, status);
+  spi->setReg0Bit23(0, status);
+  spi->setReg0Bit22(0, status);
+  spi->setReg0Bits21To16(timing.bits21To16, status);
+  spi->setReg0Bit15(0, status);
+  spi->setReg0Bit14(1, status);
+  spi->setReg0Bits13To8(4, status);
+  spi->setReg0Bits7To0(timing.bits7To0, status);
+  spi->flushReg0(status);
+}
+
 void tSPIPort::setWindowPage(u32 address, tStatus2& status) {
   if (isUsable(status)) helper_->setWindowPage(address, status);
 }

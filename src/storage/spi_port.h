@@ -20,6 +20,14 @@ enum tSPIOpcode : u8 {
   kOpEraseBlock = 0xD8,
 };
 
+/// The fields of the port's first register in which the parts differ; a claim leaves bits 13:8 at 4, bit 14 at 1 and
+/// bits 15, 22, 23 and 31 at 0 for every part.
+struct tSPIPortTiming {
+  u32 bits7To0;
+  u32 bits21To16;
+  u32 bits29To24;
+};
+
 /// A store's claim on the bridge's SPI port and its memory window, in which each byte access runs one command in the
 /// format that the port's registers hold. Nothing reaches the hardware under an error or without the claim.
 class tSPIPort {
@@ -38,6 +46,9 @@ class tSPIPort {
   /// The port's registers, in which the store lays out its commands; null, with the error recorded, when the port is
   /// not claimed.
   tZorbelConfigPortSPI* registers(tStatus2& status);
+
+  /// Sets and flushes the first register for a claim.
+  void setTiming(const tSPIPortTiming& timing, tStatus2& status);
 
   void setWindowPage(u32 address, tStatus2& status);
   u8 readWindow(u32 offset, tStatus2& status);

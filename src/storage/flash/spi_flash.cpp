@@ -42,16 +42,7 @@ tSST25SeriesFlashEEPROM::tSST25SeriesFlashEEPROM(tConfigPortHelper* ports, const
   tZorbelConfigPortSPI* const spi = port_.registers(status);
   if (spi == nullptr) return;
   // The port's timing and framing for this part. Register 1 is the frame of a window read, 2 that of a window write.
-  spi->setReg0Bit31(0, status);
-  spi->setReg0Bits29To24(20, status);
-  spi->setReg0Bit23(0, status);
-  spi->setReg0Bit22(0, status);
-  spi->setReg0Bits21To16(4, status);
-  spi->setReg0Bit15(0, status);
-  spi->setReg0Bit14(1, status);
-  spi->setReg0Bits13To8(4, status);
-  spi->setReg0Bits7To0(16, status);
-  spi->flushReg0(status);
+  port_.setTiming({.bits7To0 = 16, .bits21To16 = 4, .bits29To24 = 20}, status);
   spi->setReg1Bits4To0(8, status);
   spi->setReg1Bit31(0, status);
   spi->setReg1Bit23(0, status);

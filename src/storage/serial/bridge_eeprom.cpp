@@ -118,16 +118,7 @@ void tZorbelKRX9EEPROM::claimPort(tStatus2& status) {
   port_.claim(kSize, kSource, status);
   tZorbelConfigPortSPI* const spi = port_.registers(status);
   if (spi == nullptr) return;
-  spi->setReg0Bit31(0, status);
-  spi->setReg0Bits29To24(5, status);
-  spi->setReg0Bit23(0, status);
-  spi->setReg0Bit22(0, status);
-  spi->setReg0Bits21To16(7, status);
-  spi->setReg0Bit15(0, status);
-  spi->setReg0Bit14(1, status);
-  spi->setReg0Bits13To8(4, status);
-  spi->setReg0Bits7To0(13, status);
-  spi->flushReg0(status);
+  port_.setTiming({.bits7To0 = 13, .bits21To16 = 7, .bits29To24 = 5}, status);
   spi->setReg1Bit23(0, status);
   spi->setReg1Bit22(0, status);
   spi->setReg1Bit15(1, status);
