@@ -206,5 +206,50 @@ TEST_F(DriverBaseStates, EveryStateCheckedCodeIsRefusedInEachStateThatRefusesIt)
   }
 }
 
+// What every kind of reset reads again: the Morvik is the family that hands the PLL's debounce to its hardware, in
+// module register 0x140 as the high count above the low one.
+class DriverBaseResets : public DriverBaseCodes {
+ protected:
+  DriverBaseResets() : DriverBaseCodes("8553") {}
+
+  static void setDebounce(u32 high, u32 low) {
+    hosted::setRegistryValue(hosted::parametersKey(), u"PLLDebounceHigh", high);
+    hosted::setRegistryValue(hosted::parametersKey(), u"PLLDebounceLow", low);
+  }
+};
+
+TEST_F(DriverBaseResets, EachResetAppliesTheDebounceThatTheRegistryHoldsNow) {
+  constexpr u32 kDebounce = 0x20140;
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.writesTo(kDebounce), IsEmpty()) << "an open leaves it to the first setting";
+  board.clearRecord();
+  EXPECT_EQ(codeOf(80, packed(0x345u)), kSuccess);
+  EXPECT_THAT(board.writesTo(kDebounce), ElementsAre(0x01F4005A)) << "500 and 90 while the registry has none";
+
+  const std::tuple<u32, tBytes, u32, u32> ways[] = {
+      {80, packed(0x345u), 0x123, 0x45}, {60, {}, 0x124, 0x46}, {1, {}, 0x125, 0x47}};
+  for (const auto& [code, in, high, low] : ways) {
+    setDebounce(high, low);
+    board.clearRecord();
+    EXPECT_EQ(codeOf(code, in), kSuccess) << code;
+    EXPECT_THAT(board.writesTo(kDebounce), ElementsAre(high << 16 | low)) << code;
+    if (code == 60) {
+      EXPECT_EQ(codeOf(80, packed(0x345u)), kSuccess) << "a reboot forgets the setting";
+    }
+  }
+}
+
+// The version switch is read once per load, so a reset does not see it change.
+TEST_F(DriverBaseResets, AResetChecksTheFPGAVersionWithTheSwitchAsFirstRead) {
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(80, packed(0x345u)), kSuccess);
+  hosted::setRegistryValue(hosted::parametersKey(), u"IgnoreFPGAVersion", 1);
+  board.get<model::tCommonBlock>().version = 0;
+  for (const u32 code : {1, 60}) {
+    EXPECT_EQ(codeOf(code), kFPGATooOld) << code;
+    EXPECT_EQ(reservation(kChannels), kFPGATooOld) << code;
+  }
+}
+
 }  // namespace
 }  // namespace nQelVarnel100
