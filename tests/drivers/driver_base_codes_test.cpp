@@ -27,15 +27,24 @@ struct tBlockCase {
 /// A family that serves no code of its own and builds nothing.
 class tPlainDriver final : public tPXIe_VXDriver {
  public:
+  explicit tPlainDriver(const tDeviceRegisterLayout& layout = kControllerInputLayout) : layout_(layout) {}
   ~tPlainDriver() override { closeForDestruction(); }
 
+  bool minimumFails = false;
+
  private:
-  void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(kControllerInputLayout, status); }
+  void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(layout_, status); }
+  u32 getMinimumFPGAVersion(tStatus2& status) override {
+    if (minimumFails) setStatusCode(status, kBadPointer);
+    return 7;
+  }
   void createEEPROM(tStatus2&) override {}
   void createResources(tStatus2&) override {}
   void createResourcePools(tStatus2&) override {}
   void createRoutables(tStatus2&) override {}
   void destroyResources(tStatus2&) override {}
+
+  const tDeviceRegisterLayout& layout_;
 };
 
 class DriverBaseCodes : public tDeviceFixture {
@@ -71,6 +80,39 @@ TEST_F(DriverBaseCodes, ACodeWithoutARowIsRefusedAndTheNoticesChangeNothing) {
   driver.control(8, &in, nullptr, status);
   ASSERT_EQ(status.getCode(), kSuccess);
   for (const u32 code : unserved) EXPECT_THAT(send(code), FailsAt(kNotSupported, kDriver, 431)) << code;
+  // The base's hooks do nothing.
+  board.clearRecord();
+  for (const u32 code : {70, 71}) EXPECT_EQ(send(code).getCode(), kSuccess) << code;
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+TEST_F(DriverBaseCodes, AMinimumVersionThatCannotBeReadIsAnsweredAsZero) {
+  tPlainDriver driver;
+  tStatus2 status;
+  driver.attach(module.guid, module.node().handle(), status);
+  const auto versions = [&] {
+    tBytes words(12, 0xEE);
+    tDelegatingControlParameterBlock out(words.data(), 12);
+    driver.control(61, nullptr, &out, status);
+    return words;
+  };
+  EXPECT_EQ(versions(), packed(0u, 0u, 7u));
+  driver.minimumFails = true;
+  EXPECT_EQ(versions(), packed(0u, 0u, 0u));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(DriverBaseCodes, ALayoutWithFewerCountersThanTheModuleHasBuildsNone) {
+  tDeviceRegisterLayout layout = kControllerInputLayout;
+  layout.counter.count = 3;
+  tPlainDriver driver(layout);
+  tStatus2 status;
+  driver.attach(module.guid, module.node().handle(), status);
+  u32 openValue = 1;
+  tDelegatingControlParameterBlock in(&openValue, sizeof openValue);
+  driver.control(8, &in, nullptr, status);
+  EXPECT_THAT(status, FailsAt(kBadState, kDriver, 1720));
+  EXPECT_EQ(hosted::publishedResourceCount(), 0u);
 }
 
 TEST_F(DriverBaseCodes, EachCodeRefusesABlockThatIsMissingOrTooShort) {
