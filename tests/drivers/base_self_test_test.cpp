@@ -54,13 +54,20 @@ class BaseSelfTest : public tModuleFixture, public testing::WithParamInterface<c
   std::vector<u64> scratchWrites() const { return module.board.writesTo(kBridgeScratch); }
 
   bool hasSelfTest() const { return std::ranges::count(module.family.withoutSelfTest, module.caps.productID()) == 0; }
+  /// For a model that lacks the step: true, and the family must be one of those named.
+  bool leftOut(bool lacksStep, std::initializer_list<std::string_view> families) const {
+    if (lacksStep) {
+      EXPECT_THAT(families, testing::Contains(familyNameOf(module.caps)));
+    }
+    return lacksStep;
+  }
 
   tPluggedModule module;
 };
 
 TEST_P(BaseSelfTest, EachBridgeStepFailsOnItsOwnFault) {
   // The next-generation Vibrex modules other than the two-channel one refuse a self-test.
-  if (!hasSelfTest()) GTEST_SKIP();
+  if (leftOut(!hasSelfTest(), {"PXIe_NextGenVibrex"})) return;
   model::tBoard& board = module.board;
   EXPECT_EQ(selfTest(), "0");
   EXPECT_THAT(scratchWrites(), ElementsAreArray(walk(32, 32)));
@@ -93,7 +100,8 @@ TEST_P(BaseSelfTest, EachBridgeStepFailsOnItsOwnFault) {
 // compares only the model number.
 TEST_P(BaseSelfTest, TheModuleFPGAsIdentityAndScratchAreEachChecked) {
   auto* common = module.board.find<model::tCommonBlock>();
-  if (!hasSelfTest() || common == nullptr) GTEST_SKIP();
+  if (leftOut(!hasSelfTest(), {"PXIe_NextGenVibrex"}) || leftOut(common == nullptr, {"PXIe_8535", "Ilvar", "Quarro"}))
+    return;
   const bool checksProduct = familyNameOf(module.caps) != "Kelvor";
   for (const u32 half : {1u << 16, 1u}) {  // the product identifier, then the model number
     common->identification ^= half;
@@ -113,7 +121,9 @@ TEST_P(BaseSelfTest, TheModuleFPGAsIdentityAndScratchAreEachChecked) {
 // lines have no accessory manager.
 TEST_P(BaseSelfTest, AnAccessoryWithoutPowerFailsIt) {
   auto* port = module.board.find<model::tAccessoryPort>();
-  if (!hasSelfTest() || port == nullptr || familyNameOf(module.caps) == "Quarro") GTEST_SKIP();
+  if (leftOut(!hasSelfTest() || port == nullptr, {"Falun", "Jastro", "PXIe_8676", "PXIe_NextGenVibrex"}) ||
+      leftOut(familyNameOf(module.caps) == "Quarro", {"Quarro"}))
+    return;
   port->setPowerGood(false);
   EXPECT_EQ(selfTest(), "-201343 (tPXIe_VXDriver:1167)");
   port->setPowerGood(true);
