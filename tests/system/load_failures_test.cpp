@@ -13,7 +13,7 @@ namespace {
 using namespace nDriverControl;
 
 struct tOutcome {
-  i32 reservation;
+  std::string reservation;
   bool routed;
   size_t published;
   bool interrupts;
@@ -39,7 +39,7 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
     tStatus2 reserved;
     auto identifier = module.identifier("anything");
     nQelRokkel100::tResourcePool::instance(reserved)->reserveResource(identifier, nullptr, reserved);
-    const tOutcome outcome{reserved.getCode(), hosted::findRoutingNode(module.guid) != nullptr,
+    const tOutcome outcome{describe(reserved), hosted::findRoutingNode(module.guid) != nullptr,
                            hosted::publishedResourceCount(), module.node().isInterruptConnected()};
     module.close(status);
     EXPECT_EQ(describe(status), "0");
@@ -51,20 +51,20 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
 
   // The Falun's own open needs no open value.
   const bool needsOpenValue = familyNameOf(caps) != "Falun";
-  const tOutcome missing{kOpenValueMissing, false, 1, false};
+  const tOutcome missing{"-201427 (tDriverLoadFailureResourcePool:89)", false, 1, false};
   EXPECT_EQ(outcomeOf([](tPluggedModule&) {}, kOpen), needsOpenValue ? missing : clean) << "without an open value";
   // The Ilvar and the Quarro have no FPGA version to check, nor its configuration.
   if (!caps.fpga.check) return;
   const auto unconfigured = [](tPluggedModule& module) {
     module.board.get<model::tFPGAConfigurationEngine>().configured = false;
   };
-  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{kFPGANotConfigured, false, 1, false})) << "FPGA not configured";
+  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{"-201166 (tDriverLoadFailureResourcePool:89)", false, 1, false})) << "FPGA not configured";
   // The 8535 keeps its version in a map of its own.
   const auto tooOld = [](tPluggedModule& module) {
     if (auto* common = module.board.find<model::tCommonBlock>()) common->version = 0;
   };
   if (familyNameOf(caps) != "PXIe_8535") {
-    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{kFPGATooOld, clean.routed, 1, false})) << "FPGA too old";
+    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false})) << "FPGA too old";
   }
 }
 

@@ -120,6 +120,26 @@ TEST_P(SimulatedDevice, PresetsItsStreamCircuitsAndPublishesWhatARealOneDoes) {
     EXPECT_EQ(hosted::recordOf(*counter).transferSize, 32768u) << "counter " << n;
   }
 
+  // Each reset builds it again, and a reboot of plain memory has nothing to do. The Ilvar, the Quarro and the 8535
+  // refuse a reboot.
+  std::vector<u32> ways = {kSoftReset};
+  if (caps.fpga.check && !module.family.refusesReboot) ways.push_back(kResetWithReboot);
+  for (const u32 way : ways) {
+    hosted::forgetPoolChanges();
+    module.control(way, status);
+    if (way == kResetWithReboot && caps.productID() == 0x3A11) {
+      // Only record 0 has a reboot minimum, which a version that reads 0 is below: the device is gone.
+      EXPECT_EQ(describe(status), "-201177 (tPXIe_VXDriver:704)");
+      return;
+    }
+    std::vector<std::string> again;
+    for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+      if (change.added) again.push_back(change.resource);
+    }
+    EXPECT_EQ(again, real) << "code " << way;
+    ASSERT_EQ(describe(status), "0") << "code " << way;
+  }
+
   // The self-test passes without touching anything, also where a real module refuses it.
   EXPECT_EQ(module.selfTest(status), true);
   module.close(status);
