@@ -86,6 +86,22 @@ TEST_F(DriverBaseCodes, ACodeWithoutARowIsRefusedAndTheNoticesChangeNothing) {
   EXPECT_THAT(board.accesses(), IsEmpty());
 }
 
+TEST_F(DriverBaseCodes, AnOpenOfAnOpenDeviceAndACloseOfAClosedOneDoNothing) {
+  EXPECT_EQ(codeOf(2), kSuccess);
+  ASSERT_EQ(open(), kSuccess);
+  const size_t published = hosted::publishedResourceCount();
+  board.clearRecord();
+  EXPECT_EQ(codeOf(8, packed(0u)), kSuccess) << "not even a missing open value counts";
+  EXPECT_EQ(codeOf(3), kSuccess);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+  EXPECT_EQ(hosted::publishedResourceCount(), published);
+  EXPECT_EQ(reservation(kChannels), kSuccess);
+  ASSERT_EQ(close(), kSuccess);
+  board.clearRecord();
+  EXPECT_EQ(codeOf(2), kSuccess);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
 TEST_F(DriverBaseCodes, AMinimumVersionThatCannotBeReadIsAnsweredAsZero) {
   tPlainDriver driver;
   tStatus2 status;
