@@ -100,6 +100,14 @@ TEST_F(DriverBaseCodes, AnOpenOfAnOpenDeviceAndACloseOfAClosedOneDoNothing) {
   board.clearRecord();
   EXPECT_EQ(codeOf(2), kSuccess);
   EXPECT_THAT(board.accesses(), IsEmpty());
+
+  // Nor does a close after an open that failed: the next open clears what that left.
+  board.stickHigh(0x38210, ~0u);  // the channel interface never becomes idle
+  ASSERT_LT(open(), 0);
+  board.unstick(0x38210);
+  board.clearRecord();
+  EXPECT_EQ(codeOf(2), kSuccess);
+  EXPECT_THAT(board.accesses(), IsEmpty());
 }
 
 TEST_F(DriverBaseCodes, AMinimumVersionThatCannotBeReadIsAnsweredAsZero) {
