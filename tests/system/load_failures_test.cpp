@@ -58,13 +58,15 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
   const auto unconfigured = [](tPluggedModule& module) {
     module.board.get<model::tFPGAConfigurationEngine>().configured = false;
   };
-  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{"-201166 (tDriverLoadFailureResourcePool:89)", false, 1, false})) << "FPGA not configured";
+  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{"-201166 (tDriverLoadFailureResourcePool:89)", false, 1, false}))
+      << "FPGA not configured";
   // The 8535 keeps its version in a map of its own.
   const auto tooOld = [](tPluggedModule& module) {
     if (auto* common = module.board.find<model::tCommonBlock>()) common->version = 0;
   };
   if (familyNameOf(caps) != "PXIe_8535") {
-    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false})) << "FPGA too old";
+    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false}))
+        << "FPGA too old";
   }
 }
 
