@@ -6,6 +6,7 @@
 #include "model/accessories/port.h"
 #include "model/bridge/identity.h"
 #include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -128,6 +129,35 @@ TEST_P(BaseSelfTest, AnAccessoryWithoutPowerFailsIt) {
   EXPECT_EQ(selfTest(), "-201343 (tPXIe_VXDriver:1167)");
   port->setPowerGood(true);
   EXPECT_EQ(selfTest(), "0");
+}
+
+// The resampling families add the PLL's permanent faults, the one at bit 6 reported before the one at bit 4; a fault
+// latched by an earlier test hides a later one, so each row has a module of its own. The Eskarel, Kelvor and Orlan
+// self-tests leave that check out, and the 8535's PLL is not the resampling base's.
+TEST_P(BaseSelfTest, ThePLLsPermanentFaultsFailIt) {
+  if (leftOut(!hasSelfTest(), {"PXIe_NextGenVibrex"}) ||
+      leftOut(module.board.find<model::tClocking>() == nullptr || familyNameOf(module.caps) == "PXIe_8535",
+              {"Brisa", "Corvo", "Dunmar", "Pradis", "Gorsk", "Ilvar", "Quarro", "PXIe_8535"}))
+    return;
+  const std::string family = familyNameOf(module.caps);
+  const bool checksPLL = family != "Eskarel" && family != "Kelvor" && family != "Orlan";
+  using model::tClocking;
+  const std::pair<u32, i32> cases[] = {{tClocking::kLockLost | tClocking::kFaultBit3, kSuccess},
+                                       {tClocking::kFaultBit4, -201504},
+                                       {tClocking::kFaultBit6, -201507},
+                                       {tClocking::kFaultBit6 | tClocking::kFaultBit4, -201507}};
+  for (const auto& [faults, code] : cases) {
+    tPluggedModule fresh(*GetParam());
+    tStatus2 status;
+    fresh.attach(status);
+    fresh.open(status);
+    fresh.board.get<tClocking>().fail(faults);
+    tStatus2 outcome;
+    fresh.control(nDriverControl::kSelfTest, outcome);
+    EXPECT_EQ(outcome.getCode(), checksPLL ? code : kSuccess) << hex(faults, 4);
+    fresh.close(status);
+    EXPECT_EQ(describe(status), "0");
+  }
 }
 
 std::string nameOf(const testing::TestParamInfo<const tDeviceCaps*>& info) {
