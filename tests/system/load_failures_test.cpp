@@ -17,11 +17,14 @@ struct tOutcome {
   bool routed;
   size_t published;
   bool interrupts;
+  /// What the close took from the global pool.
+  std::vector<std::string> removed;
 
   bool operator==(const tOutcome&) const = default;
   friend std::ostream& operator<<(std::ostream& out, const tOutcome& outcome) {
     return out << "{reservation " << outcome.reservation << ", routed " << outcome.routed << ", published "
-               << outcome.published << ", interrupts " << outcome.interrupts << "}";
+               << outcome.published << ", interrupts " << outcome.interrupts << ", removed "
+               << testing::PrintToString(outcome.removed) << "}";
   }
 };
 
@@ -39,33 +42,40 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
     tStatus2 reserved;
     auto identifier = module.identifier("anything");
     nQelRokkel100::tResourcePool::instance(reserved)->reserveResource(identifier, nullptr, reserved);
-    const tOutcome outcome{describe(reserved), hosted::findRoutingNode(module.guid) != nullptr,
-                           hosted::publishedResourceCount(), module.node().isInterruptConnected()};
+    tOutcome outcome{describe(reserved), hosted::findRoutingNode(module.guid) != nullptr,
+                     hosted::publishedResourceCount(), module.node().isInterruptConnected(), {}};
+    hosted::forgetPoolChanges();
     module.close(status);
+    for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+      if (!change.added) outcome.removed.push_back(change.resource);
+    }
     EXPECT_EQ(describe(status), "0");
     return outcome;
   };
   const tOutcome clean = outcomeOf([](tPluggedModule&) {});
   ASSERT_TRUE(clean.routed || familyNameOf(caps) == "Quarro") << "the Quarro has no routing node";
   ASSERT_GT(clean.published, 1u);
+  EXPECT_EQ(clean.removed, std::vector<std::string>{"device"});
+  // The failure's own entry goes first.
+  const std::vector<std::string> both = {"other", "device"};
 
   // The Falun's own open needs no open value.
   const bool needsOpenValue = familyNameOf(caps) != "Falun";
-  const tOutcome missing{"-201427 (tDriverLoadFailureResourcePool:89)", false, 1, false};
+  const tOutcome missing{"-201427 (tDriverLoadFailureResourcePool:89)", false, 1, false, both};
   EXPECT_EQ(outcomeOf([](tPluggedModule&) {}, kOpen), needsOpenValue ? missing : clean) << "without an open value";
   // The Ilvar and the Quarro have no FPGA version to check, nor its configuration.
   if (!caps.fpga.check) return;
   const auto unconfigured = [](tPluggedModule& module) {
     module.board.get<model::tFPGAConfigurationEngine>().configured = false;
   };
-  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{"-201166 (tDriverLoadFailureResourcePool:89)", false, 1, false}))
+  EXPECT_EQ(outcomeOf(unconfigured), (tOutcome{"-201166 (tDriverLoadFailureResourcePool:89)", false, 1, false, both}))
       << "FPGA not configured";
   // The 8535 keeps its version in a map of its own.
   const auto tooOld = [](tPluggedModule& module) {
     if (auto* common = module.board.find<model::tCommonBlock>()) common->version = 0;
   };
   if (familyNameOf(caps) != "PXIe_8535") {
-    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false}))
+    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false, both}))
         << "FPGA too old";
   }
 }
