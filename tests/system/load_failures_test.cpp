@@ -42,8 +42,11 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
     tStatus2 reserved;
     auto identifier = module.identifier("anything");
     nQelRokkel100::tResourcePool::instance(reserved)->reserveResource(identifier, nullptr, reserved);
-    tOutcome outcome{describe(reserved), hosted::findRoutingNode(module.guid) != nullptr,
-                     hosted::publishedResourceCount(), module.node().isInterruptConnected(), {}};
+    tOutcome outcome{describe(reserved),
+                     hosted::findRoutingNode(module.guid) != nullptr,
+                     hosted::publishedResourceCount(),
+                     module.node().isInterruptConnected(),
+                     {}};
     hosted::forgetPoolChanges();
     module.close(status);
     for (const hosted::tPoolChange& change : hosted::poolChanges()) {
@@ -75,7 +78,8 @@ TEST_P(LoadFailure, LeavesOutWhatComesAfterIt) {
     if (auto* common = module.board.find<model::tCommonBlock>()) common->version = 0;
   };
   if (familyNameOf(caps) != "PXIe_8535") {
-    EXPECT_EQ(outcomeOf(tooOld), (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false, both}))
+    EXPECT_EQ(outcomeOf(tooOld),
+              (tOutcome{"-201168 (tDriverLoadFailureResourcePool:89)", clean.routed, 1, false, both}))
         << "FPGA too old";
   }
 }

@@ -87,6 +87,8 @@ TEST_P(SimulatedDevice, PresetsItsStreamCircuitsAndPublishesWhatARealOneDoes) {
   tStatus2 status;
   std::vector<std::string> real;
   bool connected = false;
+  const size_t threads = hosted::liveResourceCount("thread");
+  size_t realThreads = 0;
   {
     tPluggedModule module(caps);
     real = publishedBy(module, status);
@@ -95,6 +97,7 @@ TEST_P(SimulatedDevice, PresetsItsStreamCircuitsAndPublishesWhatARealOneDoes) {
       EXPECT_THAT(module.board.writesTo(window + 0x814), IsEmpty()) << "a real device has its own: " << hex(window, 5);
     }
     connected = module.node().isInterruptConnected();
+    realThreads = hosted::liveResourceCount("thread");
     module.close(status);
   }
 
@@ -105,6 +108,8 @@ TEST_P(SimulatedDevice, PresetsItsStreamCircuitsAndPublishesWhatARealOneDoes) {
   // A readiness poll would have waited its 20 s for a bit that plain memory never sets.
   EXPECT_LT(hosted::now() - started, std::chrono::seconds(20));
   EXPECT_EQ(module.node().isInterruptConnected(), connected);
+  // Nor does it join the accessories' checking thread, which a real one with accessories starts.
+  EXPECT_EQ(hosted::liveResourceCount("thread"), threads) << "a real one has " << realThreads - threads;
   EXPECT_EQ(module.control(kIsSimulated, status, {}, std::vector<u8>(4)), packed(1u));
 
   // Its memory starts where the DMA window's, 0x4000 into the register space, says.
