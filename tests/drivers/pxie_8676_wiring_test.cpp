@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "bus/server/protocol.h"
+#include "host/resampling_task.h"
 #include "model/modules/resampling/clocking.h"
 #include "platform/hosted/kernel/registry.h"
 #include "platform/hosted/routing/routing.h"
@@ -100,6 +101,36 @@ TEST_P(Each8676Wiring, EachChannelProgramsItsOwnSynchronizer) {
   for (u32 output = 0; output < GetParam().outputs; ++output) {
     ASSERT_EQ(commitAlone(outputChannel8676(module, output)).getCode(), kSuccess);
     EXPECT_THAT(touched(), ElementsAre(2 + output)) << "output " << output;
+  }
+}
+
+// A task on an engine programs that engine's task manager and FIFO adapter, and no other engine's.
+TEST_P(Each8676Wiring, EachEngineProgramsItsOwnBlocks) {
+  struct tEngine {
+    bool output;
+    i32 engine;
+    u32 taskManager, fifoAdapter;
+  };
+  constexpr tEngine kEngines[] = {
+      {false, 0, 0x800, 0xC00}, {false, 1, 0x880, 0xC80}, {true, 0, 0x900, 0xD80}, {true, 1, 0x980, 0xE00}};
+  constexpr u32 kBlocks[] = {0x800, 0x880, 0x900, 0x980, 0xC00, 0xC80, 0xD80, 0xE00};
+  for (const tEngine& e : kEngines) {
+    if (e.output && GetParam().outputs == 0) continue;
+    SCOPED_TRACE(testing::Message() << (e.output ? "output " : "input ") << e.engine);
+    tTask other, task;
+    if (e.output) {
+      addOutputTiming(module, task, 0, status, e.engine);
+    } else {
+      if (e.engine == 1) addResamplingTiming(module, other, resamplingTiming({0}), status);
+      ASSERT_EQ(goTo(other, kReserved).getCode(), kSuccess);
+      addResamplingTiming(module, task, resamplingTiming({0}), status);
+    }
+    board.clearRecord();
+    ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+    for (const u32 block : kBlocks) {
+      const bool own = block == e.taskManager || block == e.fifoAdapter;
+      EXPECT_EQ(writes(block, 0x80).empty(), !own) << std::hex << block;
+    }
   }
 }
 
