@@ -42,8 +42,18 @@ class Each8676Wiring : public testing::WithParamInterface<tWiring>, public tDyna
     board.clearRecord();
   }
 
+  /// Register maps, memories and storage maps, as the server lists them.
   std::vector<std::string> names() {
-    EXPECT_EQ(codeOf(nRegisterAccess::kListRegisterMaps, {}, 0x2000), kSuccess);
+    std::vector<std::string> all;
+    for (const u32 code : {nRegisterAccess::kListRegisterMaps, nRegisterAccess::kListMemories,
+                           nRegisterAccess::kListStorageMaps}) {
+      std::ranges::copy(names(code), std::back_inserter(all));
+      all.push_back("|");
+    }
+    return all;
+  }
+  std::vector<std::string> names(u32 code) {
+    EXPECT_EQ(codeOf(code, {}, 0x2000), kSuccess);
     std::istringstream text(std::string(reply.begin() + 4, reply.begin() + 4 + (reply[0] | reply[1] << 8)));
     std::vector<std::string> listed;
     for (std::string name; std::getline(text, name, '\t');) listed.push_back(name);
@@ -138,6 +148,7 @@ TEST_P(Each8676Wiring, EachEngineProgramsItsOwnBlocks) {
 // reset carries the PLL's setting over, and then on the backplane clock whatever the registry asks.
 TEST_P(Each8676Wiring, EachResetStartsTheEndpointAgain) {
   const std::vector<std::string> listed = names();
+  ASSERT_GT(listed.size(), 3u);
   hosted::setRegistryValue(hosted::parametersKey(), u"InitPLLSourceToPXIeClk100", 0);
   ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess);
   auto& pll = board.get<model::tClocking>();

@@ -145,8 +145,7 @@ TEST_F(ControllerMaps, NamedAccessorsTouchOnlyTheirBits) {
   triggers.writeBit1(1, status);
   triggers.writeBit0(1, status);
   EXPECT_THAT(bus.take(), ElementsAre(W8(0xD0, 40), W8(0xD0, 40), W8(0xBD, 16), W8(0xF0, 24), W16(0xA2, 0x800A),
-                                      W16(0x100, 0xE000), W16(0x102, 0x9F4), W16(0xFC, 6), W8(0xCE, 2),
-                                      W8(0xCE, 3)));
+                                      W16(0x100, 0xE000), W16(0x102, 0x9F4), W16(0xFC, 6), W8(0xCE, 2), W8(0xCE, 3)));
 
   tStreamCircuitRegMap circuit(bus, status);
   circuit.strobeReg0x800Bit8(1, status);
