@@ -45,8 +45,8 @@ class Each8676Wiring : public testing::WithParamInterface<tWiring>, public tDyna
   /// Register maps, memories and storage maps, as the server lists them.
   std::vector<std::string> names() {
     std::vector<std::string> all;
-    for (const u32 code : {nRegisterAccess::kListRegisterMaps, nRegisterAccess::kListMemories,
-                           nRegisterAccess::kListStorageMaps}) {
+    for (const u32 code :
+         {nRegisterAccess::kListRegisterMaps, nRegisterAccess::kListMemories, nRegisterAccess::kListStorageMaps}) {
       std::ranges::copy(names(code), std::back_inserter(all));
       all.push_back("|");
     }

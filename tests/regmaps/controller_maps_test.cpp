@@ -187,6 +187,26 @@ TEST_F(ControllerMaps, NamedRefreshesUnderAFailedStatusAnswerAllOnes) {
   EXPECT_THAT(bus.take(), IsEmpty());
 }
 
+// The index beyond the last register of each map, and a field identifier that names only a register.
+TEST_F(ControllerMaps, DirtyFlagsAndIdentifiersStopAtTheLastRegister) {
+  tTriggers triggers(bus, status);
+  tBrdServices services(bus, status);
+  tStreamCircuitRegMap circuit(bus, status);
+  const std::pair<tRegisterMap*, u32> counts[] = {{&triggers, 101}, {&services, 48}, {&circuit, 40}};
+  for (const auto& [map, count] : counts) {
+    tStatus2 own;
+    map->markDirty(0x7E000000 | (count - 1), own);  // the high bits name a field, which a flag does not need
+    EXPECT_EQ(own.getCode(), kSuccess) << count;
+    map->markDirty(count, own);
+    EXPECT_EQ(own.getCode(), kBadSelector) << count;
+  }
+  triggers.writeFieldById(0x00000019, 0xFFFF, status);  // index 25, 0xA2, as a whole
+  tStatus2 own;
+  triggers.writeFieldById(101, 1, own);
+  EXPECT_EQ(own.getCode(), kBadSelector);
+  EXPECT_THAT(bus.take(), ElementsAre(W16(0xA2, 0xFFFF)));
+}
+
 TEST_F(ControllerMaps, TheTimersAnswerAnUnknownFieldDifferently) {
   tStatus2 input, output;
   EXPECT_EQ(tInTimer(bus, status).reg026.getField(2, input), 0xFFFFFFFFu);
