@@ -131,6 +131,16 @@ TEST_P(Each8676Model, SupplyFaultsAreClearedOnlyWhenAskedAndReportedAsTheyWere) 
   EXPECT_EQ(supplyFaults(), 0u);
 }
 
+// The loaded image's version, then the oldest that it stands in for, each read afresh.
+TEST_P(Each8676Model, TheFPGAVersionsAreReadFromTheirOwnRegisters) {
+  auto& common = board.get<model::tCommonBlock>();
+  common.version = 0x22051809;
+  common.oldestCompatibleVersion = 0x21010100;
+  EXPECT_EQ(codeOf(nDriverControl::kGetFPGAVersions, {}, 12), kSuccess);
+  EXPECT_EQ(tBytes(reply.begin(), reply.begin() + 8), packed(0x22051809u, 0x21010100u));
+  EXPECT_THAT(board.accesses({kModule, 0x10}), ElementsAre(R32(4), R32(8)));
+}
+
 // The register-access server takes a hundred codes; the driver base the codes on either side.
 TEST_P(Each8676Model, TheServerTakesAHundredCodes) {
   using nRegisterAccess::kGetProtocolVersion;
