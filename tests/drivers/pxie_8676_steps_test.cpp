@@ -204,5 +204,19 @@ TEST_P(NextGenWithoutSelfTest, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(, NextGenWithoutSelfTest, testing::Values("8692", "0x3A74", "0x3A77"));
 
+// A simulated module passes without a register being read, whether or not its product has a self-test.
+class Simulated8676Model : public testing::WithParamInterface<const char*>, public tDynamicSignalFixture {
+ protected:
+  Simulated8676Model() : tDynamicSignalFixture(GetParam(), true) { EXPECT_EQ(open(), kSuccess); }
+};
+
+TEST_P(Simulated8676Model, PassesTheSelfTestUntouched) {
+  board.clearRecord();
+  EXPECT_THAT(control(kSelfTest), FailsAt(kSuccess, "", 0));
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, Simulated8676Model, testing::Values("8676", "8679", "8682", "0x3A71", "8692", "0x3A77"));
+
 }  // namespace
 }  // namespace host
