@@ -37,9 +37,9 @@ void tAccCommunicatorPrimitive::configurePort(bool on, tStatus2& status) {
   services.setReg0x12Bit2(0, status);
   services.setReg0x12Bit1(on, status);
   services.setReg0x12Bit0(0, status);
-  services.writeReg0x12Bit4(on, status);
+  services.writeReg0x12Bit4(on, status);  // the stop condition
   services.reg014.writeRegister(0, status);
-  services.writeReg0x16Bit6(on, status);
+  services.writeReg0x16Bit6(on, status);  // the link's enable
 }
 
 void tAccCommunicatorPrimitive::readBytes(u8 command, u32 address, tBytes bytes, tStatus2& status) {
@@ -111,7 +111,7 @@ void tAccCommunicatorPrimitive::receiveBytes(tBytes bytes, tStatus2& status) {
 void tAccCommunicatorPrimitive::sendByte(u8 byte, tStatus2& status) {
   if (status.isFatal()) return;
   boardServices_.writeReg0x10Direct(byte, status);
-  boardServices_.writeReg0x12Bit6(1, status);
+  boardServices_.writeReg0x12Bit6(1, status);  // moves one byte, and clears itself
   boardServices_.readStatusRegister(status);
   waitByteDone(status);
 }
@@ -123,7 +123,7 @@ u8 tAccCommunicatorPrimitive::receiveByte(tStatus2& status) {
 
 void tAccCommunicatorPrimitive::waitByteDone(tStatus2& status) {
   spinFor(kByteTime, status);
-  pollUntil(kByteDone, status, [&] { return !boardServices_.refreshReg0x16(status); });
+  pollUntil(kByteDone, status, [&] { return !boardServices_.refreshReg0x16(status); });  // bit 0: busy
 }
 
 }  // namespace nQelPellam100
