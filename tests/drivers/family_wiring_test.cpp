@@ -1,0 +1,75 @@
+#include "host/dynamic_signal_task.h"
+#include "host/jastro_task.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// Which of its DSP synchronizers a Falun or Jastro channel primitive programs: Falun has two at 0x280 and 0x2C0,
+// Jastro four, from 0x280 on every 0x40 bytes. A record that names one past the last is refused before any write.
+namespace host {
+namespace {
+
+using enum hosted::tTaskState;
+using testing::IsEmpty;
+
+constexpr i32 kBadSelector = -50003;
+constexpr u32 kFirstSynchronizer = 0x20280;
+constexpr u32 kSynchronizerSize = 0x40;
+
+struct tFamily {
+  const char* model;
+  u32 synchronizers;
+  /// A channel task of the family, with a record for synchronizer `index`.
+  std::function<iPrimitiveSupervisor*(tPluggedModule&, tTask&, u32 index, tStatus2&)> add;
+};
+
+class tCommitter : public tDeviceFixture {
+ public:
+  explicit tCommitter(const char* model) : tDeviceFixture(model) { EXPECT_EQ(open(), kSuccess); }
+  void TestBody() override {}
+
+  using tDeviceFixture::board;
+  using tDeviceFixture::module;
+};
+
+class DspSynchronizers : public testing::TestWithParam<tFamily> {};
+
+TEST_P(DspSynchronizers, EachRecordReachesTheSynchronizerThatItNames) {
+  const tFamily& family = GetParam();
+  tCommitter device(family.model);
+  for (u32 index = 0; index <= family.synchronizers; ++index) {
+    SCOPED_TRACE(index);
+    tTask task;
+    tStatus2 status;
+    family.add(device.module, task, index, status);
+    device.board.clearRecord();
+    task.goTo(kCommitted, status);
+    const bool exists = index < family.synchronizers;
+    EXPECT_EQ(status.getCode(), exists ? 0 : kBadSelector);
+    for (u32 other = 0; other < family.synchronizers; ++other) {
+      const model::tAccesses writes =
+          device.board.writes({kFirstSynchronizer + kSynchronizerSize * other, kSynchronizerSize});
+      if (other == index && exists) {
+        EXPECT_FALSE(writes.empty()) << other;
+      } else {
+        EXPECT_THAT(writes, IsEmpty()) << other;
+      }
+    }
+  }
+}
+
+iPrimitiveSupervisor* addFalunOutput(tPluggedModule& module, tTask& task, u32 index, tStatus2& status) {
+  tFalunChannelConfigSettings settings = outputChannelFalun(module, 0);
+  settings.data.channelRecords[0] = synchronizerRecord(index, {0});
+  return addSupervisor(task, settings, status);
+}
+
+iPrimitiveSupervisor* addJastroInput(tPluggedModule& module, tTask& task, u32 index, tStatus2& status) {
+  return addJastroChannels(task, jastroChannels(module, {0}, index), status);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DspSynchronizers,
+                         testing::Values(tFamily{"8671", 2, addFalunOutput}, tFamily{"8673", 4, addJastroInput}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+}  // namespace
+}  // namespace host
