@@ -1,3 +1,4 @@
+#include "model/modules/common_block.h"
 #include "model/serial/spi_flash.h"
 #include "model/serial/store_image.h"
 #include "tests/support/access_matchers.h"
@@ -82,6 +83,22 @@ TEST(FalunCalibration, IsLoadedOnlyFromASectionThatHoldsBothRecords) {
       EXPECT_EQ(status.getCode(), 0);
       EXPECT_THAT(falun.board.writesTo(0x20070), ElementsAre(3));
     }
+  }
+}
+
+// Falun has an open of its own: after a load failure it neither loads the calibration nor enables the channel
+// errors, and publishes nothing.
+TEST(FalunCalibration, IsNotLoadedAfterALoadFailure) {
+  tOpenedModule falun("8671");
+  falun.board.get<model::tCommonBlock>().version = 0x01010101;
+  falun.board.get<model::tCommonBlock>().oldestCompatibleVersion = 0x01010101;
+  hosted::forgetPoolChanges();
+  EXPECT_EQ(falun.control(8, packed(u32{1})).getCode(), 0);
+  EXPECT_EQ(falun.control(63).getCode(), -201168);
+  EXPECT_THAT(falun.board.writesTo(0x20070), IsEmpty());
+  EXPECT_THAT(falun.board.writes({0x20020, 0x20}), IsEmpty());
+  for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+    EXPECT_FALSE(change.added && change.resource != "other") << change.resource;
   }
 }
 
