@@ -16,22 +16,20 @@ namespace host {
 namespace {
 
 // The framework's numbers, as it sends them.
-constexpr u32 kSoftReset = 1;
-constexpr u32 kClose = 2;
-constexpr u32 kResetWithReboot = 60;
-constexpr u32 kPublishAccessory = 70;
-constexpr u32 kWithdrawAccessory = 71;
-constexpr u32 kReadFrontEndStatus = 76;
-constexpr u32 kReadPowerSupplyFaults = 77;
-constexpr u32 kOverrideLeds = 78;
-constexpr u32 kSetLedParameter = 79;
-constexpr u32 kConfigurePLL = 80;
-constexpr u32 kSetCalibrationDuties = 82;
+enum tCode : u32 {
+  kSoftReset = 1,
+  kResetWithReboot = 60,
+  kPublishAccessory = 70,
+  kWithdrawAccessory = 71,
+  kReadFrontEndStatus = 76,
+  kReadPowerSupplyFaults = 77,
+  kOverrideLeds = 78,
+  kSetLedParameter = 79,
+  kConfigurePLL = 80,
+  kSetCalibrationDuties = 82,
+};
 
-constexpr i32 kBadSelector = -50003;
-constexpr i32 kBadPointer = -50004;
-constexpr i32 kBadState = -50150;
-constexpr i32 kNotSupported = -50256;
+enum tAnswer : i32 { kBadSelector = -50003, kBadPointer = -50004, kBadState = -50150, kNotSupported = -50256 };
 
 constexpr u32 kPowerSupply = 0x203C0;
 
