@@ -1,5 +1,6 @@
 #include "host/dynamic_signal_task.h"
 #include "host/jastro_task.h"
+#include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -70,6 +71,35 @@ iPrimitiveSupervisor* addJastroInput(tPluggedModule& module, tTask& task, u32 in
 INSTANTIATE_TEST_SUITE_P(, DspSynchronizers,
                          testing::Values(tFamily{"8671", 2, addFalunOutput}, tFamily{"8673", 4, addJastroInput}),
                          [](const auto& info) { return std::string(info.param.model); });
+
+// Jastro's routables 1 and 2 are its engines': routes on the second hold back the task that has the second engine.
+TEST(JastroEngineRoutables, EachRoutesTheEngineOfItsNumber) {
+  constexpr u32 kStartSignal = 8;
+  constexpr u32 kSyncSignal = 16;
+  for (const auto& [routable, code] : {std::pair{1u, 0}, {2u, -201347}}) {
+    SCOPED_TRACE(routable);
+    tCommitter jastro("8673");
+    tStatus2 status;
+    const auto addInput = [&](tTask& task, u32 channel) {
+      addResamplingTransfer(task, 1, status);
+      addResamplingTiming(jastro.module, task, resamplingTiming({channel}), status);
+      addJastroChannels(task, jastroChannels(jastro.module, {channel}, channel), status);
+    };
+    tTask first;
+    addInput(first, 0);
+    first.goTo(kReserved, status);
+    tTask second;
+    addInput(second, 3);
+    second.addRoutes(*hosted::findRoutable(jastro.module.guid, routable, status), {{kSyncSignal, 4}, {kStartSignal, 5}});
+    ASSERT_EQ(status.getCode(), 0);
+    second.goTo(kArmed, status);
+    if (code == 0) {
+      EXPECT_EQ(status.getCode(), 0);
+    } else {
+      EXPECT_THAT(status, FailsAt(code, "tResamplingVibrexTimingEnginePrimitive", 102));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace host
