@@ -1,7 +1,10 @@
 #include "host/dynamic_signal_task.h"
 #include "host/jastro_task.h"
+#include "host/task_steps.h"
+#include "model/modules/resampling/frequency_measurer.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
+#include "supervisors/calibration/tcxo_supervisor.h"
 #include "tests/support/device_fixture.h"
 
 // Which of its DSP synchronizers a Falun or Jastro channel primitive programs: Falun has two at 0x280 and 0x2C0,
@@ -98,6 +101,28 @@ TEST(JastroEngineRoutables, EachRoutesTheEngineOfItsNumber) {
     } else {
       EXPECT_THAT(status, FailsAt(code, "tResamplingVibrexTimingEnginePrimitive", 102));
     }
+  }
+}
+
+// "TimebaseCal" is the TCXO over each module's own frequency measurer.
+TEST(FamilyTimebase, MeasuresTheModulesOwnCounter) {
+  constexpr u32 kMeasureTCXO = 0x101;
+  for (const char* model : {"8671", "8673"}) {
+    SCOPED_TRACE(model);
+    tCommitter device(model);
+    device.board.get<model::tFrequencyMeasurer>().count = 0x123456;
+    tStatus2 status;
+    tResamplingVibrex_TCXOSettings settings;
+    settings.identifier = device.module.identifier("TimebaseCal");
+    tTask task;
+    iPrimitiveSupervisor* const tcxo = addSupervisor(task, "tResamplingVibrex_TCXOSupervisor",
+                                                     "tResamplingVibrex_TCXOSettings", settings, status);
+    task.goTo(kStarted, status);
+    std::vector<u8> reply(4);
+    tDelegatingControlParameterBlock out(reply.data(), 4);
+    tcxo->control(kMeasureTCXO, nullptr, &out, status);
+    EXPECT_EQ(status.getCode(), 0);
+    EXPECT_EQ(reply, packed(u32{0x123456}));
   }
 }
 
