@@ -2,10 +2,10 @@
 
 #include <set>
 
+#include "model/accessories/port.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/jastro_front_end.h"
 #include "model/modules/resampling/shared_blocks.h"
-#include "model/accessories/port.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -280,8 +280,17 @@ TEST_P(FamilyReset, ProgramsWhatTheFamilyKeeps) {
 // Falun and Jastro keep a PLL setting over a soft reset; Eskarel programs its one setting at every open. Falun loads
 // its outputs' calibration again.
 const tReset kResets[] = {
-    {"EskarelSoft", "8529", kSoftReset, 0x38100, {W32(0, 0x40), W32(8, 0x8D8), W32(0, 1)}, {W8(0x200CF, 39), W8(0x200D0, 40)}},
-    {"EskarelReboot", "8529", kResetWithReboot, 0x38100, {W32(0, 0x40), W32(8, 0x8D8), W32(0, 1)},
+    {"EskarelSoft",
+     "8529",
+     kSoftReset,
+     0x38100,
+     {W32(0, 0x40), W32(8, 0x8D8), W32(0, 1)},
+     {W8(0x200CF, 39), W8(0x200D0, 40)}},
+    {"EskarelReboot",
+     "8529",
+     kResetWithReboot,
+     0x38100,
+     {W32(0, 0x40), W32(8, 0x8D8), W32(0, 1)},
      {W8(0x200CF, 39), W8(0x200D0, 40)}},
     {"FalunSoft", "8671", kSoftReset, 0x20120, {W32(0, 0x40), W32(8, 0x800), W32(0, 1)}, {W32(0x20070, 3)}},
     {"FalunReboot", "8671", kResetWithReboot, 0x20120, {W32(0, 0x40)}, {W32(0x20070, 3)}},
@@ -334,8 +343,7 @@ TEST_P(EngineFamilyRoutables, TakeOnlyTheirOwnSignals) {
   EXPECT_THAT(device.board.writes(), ElementsAre(W32(GetParam().sharedResources + 0x28, 0x50)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, EngineFamilyRoutables,
-                         testing::Values(tRouting{"8671", 0x20300}, tRouting{"8673", 0x20380}),
+INSTANTIATE_TEST_SUITE_P(, EngineFamilyRoutables, testing::Values(tRouting{"8671", 0x20300}, tRouting{"8673", 0x20380}),
                          [](const auto& info) { return std::string(info.param.model); });
 
 }  // namespace

@@ -17,8 +17,8 @@ class tOpenedModule : public tDeviceFixture {
   void TestBody() override {}
 
   using tDeviceFixture::board;
-  using tDeviceFixture::open;
   using tDeviceFixture::control;
+  using tDeviceFixture::open;
 };
 
 // Eskarel's endpoint lies in its module window at 0x38000, Falun's and Jastro's at 0x20000. Eskarel keeps two of the

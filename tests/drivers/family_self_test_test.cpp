@@ -43,13 +43,13 @@ struct tFamily {
   std::vector<u32> steps;
 };
 
-const tFamily kEskarel{"8529",
-                       {kBridgeSignature, kBridgeScratch, kEskarelAccessoryLines, kControllerScratch, kEskarelIdentity,
-                        kEskarelScratch}};
-const tFamily kFalun{"8671", {kBridgeSignature, kBridgeScratch, kPLLState, kIdentity, kScratch, kPowerSupply,
-                              kFalunPassFets}};
-const tFamily kJastro{"8673", {kBridgeSignature, kBridgeScratch, kPLLState, kIdentity, kScratch, kJastroDiagnostics,
-                               kPowerSupply}};
+const tFamily kEskarel{
+    "8529",
+    {kBridgeSignature, kBridgeScratch, kEskarelAccessoryLines, kControllerScratch, kEskarelIdentity, kEskarelScratch}};
+const tFamily kFalun{"8671",
+                     {kBridgeSignature, kBridgeScratch, kPLLState, kIdentity, kScratch, kPowerSupply, kFalunPassFets}};
+const tFamily kJastro{
+    "8673", {kBridgeSignature, kBridgeScratch, kPLLState, kIdentity, kScratch, kJastroDiagnostics, kPowerSupply}};
 
 struct tRow {
   const char* name;
@@ -82,18 +82,30 @@ const tRow kRows[] = {
     {"EskarelModuleScratchStuckHigh", &kEskarel,
      [](model::tBoard& board) { board.stickHigh(kEskarelScratch, 1 << 16); }, kFailed, kDriverBase, kFailedLine, 6},
     // Its self-test leaves the PLL alone.
-    {"EskarelPLLFaultIsNotLookedAt", &kEskarel, [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); },
-     0, "", 0, 6},
+    {"EskarelPLLFaultIsNotLookedAt", &kEskarel,
+     [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); }, 0, "", 0, 6},
 
     {"FalunSound", &kFalun, [](model::tBoard&) {}, 0, "", 0, 7},
-    {"FalunPLLFault800", &kFalun, [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); }, -201507,
-     "tResamplingVibrex_PLLPrimitive", 453, 3, {kPLLControl}},
-    {"FalunPLLFault200", &kFalun, [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit4); }, -201504,
-     "tResamplingVibrex_PLLPrimitive", 459, 3, {kPLLControl}},
+    {"FalunPLLFault800",
+     &kFalun,
+     [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); },
+     -201507,
+     "tResamplingVibrex_PLLPrimitive",
+     453,
+     3,
+     {kPLLControl}},
+    {"FalunPLLFault200",
+     &kFalun,
+     [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit4); },
+     -201504,
+     "tResamplingVibrex_PLLPrimitive",
+     459,
+     3,
+     {kPLLControl}},
     {"FalunModelNumberOfAnotherFamily", &kFalun, [](model::tBoard& board) { identification(board, 0x3A538673); },
      kFailed, kDriverBase, kFailedLine, 4},
-    {"FalunProductIdentifierDiffers", &kFalun, [](model::tBoard& board) { identification(board, 0x3A548671); },
-     kFailed, kDriverBase, kFailedLine, 4},
+    {"FalunProductIdentifierDiffers", &kFalun, [](model::tBoard& board) { identification(board, 0x3A548671); }, kFailed,
+     kDriverBase, kFailedLine, 4},
     {"FalunScratchStuckHigh", &kFalun, [](model::tBoard& board) { board.stickHigh(kScratch, 1 << 9); }, kFailed,
      kDriverBase, kFailedLine, 5},
     {"FalunPowerSupplyFault", &kFalun, supplyFault, -201282, "tFalunDriver", 195, 6},
@@ -104,18 +116,26 @@ const tRow kRows[] = {
      "", 0, 7},
 
     {"JastroSound", &kJastro, [](model::tBoard&) {}, 0, "", 0, 7},
-    {"JastroPLLFault800", &kJastro, [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); },
-     -201507, "tResamplingVibrex_PLLPrimitive", 453, 3, {kPLLControl}},
+    {"JastroPLLFault800",
+     &kJastro,
+     [](model::tBoard& board) { pllFault(board, model::tClocking::kFaultBit6); },
+     -201507,
+     "tResamplingVibrex_PLLPrimitive",
+     453,
+     3,
+     {kPLLControl}},
     {"JastroModelNumberOfAnotherFamily", &kJastro, [](model::tBoard& board) { identification(board, 0x3A548671); },
      kFailed, kDriverBase, kFailedLine, 4},
     {"JastroProductIdentifierDiffers", &kJastro, [](model::tBoard& board) { identification(board, 0x3A538673); },
      kFailed, kDriverBase, kFailedLine, 4},
     {"JastroScratchStuckLow", &kJastro, [](model::tBoard& board) { board.stickLow(kScratch, 1 << 30); }, kFailed,
      kDriverBase, kFailedLine, 5},
-    {"JastroConverterFault0", &kJastro, [](model::tBoard& board) { board.get<model::tJastroFrontEnd>().diagnostics = 1; },
-     -224627, "tJastroDriver", 62, 6},
-    {"JastroConverterFault1", &kJastro, [](model::tBoard& board) { board.get<model::tJastroFrontEnd>().diagnostics = 2; },
-     -224627, "tJastroDriver", 62, 6},
+    {"JastroConverterFault0", &kJastro,
+     [](model::tBoard& board) { board.get<model::tJastroFrontEnd>().diagnostics = 1; }, -224627, "tJastroDriver", 62,
+     6},
+    {"JastroConverterFault1", &kJastro,
+     [](model::tBoard& board) { board.get<model::tJastroFrontEnd>().diagnostics = 2; }, -224627, "tJastroDriver", 62,
+     6},
     {"JastroDiagnosticsOtherBits", &kJastro,
      [](model::tBoard& board) { board.get<model::tJastroFrontEnd>().diagnostics = ~u32{3}; }, 0, "", 0, 7},
     {"JastroPowerSupplyFault", &kJastro, supplyFault, -201282, "tJastroDriver", 195, 7},

@@ -3,8 +3,8 @@
 #include "host/task_steps.h"
 #include "model/modules/resampling/frequency_measurer.h"
 #include "platform/hosted/routing/routing.h"
-#include "tests/support/access_matchers.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
+#include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
 // Which of its DSP synchronizers a Falun or Jastro channel primitive programs: Falun has two at 0x280 and 0x2C0,
@@ -93,7 +93,8 @@ TEST(JastroEngineRoutables, EachRoutesTheEngineOfItsNumber) {
     first.goTo(kReserved, status);
     tTask second;
     addInput(second, 3);
-    second.addRoutes(*hosted::findRoutable(jastro.module.guid, routable, status), {{kSyncSignal, 4}, {kStartSignal, 5}});
+    second.addRoutes(*hosted::findRoutable(jastro.module.guid, routable, status),
+                     {{kSyncSignal, 4}, {kStartSignal, 5}});
     ASSERT_EQ(status.getCode(), 0);
     second.goTo(kArmed, status);
     if (code == 0) {
@@ -115,8 +116,8 @@ TEST(FamilyTimebase, MeasuresTheModulesOwnCounter) {
     tResamplingVibrex_TCXOSettings settings;
     settings.identifier = device.module.identifier("TimebaseCal");
     tTask task;
-    iPrimitiveSupervisor* const tcxo = addSupervisor(task, "tResamplingVibrex_TCXOSupervisor",
-                                                     "tResamplingVibrex_TCXOSettings", settings, status);
+    iPrimitiveSupervisor* const tcxo =
+        addSupervisor(task, "tResamplingVibrex_TCXOSupervisor", "tResamplingVibrex_TCXOSettings", settings, status);
     task.goTo(kStarted, status);
     std::vector<u8> reply(4);
     tDelegatingControlParameterBlock out(reply.data(), 4);
