@@ -3,6 +3,7 @@
 #include "host/task_steps.h"
 #include "model/modules/resampling/frequency_measurer.h"
 #include "platform/hosted/routing/routing.h"
+#include "primitives/routing/register_routables.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -124,6 +125,39 @@ TEST(FamilyTimebase, MeasuresTheModulesOwnCounter) {
     tcxo->control(kMeasureTCXO, nullptr, &out, status);
     EXPECT_EQ(status.getCode(), 0);
     EXPECT_EQ(reply, packed(u32{0x123456}));
+  }
+}
+
+// Eskarel's trigger lines (routable 6) keep the router off the line registers, 0xA4 and 0xCE while the filter is on,
+// which it is only while the routing node is built.
+TEST(EskarelTriggerLines, AreFilteredOnlyWhileTheFilterIsOn) {
+  struct tRow {
+    u32 field;  // the register's index, field 1 or 2
+    u32 value;
+    tAccessMatcher write;  // in the trigger block at 0x20000
+    bool claimed;
+  };
+  const tRow rows[] = {{0x1000001A, 1, W16(0xA4, 2), true},
+                       {0x0800003B, 0, W8(0xCE, 2), true},
+                       {0x08000029, 1, W8(0xBA, 1), true},
+                       {0x0800003C, 1, W8(0xCF, 1), false}};
+  for (const bool filtered : {false, true}) {
+    tCommitter eskarel("8529");
+    tStatus2 status;
+    auto* const lines = static_cast<tEskarelTriggersRoutable*>(hosted::findRoutable(eskarel.module.guid, 6, status));
+    ASSERT_NE(lines, nullptr);
+    if (filtered) lines->enableTerminalFilter();
+    for (const tRow& row : rows) {
+      SCOPED_TRACE(testing::Message() << filtered << " " << std::hex << row.field);
+      eskarel.board.clearRecord();
+      lines->route(row.field, row.value, status);
+      EXPECT_EQ(status.getCode(), 0);
+      if (filtered && row.claimed) {
+        EXPECT_THAT(eskarel.board.writes({0x20000, 0x200}), IsEmpty());
+      } else {
+        EXPECT_THAT(eskarel.board.writes({0x20000, 0x200}), testing::ElementsAre(row.write));
+      }
+    }
   }
 }
 
