@@ -73,6 +73,11 @@ class GorskWiring : public tDeviceFixture {
   GorskWiring() : tDeviceFixture("8546") {}
 };
 
+TEST_F(GorskWiring, TheOpenSetsUpTheEndpointAndThenPostsItsWrites) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.accesses({0x3A200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+}
+
 TEST_F(GorskWiring, ALoadFailureLeavesOutTheEnginesRoutableButNotTheNode) {
   board.get<model::tCommonBlock>().version = 0;
   ASSERT_EQ(open(), kSuccess);
