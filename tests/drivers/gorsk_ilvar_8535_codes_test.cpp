@@ -1,4 +1,5 @@
 #include "bus/server/protocol.h"
+#include "frame/device_codes.h"
 #include "model/accessories/port.h"
 #include "model/recipes/pxie_8535.h"
 #include "tests/support/access_matchers.h"
@@ -116,9 +117,55 @@ TEST_F(Pxie8535Codes, AResetPublishesTheSameMapsAgainAndResetsTheFrontEnd) {
   }
 }
 
+// A key is the byte offset of a field in its section's record; one that starts no field is refused by the record.
+TEST_F(Pxie8535Codes, EachRecordRefusesAKeyThatStartsNoField) {
+  const struct {
+    const char* section;
+    u32 key;
+    const char* record;
+    u32 line;
+  } cases[] = {
+      {"SelfCalA", 1, "tpxie_8535calibrationstoragemap", 387},
+      {"ExtCalB", 24, "tpxie_8535calibrationstoragemap", 387},
+      {"UserInfoA", 1, "tpxie_8535userinfostoragemap", 253},
+      {"CustomInfoA", 1, "tpxie_8535custominfostoragemap", 215},
+      {"ICT", 1, "tpxie_8535productspecificstoragemap", 101},
+  };
+  for (const auto& [section, key, record, line] : cases) {
+    const std::string name = std::string(section) + "_Ver1.0.0d0";
+    EXPECT_THAT(control(nRegisterAccess::kGetElementCount, wire(name, key), 4), FailsAt(kFieldNotFound, record, line))
+        << section;
+  }
+}
+
+TEST_F(Pxie8535Codes, EachRecordHasItsFieldsAtTheirOffsets) {
+  const struct {
+    const char* section;
+    u32 key, count, elementSize;
+  } fields[] = {
+      {"SelfCalB", 0, 1, 2},      {"SelfCalB", 2, 1, 16},   {"SelfCalB", 18, 1, 4},   {"SelfCalB", 22, 1, 1},
+      {"SelfCalB", 23, 96, 4},    {"SelfCalB", 407, 96, 4}, {"SelfCalB", 791, 1, 4},  {"SelfCalB", 795, 1, 4},
+      {"SelfCalB", 799, 1, 4},    {"UserInfoA", 0, 1, 2},   {"UserInfoA", 2, 1, 4},   {"UserInfoA", 6, 1, 1},
+      {"UserInfoA", 7, 1, 4},     {"UserInfoA", 11, 1, 2},  {"CustomInfoA", 0, 1, 2}, {"CustomInfoA", 2, 1, 1},
+      {"CustomInfoA", 3, 1, 4},   {"CustomInfoA", 7, 1, 2}, {"ICT", 0, 1, 4},
+  };
+  for (const auto& [section, key, count, elementSize] : fields) {
+    SCOPED_TRACE(testing::Message() << section << " " << key);
+    const std::string name = std::string(section) + "_Ver1.0.0d0";
+    EXPECT_EQ(codeOf(nRegisterAccess::kGetElementCount, wire(name, key), 4), kSuccess);
+    EXPECT_EQ(reply, wire(count));
+    EXPECT_EQ(codeOf(nRegisterAccess::kGetElementSize, wire(name, key), 4), kSuccess);
+    EXPECT_EQ(reply, wire(elementSize));
+  }
+}
+
 struct IlvarCodes : tOpenDevice {
   IlvarCodes() : tOpenDevice("8541") {}
 };
+
+TEST_F(IlvarCodes, HasNoFPGAVersionsToTell) {
+  EXPECT_THAT(control(kGetFPGAVersions, {}, 12), FailsAt(kNotSupported, "tIlvarDriver", 336));
+}
 
 TEST_F(IlvarCodes, AResetRebuildsEveryDACOnceAndSetsTheBoardServicesBitAgain) {
   board.clearRecord();
