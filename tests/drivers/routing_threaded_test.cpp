@@ -7,6 +7,7 @@
 #include "platform/hosted/kernel/clock.h"
 #include "platform/hosted/routing/routing.h"
 #include "primitives/routing/routable.h"
+#include "tests/support/device_fixture.h"
 #include "tests/support/module_fixture.h"
 
 // Two devices of one family come and go at once, so that the family's shared inflations, their counts and their
@@ -95,6 +96,46 @@ TEST_P(RoutingThreaded, TwoRoutersOfAFamilyShareOneTopography) {
   EXPECT_EQ(missing, 0);
   EXPECT_TRUE(liveDecompressions().empty());
 }
+
+// The same through the drivers: two modules of each family open and close on threads of their own.
+class TwoDevicesThreaded : public tDeviceFixture, public testing::WithParamInterface<const char*> {
+ protected:
+  TwoDevicesThreaded() : tDeviceFixture(GetParam()) {
+    tStatus2 status;
+    other.attach(status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+  }
+  ~TwoDevicesThreaded() override { other.deleteDriver(); }
+
+  host::tPluggedModule other{*host::findModel(GetParam())};
+};
+
+TEST_P(TwoDevicesThreaded, OpenAndCloseAtOnceAndLeaveNoTableBehind) {
+  constexpr int kRounds = 3;
+  std::atomic<int> failures = 0;
+  std::atomic<int> unrouted = 0;
+  const auto comeAndGo = [&](host::tPluggedModule& device) {
+    return [&] {
+      for (int round = 0; round < kRounds; ++round) {
+        tStatus2 status;
+        device.control(nDriverControl::kOpenWithValue, status, packed(u32{1}));
+        if (hosted::findRoutingNode(device.guid) == nullptr) ++unrouted;
+        device.close(status);
+        if (status.isFatal()) ++failures;
+      }
+    };
+  };
+  {
+    const hosted::tThread first(comeAndGo(module));
+    const hosted::tThread second(comeAndGo(other));
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(unrouted, 0);
+  EXPECT_EQ(hosted::findRoutingNode(module.guid), nullptr);
+  EXPECT_TRUE(liveDecompressions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, TwoDevicesThreaded, testing::Values("8546", "8541", "8535"));
 
 INSTANTIATE_TEST_SUITE_P(, RoutingThreaded, testing::Values(kGorsk, kIlvar, kPXIe_8535), [](const auto& info) {
   const std::string name = routingDataOf(info.param).topographyClass;
