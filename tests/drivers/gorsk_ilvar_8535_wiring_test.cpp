@@ -1,5 +1,8 @@
+#include <qel/krx9/resource_names.h>
+
 #include "frame/device_codes.h"
 #include "model/modules/common_block.h"
+#include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -67,6 +70,65 @@ TEST_P(DirectFamilyWiring, OnlyTheGorskRefusesTheRouteThatItsBoardCannotMake) {
 
 INSTANTIATE_TEST_SUITE_P(, DirectFamilyWiring, testing::ValuesIn(kWirings),
                          [](const auto& info) { return std::string(info.param.model); });
+
+// The two input families that stream through stream circuit 0. The Ilvar, which streams through number 6, has its
+// rows with its other tests.
+struct tPublication {
+  const char* model;
+  u32 streamWindow;  // from the mapping's base
+  std::vector<const char*> pools;
+  std::vector<const char*> absent;
+};
+
+const tPublication kPublications[] = {
+    {"8546",
+     0x3D000,
+     {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor",
+      "PXIe_VX_Accessory"},
+     {}},
+    {"8535",
+     0x45000,
+     {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor"},
+     {"PXIe_VX_Accessory"}},
+};
+
+class InputFamilyPublication : public tDeviceFixture, public testing::WithParamInterface<tPublication> {
+ protected:
+  InputFamilyPublication() : tDeviceFixture(GetParam().model) {}
+};
+
+TEST_P(InputFamilyPublication, PublishesItsStreamAndPoolsUnderIndexZero) {
+  ASSERT_EQ(open(), kSuccess);
+  const auto& transfer =
+      hosted::recordOf(get<iKernelTransferResource>(nPimbrelResourceNames::kKernelTransferResourceName, 0)).transfer;
+  EXPECT_EQ(transfer, (tTransferDescriptor{0, 0, 0, 0, 0, 256, 256, 1, 0xFFFFFFFF, 0}));
+  const auto window = [&](const char* name) { return hosted::recordOf(get<iMappedIOResource>(name)); };
+  const u64 bar = window(nResourceNames::kDMAMappedIO).address - 0x4000;
+  EXPECT_EQ(window(nResourceNames::kDMAMappedIO), (hosted::tMappedIORecord{bar + 0x4000, 0x1000, {0, 0, 0x1000}, 0, 0}));
+  EXPECT_EQ(window(nResourceNames::kSubsystemWithStreamCircuitMappedIO),
+            (hosted::tMappedIORecord{bar + GetParam().streamWindow, 0x1000, {1, 0xC00, 0x90}, 0x4, 1}));
+  for (const char* pool : GetParam().pools) EXPECT_EQ(reservation(pool), kSuccess) << pool;
+  for (const char* pool : GetParam().absent) EXPECT_EQ(reservation(pool), kResourceNotFound) << pool;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputFamilyPublication, testing::ValuesIn(kPublications),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+TEST(Pxie8535Wiring, TheOpenSetsTheInputEngineBitAndTheEndpointAndPostsEach) {
+  struct tOpen8535 : tDeviceFixture {
+    tOpen8535() : tDeviceFixture("8535") {}
+    void TestBody() override {}
+    using tDeviceFixture::board;
+    using tDeviceFixture::open;
+  } device;
+  ASSERT_EQ(device.open(), kSuccess);
+  const model::tAccesses engine = device.board.accesses({0x20270, 0x90});
+  ASSERT_GE(engine.size(), 2u);
+  EXPECT_THAT(engine[0], W16(0x1A));
+  EXPECT_EQ(engine[0].value & 0x800, 0x800u);
+  EXPECT_THAT(engine[1], R32(0x04));
+  EXPECT_THAT(device.board.accesses({0x42200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+}
 
 class GorskWiring : public tDeviceFixture {
  protected:
