@@ -59,6 +59,16 @@ TEST_F(GorskCodes, TheLEDSetOutlivesAResetUnpublished) {
   EXPECT_EQ(reservation(kLEDs), kSuccess);
 }
 
+// The Gorsk, which has nothing to prepare, is the one of these that can be rebooted.
+TEST_F(GorskCodes, BothResetsSetUpTheEngineLinesAndTheEndpointAgain) {
+  for (const u32 reset : {kSoftReset, kResetWithReboot}) {
+    board.clearRecord();
+    EXPECT_EQ(codeOf(reset), kSuccess) << reset;
+    EXPECT_THAT(board.writesTo(0x200D7), testing::ElementsAre(0x3F));
+    EXPECT_THAT(board.accesses({0x3A200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+  }
+}
+
 TEST_F(GorskCodes, AClosedDeviceHasNoAccessoryToLight) {
   port.plug();
   hosted::settle();
