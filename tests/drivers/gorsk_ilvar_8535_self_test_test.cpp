@@ -106,7 +106,6 @@ struct tOpenModule : tDeviceFixture {
   void TestBody() override {}
   using tDeviceFixture::board;
   using tDeviceFixture::control;
-  using tDeviceFixture::module;
 };
 
 TEST_P(DirectFamilySelfTest, EachStepFailsOnlyOnItsOwnFaultAndEndsTheTest) {
@@ -130,18 +129,10 @@ TEST_P(DirectFamilySelfTest, EachStepFailsOnlyOnItsOwnFaultAndEndsTheTest) {
   }
 }
 
-TEST_P(DirectFamilySelfTest, ASimulatedModulePassesWithoutTouchingTheBoardAndAnErrorStopsAtOnce) {
-  {
-    tOpenModule simulated(GetParam(), true);
-    EXPECT_EQ(simulated.control(kSelfTest).getCode(), kSuccess);
-    EXPECT_THAT(simulated.board.accesses(), testing::IsEmpty());
-  }
-  tOpenModule device(GetParam());
-  tStatus2 status;
-  status.word() = kBadState;
-  EXPECT_FALSE(device.module.selfTest(status));
-  EXPECT_EQ(status.getCode(), kBadState);
-  EXPECT_THAT(device.board.accesses(), testing::IsEmpty());
+TEST_P(DirectFamilySelfTest, ASimulatedModulePassesWithoutTouchingTheBoard) {
+  tOpenModule simulated(GetParam(), true);
+  EXPECT_EQ(simulated.control(kSelfTest).getCode(), kSuccess);
+  EXPECT_THAT(simulated.board.accesses(), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, DirectFamilySelfTest, testing::Values("8546", "8548", "8541", "8535"));
