@@ -1,0 +1,340 @@
+#include "frame/device_codes.h"
+#include "host/kelvor_task.h"
+#include "model/accessories/port.h"
+#include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
+#include "platform/hosted/routing/routing.h"
+#include "supervisors/timing/kelvor_engine_supervisor.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// What the Kelvor and Lumbra drivers do of their own: the steps of their self-tests, the codes that they serve and
+// refuse, what a reset brings back, and how their routables and synchronizers are wired.
+namespace nQelVarnel100 {
+namespace {
+
+using namespace nDriverControl;
+using namespace std::chrono_literals;
+using enum hosted::tTaskState;
+using model::tClocking;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr u32 kModule = 0x20000;
+constexpr u32 kIdentification = kModule + 0x00;
+constexpr u32 kScratch = kModule + 0x0C;
+constexpr u32 kPLLConfiguration = kModule + 0x58;
+constexpr u32 kEndpointInterruptEnables = kModule + 0x2208;
+constexpr u32 kEndpointCommand = kModule + 0x2204;
+constexpr char kDriverBase[] = "tPXIe_VXDriver";
+constexpr u32 kSelfTestFailedLine = 289;
+
+// The framework's number for the resampling drivers' PLL code, as it sends it.
+constexpr u32 kConfigurePLL = 80;
+
+/// A step of a self-test made to fail, and what the self-test then answers.
+struct tStep {
+  const char* name;
+  std::function<void(model::tBoard&)> plant;
+  i32 code;
+};
+
+// ---- Kelvor: the self-test, model by model
+
+struct tKelvorModel {
+  const char* number;
+  u16 productID;
+  u16 signature;
+  /// Another model's signature.
+  u16 foreign;
+};
+
+class KelvorSelfTest : public tDeviceFixture, public testing::WithParamInterface<tKelvorModel> {
+ protected:
+  KelvorSelfTest() : tDeviceFixture(GetParam().number) {}
+};
+
+TEST_P(KelvorSelfTest, ComparesTheLowHalfWalksTheScratchRegisterAndLeavesThePLLAlone) {
+  const tKelvorModel& model = GetParam();
+  const u32 identification = u32{model.productID} << 16 | model.signature;
+  ASSERT_EQ(board.get<model::tCommonBlock>().identification, identification) << "the model's own identity";
+  const tStep steps[] = {
+      {"nothing planted", [](model::tBoard&) {}, kSuccess},
+      {"any high half",
+       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0xFFFF0000 | model.signature; },
+       kSuccess},
+      {"no high half", [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = model.signature; },
+       kSuccess},
+      {"another model's signature",
+       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = u32{model.productID} << 16 | model.foreign; },
+       kSelfTestFailed},
+      {"a signature bit off",
+       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = identification ^ 0x0100; },
+       kSelfTestFailed},
+      {"scratch bit 9 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 9); }, kSelfTestFailed},
+      {"scratch bit 30 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 30); }, kSelfTestFailed},
+      // The PLL check of the resampling drivers is not this family's.
+      {"the PLL's fault 0x800", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit6); }, kSuccess},
+      {"the PLL's fault 0x200", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit4); }, kSuccess},
+  };
+  for (const tStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_EQ(open(), kSuccess);
+    step.plant(board);
+    const tStatus2 answer = control(kSelfTest);
+    if (step.code == kSuccess) {
+      EXPECT_EQ(answer.getCode(), kSuccess);
+    } else {
+      // The family reports nothing of its own; the base says that the test failed.
+      EXPECT_THAT(answer, FailsAt(step.code, kDriverBase, kSelfTestFailedLine));
+    }
+    board.unstick(kScratch);
+    board.get<model::tCommonBlock>().identification = identification;
+    ASSERT_EQ(close(), kSuccess);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, KelvorSelfTest,
+                         testing::Values(tKelvorModel{"8514", 0x3A14, 0x8514, 0x8517},
+                                         tKelvorModel{"8517", 0x3A15, 0x8517, 0x8514},
+                                         tKelvorModel{"8521", 0x3A19, 0x8521, 0x8526},
+                                         tKelvorModel{"8526", 0x3A1C, 0x8526, 0x8521}),
+                         [](const auto& info) { return std::string(info.param.number); });
+
+// ---- Lumbra: the self-test
+
+class LumbraDriver : public tDeviceFixture {
+ protected:
+  LumbraDriver() : tDeviceFixture("8557") {}
+
+  tClocking& pll() { return board.get<tClocking>(); }
+};
+
+TEST_F(LumbraDriver, ComparesBothHalvesWalksTheScratchRegisterAndChecksThePLL) {
+  constexpr u32 kIdentity = 0x3A428557;
+  ASSERT_EQ(board.get<model::tCommonBlock>().identification, kIdentity);
+  const tStep steps[] = {
+      {"nothing planted", [](model::tBoard&) {}, kSuccess},
+      {"another product in the high half",
+       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A438557; }, kSelfTestFailed},
+      {"another signature in the low half",
+       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A428553; }, kSelfTestFailed},
+      {"scratch bit 0 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 0); }, kSelfTestFailed},
+      {"scratch bit 31 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 31); }, kSelfTestFailed},
+      {"the PLL's fault 0x800", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit6); },
+       kPLLFaultBit6},
+      {"the PLL's fault 0x200", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit4); },
+       kPLLFaultBit4},
+      // Only the two permanent ones.
+      {"the PLL's lock lost", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kLockLost); }, kSuccess},
+  };
+  for (const tStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_EQ(open(), kSuccess);
+    step.plant(board);
+    const tStatus2 answer = control(kSelfTest);
+    EXPECT_EQ(answer.getCode(), step.code);
+    if (step.code == kSelfTestFailed) {
+      EXPECT_THAT(answer, FailsAt(step.code, kDriverBase, kSelfTestFailedLine));
+    }
+    board.unstick(kScratch);
+    board.get<model::tCommonBlock>().identification = kIdentity;
+    ASSERT_EQ(close(), kSuccess);
+  }
+}
+
+TEST_F(LumbraDriver, WaitsTenSecondsForThePLL) {
+  for (const auto& [busyFor, code] : {std::pair{9900ms, kSuccess}, {10100ms, kPLLLockTimeout}}) {
+    ASSERT_EQ(open(), kSuccess);
+    {
+      const auto guard = board.lock();
+      pll().stuckBusy = true;
+      board.schedule().after(busyFor, [this] { pll().stuckBusy = false; });
+    }
+    const hosted::tTime before = hosted::now();
+    const tStatus2 answer = control(kSelfTest);
+    const hosted::tTime taken = hosted::now() - before;
+    if (code == kSuccess) {
+      EXPECT_EQ(answer.getCode(), kSuccess);
+      EXPECT_GE(taken, 9900ms);
+      EXPECT_LT(taken, 10s);
+    } else {
+      EXPECT_THAT(answer, FailsAt(code, "tHardwarePollingTimer", 62));
+      EXPECT_GE(taken, 10s);
+      EXPECT_LT(taken, 10100ms);
+    }
+    hosted::advance(1s);
+    ASSERT_EQ(close(), kSuccess);
+  }
+}
+
+// ---- Both: codes, hooks and resets
+
+struct tFamilyModel {
+  const char* number;
+  /// Of the resampling engines' shared-resources block.
+  u32 sharedResources;
+};
+
+constexpr tFamilyModel kKelvor{"8517", 0xB00};
+constexpr tFamilyModel kLumbra{"8557", 0x500};
+
+class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
+ protected:
+  KelvorOrLumbra() : tDeviceFixture(GetParam().number) { EXPECT_EQ(open(), kSuccess); }
+};
+
+// Their siblings serve these: front-end status, power-supply faults, the TCXO's codes and the Eskarel's.
+TEST_P(KelvorOrLumbra, ServesNoneOfItsSiblingsCodes) {
+  board.clearRecord();
+  for (const u32 code : {76u, 77u, 78u, 79u, 82u}) {
+    for (const size_t size : {0, 4}) {
+      EXPECT_THAT(control(code, tBytes(size), size), FailsAt(kNotSupported, kDriverBase, 431))
+          << code << " with " << size << " bytes";
+    }
+  }
+  EXPECT_THAT(board.writes(), IsEmpty());
+}
+
+TEST_P(KelvorOrLumbra, EachResetOpensAgainAndOnlyTheSoftOneKeepsThePLLSetting) {
+  ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess);
+  for (const auto& [reset, keeps] : {std::pair{kSoftReset, true}, {kResetWithReboot, false}}) {
+    SCOPED_TRACE(reset);
+    board.clearRecord();
+    ASSERT_EQ(codeOf(reset), kSuccess);
+    // The open that follows turns the endpoint's interrupts off and gives its command once.
+    const std::vector<u64> enables = board.writesTo(kEndpointInterruptEnables);
+    ASSERT_FALSE(enables.empty());
+    EXPECT_EQ(enables.back() & 0xFF, 0u);
+    EXPECT_THAT(board.writesTo(kEndpointCommand), ElementsAre(1));
+    const std::vector<u64> settings = board.writesTo(kPLLConfiguration);
+    EXPECT_EQ(std::ranges::count(settings, 0x345), keeps ? 1 : 0);
+    EXPECT_EQ(reservation("ChannelInterface"), kSuccess);
+  }
+  EXPECT_EQ(codeOf(kSoftReset), kBadState) << "the PLL of the reboot's open was never programmed";
+}
+
+TEST_P(KelvorOrLumbra, TheRoutablesRefuseWhatTheyDoNotHave) {
+  const u32 shared = kModule + GetParam().sharedResources;
+  tStatus2 status;
+  EXPECT_EQ(hosted::findRoutable(module.guid, 0, status), nullptr);
+  releaseStatus2(status);
+  for (u32 index = 1; index <= 4; ++index) {
+    iRoutableResource* const engine = hosted::findRoutable(module.guid, index, status);
+    ASSERT_NE(engine, nullptr);
+    engine->route(8, 1, status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+    engine->route(2, 1, status);
+    EXPECT_THAT(status, FailsAt(kBadSelector, "tVibrexTimingEngineRoutable", 82));
+    releaseStatus2(status);
+  }
+  iRoutableResource* const resources = hosted::findRoutable(module.guid, 5, status);
+  ASSERT_NE(resources, nullptr);
+  board.clearRecord();
+  resources->route(10, 0x1234, status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  resources->route(11, 0x5678, status);
+  EXPECT_THAT(status, FailsAt(kBadSelector, "tResampTEsSharedResourcesRegMap", 71));
+  EXPECT_THAT(board.writes({shared, 0x80}), ElementsAre(W32(0x28, 0x1234)));
+  releaseStatus2(status);
+  EXPECT_EQ(hosted::findRoutable(module.guid, 6, status), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::Values(kKelvor, kLumbra),
+                         [](const auto& info) { return std::string(info.param.number); });
+
+class KelvorDriver : public tDeviceFixture {
+ protected:
+  KelvorDriver() : tDeviceFixture("8517") {}
+
+  void plugCalibrationAccessory() {
+    board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
+    hosted::advance(2s);
+  }
+};
+
+TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
+  EXPECT_THAT(control(kPublishAccessory), FailsAt(kBadPointer, "tKelvorDriver", 165));
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << "nothing to take away";
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess) << "no accessory answers";
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+
+  plugCalibrationAccessory();
+  ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess) << "for the soft reset";
+  ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
+  ASSERT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
+  // A reset takes its entries with the device's, and keeps it until it is taken away.
+  ASSERT_EQ(codeOf(kSoftReset), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
+  EXPECT_EQ(codeOf(kPublishAccessory), kBadPointer);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+}
+
+// Masked pools refuse a reservation that names no channels, but they are there.
+TEST_F(KelvorDriver, TheSharedEnableIsTheSecondAccessoryEntry) {
+  ASSERT_EQ(open(), kSuccess);
+  const std::tuple<const char*, u32, i32> entries[] = {
+      {"PXIe_VX_Accessory", 0, kSuccess},        {"PXIe_VX_Accessory", 1, kSuccess},
+      {"PXIe_VX_Accessory", 2, kResourceNotFound}, {"PXIe_VX_AdcBank", 0, kBadSelector},
+      {"PXIe_VX_AdcBank", 3, kBadSelector},      {"PXIe_VX_AdcBank", 4, kResourceNotFound},
+      {"ResamplingVibrexDsp", 0, kBadSelector},  {"ResamplingVibrexDsp", 1, kResourceNotFound}};
+  for (const auto& [name, number, code] : entries) EXPECT_EQ(reservation(name, number), code) << name << number;
+}
+
+/// The register with the channels of a synchronizer block.
+constexpr u32 channelsOfBlock(u32 block) { return kModule + 0x100 * (block + 1) + 0x10; }
+/// The DSP-channel registers of the blocks in the upper half.
+constexpr model::tWindow dspChannelOf(u32 group) { return {kModule + 0xF98 + 0x20 * group, 8}; }
+
+// Group k of lanes has block k in the lower half and block k + 4, with its DSP channel, in the upper one. Tasks that
+// overlap take the groups in turn.
+TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
+  ASSERT_EQ(open(), kSuccess);
+  for (const bool upper : {false, true}) {
+    std::array<hosted::tTask, 4> tasks;
+    for (u32 group = 0; group < 4; ++group) {
+      SCOPED_TRACE(testing::Message() << "group " << group << (upper ? " upper" : " lower"));
+      const u32 block = group + (upper ? 4 : 0);
+      tStatus2 status;
+      const std::vector<u32> channels = {8 * group};
+      host::addResamplingTransfer(tasks[group], 1, status);
+      host::addKelvorChannels(
+          tasks[group], host::kelvorChannels(module, channels, upper ? host::kKelvorUpperHalf : host::kKelvorLowerHalf),
+          status);
+      host::addKelvorTiming(module, tasks[group], channels, status);
+      board.clearRecord();
+      tasks[group].goTo(kCommitted, status);
+      ASSERT_EQ(status.getCode(), kSuccess);
+      for (u32 other = 0; other < 8; ++other) {
+        EXPECT_EQ(board.writesTo(channelsOfBlock(other)).empty(), other != block) << "block " << other;
+      }
+      for (u32 other = 0; other < 4; ++other) {
+        EXPECT_EQ(board.writes(dspChannelOf(other)).empty(), !upper || other != group) << "DSP channel " << other;
+      }
+    }
+  }
+}
+
+TEST_F(LumbraDriver, TheCalibrationAccessoryCodesDoNothing) {
+  ASSERT_EQ(open(), kSuccess);
+  board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
+  hosted::advance(2s);
+  board.clearRecord();
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+    EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+    EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
+    EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  }
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
