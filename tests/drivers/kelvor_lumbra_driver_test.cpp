@@ -174,10 +174,11 @@ struct tFamilyModel {
   const char* number;
   /// Of the resampling engines' shared-resources block.
   u32 sharedResources;
+  const char* topography;
 };
 
-constexpr tFamilyModel kKelvor{"8517", 0xB00};
-constexpr tFamilyModel kLumbra{"8557", 0x500};
+constexpr tFamilyModel kKelvor{"8517", 0xB00, "nKelvor::tTopography"};
+constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography"};
 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
@@ -216,6 +217,9 @@ TEST_P(KelvorOrLumbra, EachResetOpensAgainAndOnlyTheSoftOneKeepsThePLLSetting) {
 
 TEST_P(KelvorOrLumbra, TheRoutablesRefuseWhatTheyDoNotHave) {
   const u32 shared = kModule + GetParam().sharedResources;
+  const nQelWendel210::tRoutingDeviceNode* const node = hosted::findRoutingNode(module.guid);
+  ASSERT_NE(node, nullptr);
+  EXPECT_STREQ(node->getDescription().topographyClassName, GetParam().topography);
   tStatus2 status;
   EXPECT_EQ(hosted::findRoutable(module.guid, 0, status), nullptr);
   releaseStatus2(status);
@@ -286,6 +290,37 @@ TEST_F(KelvorDriver, TheSharedEnableIsTheSecondAccessoryEntry) {
       {"PXIe_VX_AdcBank", 3, kBadSelector},      {"PXIe_VX_AdcBank", 4, kResourceNotFound},
       {"ResamplingVibrexDsp", 0, kBadSelector},  {"ResamplingVibrexDsp", 1, kResourceNotFound}};
   for (const auto& [name, number, code] : entries) EXPECT_EQ(reservation(name, number), code) << name << number;
+}
+
+// The open takes every channel through one commit of engine 0, and waits ten seconds for it to end.
+constexpr u32 kCommitBusy = kModule + 0x900 + 0x08;
+constexpr u32 kStrobe = kModule + 0x900 + 0x0C;
+constexpr u32 kFlush = kModule + 0x900 + 0x2C;
+
+TEST_F(KelvorDriver, TheOpenWaitsTenSecondsForTheChannelPipeline) {
+  for (const auto& [busyFor, atLeast, below] :
+       {std::tuple{9900ms, 9900ms, 10000ms}, {12000ms, 10000ms, 10500ms}}) {
+    board.stickHigh(kCommitBusy, 1);
+    bool strobed = false;
+    std::optional<model::tTime> polled;
+    std::optional<model::tTime> flushed;
+    board.observe([&](const model::tAccess& access) {
+      const model::tTime now = board.schedule().now();
+      strobed = strobed || (access.offset == kStrobe && access.direction == model::tDirection::kWrite);
+      if (strobed && access.offset == kCommitBusy && !polled) {
+        polled = now;
+        board.schedule().after(busyFor, [this] { board.unstick(kCommitBusy); });
+      }
+      if (polled && !flushed && access.offset == kFlush && access.value == 0x10000) flushed = now;
+    });
+    EXPECT_EQ(open(), kSuccess);
+    board.observe({});
+    ASSERT_TRUE(polled && flushed);
+    EXPECT_GE(*flushed - *polled, atLeast);
+    EXPECT_LT(*flushed - *polled, below);
+    hosted::advance(1s);
+    ASSERT_EQ(close(), kSuccess);
+  }
 }
 
 /// The register with the channels of a synchronizer block.
