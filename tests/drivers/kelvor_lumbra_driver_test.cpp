@@ -143,9 +143,12 @@ TEST_F(LumbraDriver, ComparesBothHalvesWalksTheScratchRegisterAndChecksThePLL) {
   }
 }
 
+// It asks every 10 ms.
 TEST_F(LumbraDriver, WaitsTenSecondsForThePLL) {
+  constexpr u32 kPLLState = kModule + 0x54;
   for (const auto& [busyFor, code] : {std::pair{9900ms, kSuccess}, {10100ms, kPLLLockTimeout}}) {
     ASSERT_EQ(open(), kSuccess);
+    board.clearRecord();
     {
       const auto guard = board.lock();
       pll().stuckBusy = true;
@@ -163,6 +166,9 @@ TEST_F(LumbraDriver, WaitsTenSecondsForThePLL) {
       EXPECT_GE(taken, 10s);
       EXPECT_LT(taken, 10100ms);
     }
+    const size_t polls = board.accesses({kPLLState, 4}).size();
+    EXPECT_GE(polls, busyFor < 10s ? 985u : 995u);
+    EXPECT_LE(polls, busyFor < 10s ? 1000u : 1010u);
     hosted::advance(1s);
     ASSERT_EQ(close(), kSuccess);
   }
