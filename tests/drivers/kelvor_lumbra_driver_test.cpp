@@ -1,5 +1,6 @@
 #include "frame/device_codes.h"
 #include "host/kelvor_task.h"
+#include "host/task_steps.h"
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
@@ -335,17 +336,18 @@ constexpr u32 channelsOfBlock(u32 block) { return kModule + 0x100 * (block + 1) 
 constexpr model::tWindow dspChannelOf(u32 group) { return {kModule + 0xF98 + 0x20 * group, 8}; }
 
 // Group k of lanes has block k in the lower half and block k + 4, with its DSP channel, in the upper one. Tasks that
-// overlap take the groups in turn.
+// overlap take the groups and the engines in turn.
 TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
   ASSERT_EQ(open(), kSuccess);
   for (const bool upper : {false, true}) {
     std::array<hosted::tTask, 4> tasks;
+    std::array<iPrimitiveSupervisor*, 4> transfers{};
     for (u32 group = 0; group < 4; ++group) {
       SCOPED_TRACE(testing::Message() << "group " << group << (upper ? " upper" : " lower"));
       const u32 block = group + (upper ? 4 : 0);
       tStatus2 status;
       const std::vector<u32> channels = {8 * group};
-      host::addResamplingTransfer(tasks[group], 1, status);
+      transfers[group] = host::addResamplingTransfer(tasks[group], 1, status);
       host::addKelvorChannels(
           tasks[group], host::kelvorChannels(module, channels, upper ? host::kKelvorUpperHalf : host::kKelvorLowerHalf),
           status);
@@ -359,6 +361,12 @@ TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
       for (u32 other = 0; other < 4; ++other) {
         EXPECT_EQ(board.writes(dspChannelOf(other)).empty(), !upper || other != group) << "DSP channel " << other;
       }
+    }
+    for (u32 group = 0; group < 4; ++group) {
+      tStatus2 status;
+      tasks[group].goTo(kStarted, status);
+      host::checkAgainstModel(host::readPoints(transfers[group], {8 * group}, 2, status), status);
+      EXPECT_EQ(status.getCode(), kSuccess) << "the task of group " << group;
     }
   }
 }
