@@ -332,6 +332,8 @@ TEST_F(KelvorDriver, TheOpenWaitsTenSecondsForTheChannelPipeline) {
 
 /// The register with the channels of a synchronizer block.
 constexpr u32 channelsOfBlock(u32 block) { return kModule + 0x100 * (block + 1) + 0x10; }
+/// The two coefficient ports of a synchronizer block.
+constexpr model::tWindow portsOf(u32 block) { return {kModule + 0xF00 + 0x20 * block, 0x18}; }
 /// The DSP-channel registers of the blocks in the upper half.
 constexpr model::tWindow dspChannelOf(u32 group) { return {kModule + 0xF98 + 0x20 * group, 8}; }
 
@@ -348,9 +350,13 @@ TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
       tStatus2 status;
       const std::vector<u32> channels = {8 * group};
       transfers[group] = host::addResamplingTransfer(tasks[group], 1, status);
-      host::addKelvorChannels(
-          tasks[group], host::kelvorChannels(module, channels, upper ? host::kKelvorUpperHalf : host::kKelvorLowerHalf),
-          status);
+      tKelvorChannelConfigSettings settings =
+          host::kelvorChannels(module, channels, upper ? host::kKelvorUpperHalf : host::kKelvorLowerHalf);
+      tDualListRecord filter{.slot = 0};
+      filter.firstList.assign(std::vector<u32>{9});
+      filter.secondList.assign(std::vector<u32>{7});
+      settings.data.listGroups[0].records.append(filter);
+      host::addKelvorChannels(tasks[group], settings, status);
       host::addKelvorTiming(module, tasks[group], channels, status);
       board.clearRecord();
       tasks[group].goTo(kCommitted, status);
@@ -360,6 +366,9 @@ TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
       }
       for (u32 other = 0; other < 4; ++other) {
         EXPECT_EQ(board.writes(dspChannelOf(other)).empty(), !upper || other != group) << "DSP channel " << other;
+      }
+      for (u32 other = 0; other < 8; ++other) {
+        EXPECT_EQ(board.writes(portsOf(other)).empty(), other != block) << "ports of " << other;
       }
     }
     for (u32 group = 0; group < 4; ++group) {
