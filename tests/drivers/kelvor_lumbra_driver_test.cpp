@@ -217,6 +217,10 @@ TEST_P(KelvorOrLumbra, EachResetOpensAgainAndOnlyTheSoftOneKeepsThePLLSetting) {
     EXPECT_THAT(board.writesTo(kEndpointCommand), ElementsAre(1));
     const std::vector<u64> settings = board.writesTo(kPLLConfiguration);
     EXPECT_EQ(std::ranges::count(settings, 0x345), keeps ? 1 : 0);
+    // Only a simulated device has its stream circuits told their simulation word.
+    for (u32 stream = 0; stream < 5; ++stream) {
+      EXPECT_THAT(board.writesTo(kModule + 0x4000 + 0x2000 * stream + 0x814), IsEmpty()) << "stream " << stream;
+    }
     EXPECT_EQ(reservation("ChannelInterface"), kSuccess);
   }
   EXPECT_EQ(codeOf(kSoftReset), kBadState) << "the PLL of the reboot's open was never programmed";
