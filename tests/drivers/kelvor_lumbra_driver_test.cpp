@@ -1,5 +1,7 @@
 #include "frame/device_codes.h"
+#include "host/controller_input.h"
 #include "host/kelvor_task.h"
+#include "host/lumbra_task.h"
 #include "host/task_steps.h"
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
@@ -380,6 +382,37 @@ TEST_F(KelvorDriver, EachGroupOfLanesHasItsOwnBlockInEachHalf) {
       tasks[group].goTo(kStarted, status);
       host::checkAgainstModel(host::readPoints(transfers[group], {8 * group}, 2, status), status);
       EXPECT_EQ(status.getCode(), kSuccess) << "the task of group " << group;
+    }
+  }
+}
+
+// Buffered tasks have the synchronizers from 0x300 on, single-point ones those from 0x400 on; a task may name any. The
+// arrays of a block reach into the next one, so the task has channel 0 in the first slot.
+TEST_F(LumbraDriver, EachSynchronizerHasItsOwnBlock) {
+  ASSERT_EQ(open(), kSuccess);
+  for (const bool singlePoint : {false, true}) {
+    for (u32 synchronizer = 0; synchronizer < 4; ++synchronizer) {
+      SCOPED_TRACE(testing::Message() << (singlePoint ? "single point " : "buffered ") << synchronizer);
+      const u32 block = kModule + (singlePoint ? 0x400 : 0x300) + 0x40 * synchronizer;
+      const std::vector<u32> channels = {0};
+      hosted::tTask task;
+      tStatus2 status;
+      if (singlePoint) {
+        host::addInputTransfer(module, task, host::tInputMode::kSinglePoint, 1, status);
+      } else {
+        host::addResamplingTransfer(task, 1, status);
+      }
+      host::addResamplingTiming(module, task, host::resamplingTiming(channels), status);
+      host::addLumbraChannels(task, host::lumbraChannels(module, channels, synchronizer, singlePoint), status);
+      board.clearRecord();
+      task.goTo(kCommitted, status);
+      ASSERT_EQ(status.getCode(), kSuccess);
+      model::tAccesses writes = board.writes({kModule + 0x300, 0x200});
+      ASSERT_FALSE(writes.empty());
+      for (const model::tAccess& write : writes) {
+        EXPECT_EQ((kModule + 0x300 + write.offset) & ~0x3Fu, block) << std::hex << write.offset;
+      }
+      task.goTo(kInitialized, status);
     }
   }
 }
