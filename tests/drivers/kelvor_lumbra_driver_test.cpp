@@ -7,7 +7,6 @@
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
 #include "platform/hosted/routing/routing.h"
-#include "supervisors/timing/kelvor_engine_supervisor.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -24,7 +23,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr u32 kModule = 0x20000;
-constexpr u32 kIdentification = kModule + 0x00;
 constexpr u32 kScratch = kModule + 0x0C;
 constexpr u32 kPLLConfiguration = kModule + 0x58;
 constexpr u32 kEndpointInterruptEnables = kModule + 0x2208;
@@ -64,12 +62,13 @@ TEST_P(KelvorSelfTest, ComparesTheLowHalfWalksTheScratchRegisterAndLeavesThePLLA
   const tStep steps[] = {
       {"nothing planted", [](model::tBoard&) {}, kSuccess},
       {"any high half",
-       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0xFFFF0000 | model.signature; },
-       kSuccess},
+       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0xFFFF0000 | model.signature; }, kSuccess},
       {"no high half", [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = model.signature; },
        kSuccess},
       {"another model's signature",
-       [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = u32{model.productID} << 16 | model.foreign; },
+       [&](model::tBoard& b) {
+         b.get<model::tCommonBlock>().identification = u32{model.productID} << 16 | model.foreign;
+       },
        kSelfTestFailed},
       {"a signature bit off",
        [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = identification ^ 0x0100; },
@@ -298,10 +297,10 @@ TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
 TEST_F(KelvorDriver, TheSharedEnableIsTheSecondAccessoryEntry) {
   ASSERT_EQ(open(), kSuccess);
   const std::tuple<const char*, u32, i32> entries[] = {
-      {"PXIe_VX_Accessory", 0, kSuccess},        {"PXIe_VX_Accessory", 1, kSuccess},
+      {"PXIe_VX_Accessory", 0, kSuccess},          {"PXIe_VX_Accessory", 1, kSuccess},
       {"PXIe_VX_Accessory", 2, kResourceNotFound}, {"PXIe_VX_AdcBank", 0, kBadSelector},
-      {"PXIe_VX_AdcBank", 3, kBadSelector},      {"PXIe_VX_AdcBank", 4, kResourceNotFound},
-      {"ResamplingVibrexDsp", 0, kBadSelector},  {"ResamplingVibrexDsp", 1, kResourceNotFound}};
+      {"PXIe_VX_AdcBank", 3, kBadSelector},        {"PXIe_VX_AdcBank", 4, kResourceNotFound},
+      {"ResamplingVibrexDsp", 0, kBadSelector},    {"ResamplingVibrexDsp", 1, kResourceNotFound}};
   for (const auto& [name, number, code] : entries) EXPECT_EQ(reservation(name, number), code) << name << number;
 }
 
@@ -311,8 +310,7 @@ constexpr u32 kStrobe = kModule + 0x900 + 0x0C;
 constexpr u32 kFlush = kModule + 0x900 + 0x2C;
 
 TEST_F(KelvorDriver, TheOpenWaitsTenSecondsForTheChannelPipeline) {
-  for (const auto& [busyFor, atLeast, below] :
-       {std::tuple{9900ms, 9900ms, 10000ms}, {12000ms, 10000ms, 10500ms}}) {
+  for (const auto& [busyFor, atLeast, below] : {std::tuple{9900ms, 9900ms, 10000ms}, {12000ms, 10000ms, 10500ms}}) {
     board.stickHigh(kCommitBusy, 1);
     bool strobed = false;
     std::optional<model::tTime> polled;
