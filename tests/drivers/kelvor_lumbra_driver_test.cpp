@@ -1,3 +1,5 @@
+#include <qel/krx9/resource_names.h>
+
 #include "frame/device_codes.h"
 #include "host/controller_input.h"
 #include "host/kelvor_task.h"
@@ -6,6 +8,7 @@
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
+#include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -254,6 +257,22 @@ TEST_P(KelvorOrLumbra, TheRoutablesRefuseWhatTheyDoNotHave) {
   EXPECT_THAT(board.writes({shared, 0x80}), ElementsAre(W32(0x28, 0x1234)));
   releaseStatus2(status);
   EXPECT_EQ(hosted::findRoutable(module.guid, 6, status), nullptr);
+}
+
+// The pools give the first engine's.
+TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
+  const hosted::tMappedIORecord& dma = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO));
+  const u64 bar = dma.address - 0x4000;
+  EXPECT_EQ(dma, (hosted::tMappedIORecord{bar + 0x4000, 0x1000, {0, 0, 0x1000}, 0, 0}));
+  EXPECT_EQ(hosted::recordOf(get<iMappedIOResource>(nResourceNames::kSubsystemWithStreamCircuitMappedIO)),
+            (hosted::tMappedIORecord{bar + 0x24000, 0x1000, {1, 0xC00, 0x90}, 4, 1}));
+  const tTransferDescriptor& transfer =
+      hosted::recordOf(get<iKernelTransferResource>(nPimbrelResourceNames::kKernelTransferResourceName)).transfer;
+  EXPECT_EQ(transfer, (tTransferDescriptor{.deviceParameter = transfer.deviceParameter,
+                                           .streamParameter = transfer.deviceParameter,
+                                           .isInput = 1,
+                                           .inputMask = 0xFFFFFFFF}));
+  EXPECT_NE(transfer.deviceParameter, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::Values(kKelvor, kLumbra),
