@@ -434,6 +434,43 @@ TEST_F(LumbraDriver, EachSynchronizerHasItsOwnBlock) {
   }
 }
 
+// Routable n + 1 is engine n's: a start polarity routed into it reaches only that engine's trigger selection, which
+// four tasks at once show.
+TEST_F(LumbraDriver, EachEngineRoutableReachesItsOwnEngine) {
+  constexpr u32 kStartPolarity = 9;
+  ASSERT_EQ(open(), kSuccess);
+  for (u32 routed = 0; routed < 4; ++routed) {
+    SCOPED_TRACE(testing::Message() << "routable " << routed + 1);
+    tStatus2 status;
+    iRoutableResource* const routable = hosted::findRoutable(module.guid, routed + 1, status);
+    ASSERT_NE(routable, nullptr);
+    routable->route(kStartPolarity, 1, status);
+    routable->readRegister(status);
+    std::array<hosted::tTask, 4> tasks;
+    for (u32 engine = 0; engine < 4; ++engine) {
+      const std::vector<u32> channels = {engine};
+      host::addResamplingTransfer(tasks[engine], 1, status);
+      host::addResamplingTiming(module, tasks[engine], host::resamplingTiming(channels), status);
+      host::addLumbraChannels(tasks[engine], host::lumbraChannels(module, channels, engine, false), status);
+    }
+    board.clearRecord();
+    for (hosted::tTask& task : tasks) task.goTo(kStarted, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    std::array<u64, 4> selections{};
+    for (u32 engine = 0; engine < 4; ++engine) {
+      const std::vector<u64> written = board.writesTo(kModule + 0x100 + 0x80 * engine + 0x38);
+      ASSERT_FALSE(written.empty()) << "engine " << engine;
+      selections[engine] = written.back();
+    }
+    for (u32 engine = 0; engine < 4; ++engine) {
+      const u32 other = (engine + 1) % 4 == routed ? (engine + 2) % 4 : (engine + 1) % 4;
+      EXPECT_EQ(selections[engine] != selections[other], engine == routed) << "engine " << engine;
+    }
+    routable->route(kStartPolarity, 0, status);
+    routable->readRegister(status);
+  }
+}
+
 TEST_F(LumbraDriver, TheCalibrationAccessoryCodesDoNothing) {
   ASSERT_EQ(open(), kSuccess);
   board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
