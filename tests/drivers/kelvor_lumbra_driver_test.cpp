@@ -1,6 +1,5 @@
 #include <qel/krx9/resource_names.h>
 
-#include "frame/device_codes.h"
 #include "host/controller_input.h"
 #include "host/kelvor_task.h"
 #include "host/lumbra_task.h"
@@ -30,6 +29,11 @@ constexpr u32 kScratch = kModule + 0x0C;
 constexpr u32 kPLLConfiguration = kModule + 0x58;
 constexpr u32 kEndpointInterruptEnables = kModule + 0x2208;
 constexpr u32 kEndpointCommand = kModule + 0x2204;
+// What the base's self-test code reports when the test is false without an error, and what the PLL reports.
+constexpr i32 kSelfTestFalse = -200020;
+constexpr i32 kPLLFault0x800 = -201507;
+constexpr i32 kPLLFault0x200 = -201504;
+constexpr i32 kPLLNoLock = -201366;
 constexpr char kDriverBase[] = "tPXIe_VXDriver";
 constexpr u32 kSelfTestFailedLine = 289;
 
@@ -72,12 +76,12 @@ TEST_P(KelvorSelfTest, ComparesTheLowHalfWalksTheScratchRegisterAndLeavesThePLLA
        [&](model::tBoard& b) {
          b.get<model::tCommonBlock>().identification = u32{model.productID} << 16 | model.foreign;
        },
-       kSelfTestFailed},
+       kSelfTestFalse},
       {"a signature bit off",
        [&](model::tBoard& b) { b.get<model::tCommonBlock>().identification = identification ^ 0x0100; },
-       kSelfTestFailed},
-      {"scratch bit 9 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 9); }, kSelfTestFailed},
-      {"scratch bit 30 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 30); }, kSelfTestFailed},
+       kSelfTestFalse},
+      {"scratch bit 9 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 9); }, kSelfTestFalse},
+      {"scratch bit 30 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 30); }, kSelfTestFalse},
       // The PLL check of the resampling drivers is not this family's.
       {"the PLL's fault 0x800", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit6); }, kSuccess},
       {"the PLL's fault 0x200", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit4); }, kSuccess},
@@ -121,15 +125,15 @@ TEST_F(LumbraDriver, ComparesBothHalvesWalksTheScratchRegisterAndChecksThePLL) {
   const tStep steps[] = {
       {"nothing planted", [](model::tBoard&) {}, kSuccess},
       {"another product in the high half",
-       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A438557; }, kSelfTestFailed},
+       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A438557; }, kSelfTestFalse},
       {"another signature in the low half",
-       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A428553; }, kSelfTestFailed},
-      {"scratch bit 0 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 0); }, kSelfTestFailed},
-      {"scratch bit 31 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 31); }, kSelfTestFailed},
+       [](model::tBoard& b) { b.get<model::tCommonBlock>().identification = 0x3A428553; }, kSelfTestFalse},
+      {"scratch bit 0 stuck high", [](model::tBoard& b) { b.stickHigh(kScratch, 1u << 0); }, kSelfTestFalse},
+      {"scratch bit 31 stuck low", [](model::tBoard& b) { b.stickLow(kScratch, 1u << 31); }, kSelfTestFalse},
       {"the PLL's fault 0x800", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit6); },
-       kPLLFaultBit6},
+       kPLLFault0x800},
       {"the PLL's fault 0x200", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kFaultBit4); },
-       kPLLFaultBit4},
+       kPLLFault0x200},
       // Only the two permanent ones.
       {"the PLL's lock lost", [](model::tBoard& b) { b.get<tClocking>().fail(tClocking::kLockLost); }, kSuccess},
   };
@@ -139,7 +143,7 @@ TEST_F(LumbraDriver, ComparesBothHalvesWalksTheScratchRegisterAndChecksThePLL) {
     step.plant(board);
     const tStatus2 answer = control(kSelfTest);
     EXPECT_EQ(answer.getCode(), step.code);
-    if (step.code == kSelfTestFailed) {
+    if (step.code == kSelfTestFalse) {
       EXPECT_THAT(answer, FailsAt(step.code, kDriverBase, kSelfTestFailedLine));
     }
     board.unstick(kScratch);
@@ -151,7 +155,7 @@ TEST_F(LumbraDriver, ComparesBothHalvesWalksTheScratchRegisterAndChecksThePLL) {
 // It asks every 10 ms.
 TEST_F(LumbraDriver, WaitsTenSecondsForThePLL) {
   constexpr u32 kPLLState = kModule + 0x54;
-  for (const auto& [busyFor, code] : {std::pair{9900ms, kSuccess}, {10100ms, kPLLLockTimeout}}) {
+  for (const auto& [busyFor, code] : {std::pair{9900ms, kSuccess}, {10100ms, kPLLNoLock}}) {
     ASSERT_EQ(open(), kSuccess);
     board.clearRecord();
     {
