@@ -8,8 +8,10 @@
 #include "frame/device_codes.h"
 #include "host/task_steps.h"
 #include "model/accessories/port.h"
+#include "model/bridge/boot_control.h"
 #include "model/controller/static_outputs.h"
 #include "model/recipes/output_boards.h"
+#include "platform/hosted/routing/routing.h"
 #include "supervisors/output/power_amp_supervisor.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -84,6 +86,47 @@ TEST_F(QuarroDriver, ExchangesNoLinesWithoutHardware) {
   ASSERT_EQ(codeOf(kOpen), kSuccess);
   EXPECT_EQ(exchange(1, 0), kOpenValueMissing);
   EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+TEST_F(QuarroDriver, ASoftResetDrivesItsLinesAgainAndARebootIsRefusedBeforeAnythingCloses) {
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(exchange(0x3F, 0x30), kSuccess);
+  board.clearRecord();
+  ASSERT_EQ(codeOf(kSoftReset), kSuccess);
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x08, 3), W32(0x04, 3)));
+  EXPECT_EQ(outputs.levels, 3u);
+
+  // The new pools hold the new channels.
+  hosted::tTask task;
+  iPrimitiveSupervisor& amplifier = addAmplifier(task, 1);
+  board.clearRecord();
+  sendControl(amplifier, kControlEnableAmplifier, packed(1u));
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x04, 1)));
+  tStatus2 dropped;
+  task.goTo(hosted::tTaskState::kInitialized, dropped);
+
+  const u32 loads = board.get<model::tBootControl>().loadsFinished();
+  board.clearRecord();
+  EXPECT_THAT(control(kResetWithReboot), FailsAt(-50256, "tQuarroDriver", 483));
+  EXPECT_EQ(board.get<model::tBootControl>().loadsFinished(), loads);
+  EXPECT_THAT(board.writes(kOutputs), IsEmpty());
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 0), kSuccess);
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 1), kSuccess);
+}
+
+TEST_F(QuarroDriver, HasNoAccessoryToPublishAndNothingToRoute) {
+  for (const bool opened : {false, true}) {
+    if (opened) {
+      ASSERT_EQ(open(), kSuccess);
+    }
+    board.clearRecord();
+    EXPECT_EQ(codeOf(kPublishAccessory), kSuccess) << opened;
+    EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << opened;
+    EXPECT_THAT(board.accesses(), IsEmpty()) << opened;
+  }
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), -88708);
+  tStatus2 status;
+  for (u32 index = 0; index < 8; ++index) EXPECT_EQ(hosted::findRoutable(module.guid, index, status), nullptr);
 }
 
 TEST_F(QuarroDriver, ATaskReachesTheLinesOfItsChannel) {
