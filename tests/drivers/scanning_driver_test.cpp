@@ -184,6 +184,18 @@ TEST_F(BrisaDriver, PublishesTheCalibrationAccessoryOnlyWhileToldTo) {
   EXPECT_EQ(reservation(kCalAccessory), kSuccess);
 }
 
+TEST_F(BrisaDriver, PublishesNoCalibrationAccessoryWhileThePowerLineIsDown) {
+  port.plug();
+  ASSERT_EQ(open(), kSuccess);
+  port.setPowerGood(false);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kResourceNotFound);
+  // Nothing was built that a second code would find.
+  port.setPowerGood(true);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kSuccess);
+}
+
 struct CorvoDriverThreaded : tScanningFixture {
   CorvoDriverThreaded() : tScanningFixture("8564") {
     port.plug();
