@@ -1,5 +1,6 @@
 #include "model/accessories/port.h"
 #include "model/bridge/boot_control.h"
+#include "model/modules/common_block.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -21,6 +22,7 @@ constexpr i32 kBadPointerCode = -50004;
 constexpr i32 kNotSupportedCode = -50256;
 constexpr i32 kNotFoundCode = -88708;
 constexpr i32 kRouteForbiddenCode = -89137;
+constexpr i32 kFPGATooOldCode = -201168;
 
 constexpr char kCalAccessory[] = "PXIe_VX_CalAccessory";
 constexpr u32 kForbiddenField = 0x28000061;
@@ -115,6 +117,19 @@ TEST_P(ScanningFamily, RoutesTheOneForbiddenFieldUnlessItsBoardCannot) {
     EXPECT_EQ(status.getCode(), kSuccess);
     EXPECT_THAT(board.writes(kTriggerBlock), SizeIs(1));
   }
+}
+
+// An FPGA too old to use still leaves the routing in place, but nothing of the family published.
+TEST_P(ScanningFamily, KeepsItsRoutingButPublishesNothingAfterALoadFailure) {
+  board.get<model::tCommonBlock>().version = 0;
+  ASSERT_EQ(open(), kSuccess);
+  tStatus2 status;
+  EXPECT_NE(hosted::findRoutable(module.guid, kTriggerRoutableIndex, status), nullptr);
+  for (const char* name : {"ChannelInterface", "AITimingController", "PXIe_VX_Accessory", "tEEPROM"}) {
+    EXPECT_EQ(reservation(name), kFPGATooOldCode) << name;
+  }
+  ASSERT_EQ(close(), kSuccess);
+  EXPECT_EQ(hosted::findRoutable(module.guid, kTriggerRoutableIndex, status), nullptr);
 }
 
 TEST_P(ScanningFamily, ReachesTheAccessoryThroughTheBlocksItIsWiredTo) {
