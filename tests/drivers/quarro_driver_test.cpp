@@ -88,6 +88,14 @@ TEST_F(QuarroDriver, ExchangesNoLinesWithoutHardware) {
   EXPECT_THAT(board.accesses(), IsEmpty());
 }
 
+TEST_F(QuarroDriver, ExchangesNoLinesOnADeviceMarkedFailed) {
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(kMarkFailed), kSuccess);
+  board.clearRecord();
+  EXPECT_EQ(exchange(1, 0), -201377);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
 TEST_F(QuarroDriver, ASoftResetDrivesItsLinesAgainAndARebootIsRefusedBeforeAnythingCloses) {
   ASSERT_EQ(open(), kSuccess);
   ASSERT_EQ(exchange(0x3F, 0x30), kSuccess);
