@@ -288,6 +288,7 @@ TEST_F(DunmarDriverThreaded, AnnouncesARebootHalfASecondAhead) {
   board.observe({});
   ASSERT_GE(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], 500ms);
+  EXPECT_LT(times[1] - times[0], 510ms);
 }
 
 TEST_F(DunmarDriverThreaded, ARebootWhileClosedRemovesItForGood) {
