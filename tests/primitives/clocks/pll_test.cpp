@@ -176,5 +176,61 @@ TEST_F(VCXO, HasItsOwnSettingInterruptAndOrigins) {
   EXPECT_FALSE(hardware.isInUse());
 }
 
+// The gravest of the latched faults is reported.
+TEST_F(VCXO, EachFaultAndABadSourceCarryTheClassWord) {
+  struct tCase {
+    u32 faults;
+    u32 source;
+    i32 code;
+    u32 line;
+  };
+  const tCase cases[] = {
+      {tClocking::kFaultBit6 | tClocking::kFaultBit4, 0, -201507, 468},
+      {tClocking::kFaultBit4 | tClocking::kFaultBit3, 0, -201504, 474},
+      {tClocking::kFaultBit3 | tClocking::kFaultBit5, 0, -201506, 480},
+      {tClocking::kFaultBit5, 0, -200246, 487},
+      {0, 5, -50150, 29},
+  };
+  auto& hardware = board.add<tClocking>(kModule + 0x100, endpoint, 3);
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap map(window, 0x100, 0x40);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    tOnboardVCXO_PLLPrimitive pll(map, status);
+    pll.initialize(status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    hardware.fail(c.faults);
+    EXPECT_THAT(outcomeOf([&](tStatus2& own) {
+                  if (c.faults == 0) pll.acquire(c.source, own);
+                  pll.refreshAndReport(own);
+                }),
+                FailsAt(c.code, "tOnboardVCXO_PLLPrimitive", c.line));
+  }
+}
+
+// A lost observer is reported under the word of the PLL class whose list could not grow.
+TEST_F(VCXO, ALostObserverNamesThePLLClass) {
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap vcxoMap(window, 0x100, 0x40);
+  tOwned<iPXIe8676_ClockingControlRegMap> resamplingMap =
+      makeClockingControlRegMapInterface(addMap<tClockingControlRegMap>(kModule + 0x120), status);
+  tOnboardVCXO_PLLPrimitive vcxo(vcxoMap, status);
+  tResamplingVibrex_PLLPrimitive resampling(*resamplingMap, 2, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const std::pair<tModulePLL*, const char*> cases[] = {{&vcxo, "tOnboardVCXO_PLLPrimitive"},
+                                                       {&resampling, kFile}};
+  for (const auto& [pll, file] : cases) {
+    SCOPED_TRACE(file);
+    tRecordingObserver observer;
+    tStatus2 own;
+    hosted::failAllocation(1);
+    pll->addObserver(&observer, own);
+    hosted::stopFailingAllocations();
+    EXPECT_EQ(own.getCode(), kMemoryFull);
+    EXPECT_STREQ(own.getFile(), file);
+    EXPECT_NE(own.getLine(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace nQelPellam100
