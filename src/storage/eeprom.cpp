@@ -110,7 +110,7 @@ void tEEPROM::readValue(u32 address, tBytes bytes, tStatus2& status) {
   if (hasDevice(294, status)) device_->readValue(address, bytes, byteOrder_, status);
 }
 
-void tEEPROM::readValues(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status) {
+void tEEPROM::readValueArray(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status) {
   if (!hasDevice(308, status)) return;
   // No buffer bounds the count of empty values, and each of them would be the same read.
   if (elementSize == 0) count = std::min(count, 1U);
@@ -144,11 +144,11 @@ void tEEPROM::moveWhole(const tField& field, tOperation operation, tSpan bytes, 
          [&](tFieldLocation location) { (device_->*operation)(location.address, bytes, byteOrder_, status); });
 }
 
-void tEEPROM::writeChannelCalibrationFieldBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status) {
+void tEEPROM::writeChannelCalibrationBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status) {
   moveWhole(field, &iEEPROMDevice::writeBytes, bytes, {336, 345}, status);
 }
 
-void tEEPROM::readChannelCalibrationFieldBytes(const tChannelField& field, tBytes bytes, tStatus2& status) {
+void tEEPROM::readChannelCalibrationBytes(const tChannelField& field, tBytes bytes, tStatus2& status) {
   moveWhole(field, &iEEPROMDevice::readBytes, bytes, {367, 376}, status);
 }
 
@@ -217,7 +217,7 @@ void tEEPROM::readWordFieldById(u32 field, tBytes bytes, tStatus2& status) {
   readUnits({field}, &iEEPROMDevice::readValue, bytes, {668, 677}, status);
 }
 
-void tEEPROM::copySection(tStatus2& status) {
+void tEEPROM::migrateCalibrationFormat(tStatus2& status) {
   constexpr u32 kLine = 790;
   if (!hasMap(kLine, status) || !hasDevice(kLine, status)) return;
   iEEPROMContentMap& map = *contentMap_;

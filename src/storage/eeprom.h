@@ -39,11 +39,11 @@ class tEEPROM : public tImplements<tEEPROM> {
   void writeValue(u32 address, tConstBytes bytes, tStatus2& status);
   void readValue(u32 address, tBytes bytes, tStatus2& status);
   /// Adjacent values; the buffer holds count × elementSize bytes.
-  void readValues(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status);
+  void readValueArray(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status);
 
   // Fields, which must be moved whole (kBadDataSize). The forms with "Bytes" go to the part, the others to its copy.
-  void writeChannelCalibrationFieldBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status);
-  void readChannelCalibrationFieldBytes(const tChannelField& field, tBytes bytes, tStatus2& status);
+  void writeChannelCalibrationBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status);
+  void readChannelCalibrationBytes(const tChannelField& field, tBytes bytes, tStatus2& status);
   void writeChannelCalibrationField(const tChannelField& field, tConstBytes bytes, tStatus2& status);
   void readChannelCalibrationField(const tChannelField& field, tBytes bytes, tStatus2& status);
   void writeFieldBytesById(u32 field, tConstBytes bytes, tStatus2& status);
@@ -61,7 +61,7 @@ class tEEPROM : public tImplements<tEEPROM> {
   void readWordFieldById(u32 field, tBytes bytes, tStatus2& status);
 
   /// Copies the calibration section over the second one and commits.
-  void copySection(tStatus2& status);
+  void migrateCalibrationFormat(tStatus2& status);
 
  private:
   using tRead = void (iEEPROMDevice::*)(u32, tBytes, u32, tStatus2&);

@@ -71,7 +71,7 @@ void run(FuzzedDataProvider& input) {
       },
       [&] { rig.bytes(eeprom.getAreaAddress(kCustomInformationArea, status), 8); },
       [&] { eeprom.eraseAndWriteWordFieldById(kThirdWordField, word, status); },
-      [&] { eeprom.copySection(status); },
+      [&] { eeprom.migrateCalibrationFormat(status); },
       [&] { eeprom.refresh(status); },
   };
   for (const auto& operation : operations) {

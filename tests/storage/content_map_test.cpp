@@ -91,9 +91,9 @@ TEST_F(ContentMap, ASectionThatTheModuleLacksHasNoFields) {
   rig.eeprom().setWriteMode(rig.status);
   rig.eeprom().writeFieldBytesById(kThirdHeaderField, pattern(4, 1), rig.status);
   EXPECT_EQ(rig.takeCode(), kBadState);
-  rig.eeprom().writeChannelCalibrationFieldBytes({17, 1, 0, nullptr, 2}, pattern(4, 1), rig.status);
+  rig.eeprom().writeChannelCalibrationBytes({17, 1, 0, nullptr, 2}, pattern(4, 1), rig.status);
   EXPECT_EQ(rig.takeCode(), kBadState);
-  rig.eeprom().copySection(rig.status);
+  rig.eeprom().migrateCalibrationFormat(rig.status);
   EXPECT_EQ(rig.takeCode(), kBadDataSize);
   rig.map().locateField(kChannelBytesField, rig.status);
   EXPECT_EQ(rig.takeCode(), kBadSelector);

@@ -30,11 +30,11 @@ TEST_F(Facade, NeedsItsParts) {
 TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
   const tChannelField field{17, 1, 2, nullptr, 3};
   tImage read(4), eight(8);
-  eeprom().writeChannelCalibrationFieldBytes(field, pattern(4, 1), status);
+  eeprom().writeChannelCalibrationBytes(field, pattern(4, 1), status);
   eeprom().writeChannelCalibrationField(field, pattern(4, 2), status);
   eeprom().readChannelCalibrationField(field, read, status);
   EXPECT_EQ(read, pattern(4, 2));
-  eeprom().readChannelCalibrationFieldBytes(field, read, status);
+  eeprom().readChannelCalibrationBytes(field, read, status);
   EXPECT_EQ(read, pattern(4, 1));
 
   eeprom().writeFieldBytesById(kSecondHeaderField, pattern(4, 3), status);
@@ -43,7 +43,7 @@ TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
   EXPECT_EQ(read, pattern(4, 4));
   eeprom().readFieldBytesById(kSecondHeaderField, read, status);
   EXPECT_EQ(read, pattern(4, 3));
-  eeprom().readValues(sectionAddress(kSecondCalibrationSection) + 8, eight.data(), 2, 2, status);
+  eeprom().readValueArray(sectionAddress(kSecondCalibrationSection) + 8, eight.data(), 2, 2, status);
   EXPECT_EQ(eight, (tImage{3, 10, 17, 24, 0, 0, 0, 0}));
 
   eeprom().readChannelCalibrationField(field, eight, status);
@@ -71,16 +71,16 @@ TEST_F(Facade, AnOddLengthTouchesOnlyTheCallersBytes) {
   EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 0, 0, 9));
 }
 
-TEST_F(Facade, CopySectionKeepsTheSelectionEvenWhenItFails) {
+TEST_F(Facade, MigratingTheCalibrationKeepsTheSelectionEvenWhenItFails) {
   eeprom().writeBytes(sectionAddress(), pattern(1204, 1), status);
   eeprom().selectSection(77, status);
   eeprom().setIdleMode(status);
-  eeprom().copySection(status);
+  eeprom().migrateCalibrationFormat(status);
   EXPECT_EQ(takeCode(), kBadState);
   EXPECT_EQ(eeprom().getSelectedSection(status), 77);
 
   eeprom().setWriteMode(status);
-  eeprom().copySection(status);
+  eeprom().migrateCalibrationFormat(status);
   EXPECT_EQ(eeprom().getSelectedSection(status), 77);
   ASSERT_EQ(open(), kSuccess);
   EXPECT_EQ(section(kSecondCalibrationSection), pattern(1204, 1));

@@ -75,7 +75,7 @@ TEST_P(EveryMemory, SimulatedItReadsZerosAndTouchesNothing) {
   rig.eeprom().writeFieldById(kFirstHeaderField, field, status);
   rig.eeprom().writeFieldBytesById(kFirstHeaderField, field, status);
   rig.eeprom().commit(status);
-  rig.eeprom().copySection(status);
+  rig.eeprom().migrateCalibrationFormat(status);
   rig.eeprom().eraseRange(0, 0x20000, status);
   rig.eeprom().reload(status);
   rig.eeprom().readFieldById(kFirstHeaderField, field, status);

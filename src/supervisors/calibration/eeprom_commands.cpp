@@ -84,13 +84,13 @@ void readLayoutBlock(tEEPROM& eeprom, const tControlRequest& request, tStatus2& 
   eeprom.readLayoutBlock(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
 }
 
-void readValues(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void readValueArray(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   u32 address = 0;
   u32 elementSize = 0;
   u32 count = 0;
   if (!request.needsOut(status) || !request.read(status, address, elementSize, count)) return;
   const tBytes room = requireBytes(*request.out, 0, u64{elementSize} * count, {kEEPROMCommandSource, 396}, status);
-  eeprom.readValues(address, room.data(), elementSize, count, status);
+  eeprom.readValueArray(address, room.data(), elementSize, count, status);
 }
 
 void readReservedWord(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
@@ -124,13 +124,13 @@ constexpr tCommand kCommands[] = {
     {kWriteValue, store<&tEEPROM::writeValue, 332>},
     {kReadBytes, fetch<&tEEPROM::readBytes, 353>},
     {kReadValue, fetch<&tEEPROM::readValue, 374>},
-    {kReadValues, readValues},
+    {kReadValueArray, readValueArray},
     {kCommit, plain<&tEEPROM::commit>},
     {kRefresh, plain<&tEEPROM::refresh>},
-    {kCopySection, plain<&tEEPROM::copySection>},
-    {kWriteChannelCalibrationFieldBytes, store<&tEEPROM::writeChannelCalibrationFieldBytes, 445, tSelectorHead>},
+    {kMigrateCalibrationFormat, plain<&tEEPROM::migrateCalibrationFormat>},
+    {kWriteChannelCalibrationBytes, store<&tEEPROM::writeChannelCalibrationBytes, 445, tSelectorHead>},
     {kWriteChannelCalibrationField, store<&tEEPROM::writeChannelCalibrationField, 473, tSelectorHead>},
-    {kReadChannelCalibrationFieldBytes, fetch<&tEEPROM::readChannelCalibrationFieldBytes, 504, tSelectorHead>},
+    {kReadChannelCalibrationBytes, fetch<&tEEPROM::readChannelCalibrationBytes, 504, tSelectorHead>},
     {kReadChannelCalibrationField, fetch<&tEEPROM::readChannelCalibrationField, 534, tSelectorHead>},
     {kWriteFieldBytesById, store<&tEEPROM::writeFieldBytesById, 561>},
     {kWriteFieldById, store<&tEEPROM::writeFieldById, 588>},
