@@ -268,6 +268,9 @@ TEST_F(Morvik, TheAccessoryNeedsItsLineAndItsPowerAndIsPublishedOnce) {
   EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kSuccess);
   EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
   EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+
+  close();
+  EXPECT_THAT(control(kPublishAccessory), FailsIn(-50004, "tMorvikDriver")) << "no accessory manager";
 }
 
 TEST_F(Morvik, LeavesAnotherFamilysCodeToTheBase) {
