@@ -44,7 +44,8 @@ TEST_P(EngineRoutables, EachEngineTakesOnlyItsEightTerminals) {
   for (u32 engine = 1; engine <= GetParam().engines; ++engine) {
     SCOPED_TRACE(engine);
     ASSERT_NE(routable(engine), nullptr);
-    for (const u32 terminal : {8u, 9u, 6u, 7u, 0u, 1u, 16u, 17u}) EXPECT_EQ(route(engine, terminal, 1).getCode(), kSuccess);
+    for (const u32 terminal : {8u, 9u, 6u, 7u, 0u, 1u, 16u, 17u})
+      EXPECT_EQ(route(engine, terminal, 1).getCode(), kSuccess);
     for (const u32 terminal : {2u, 5u, 10u, 15u, 18u, 0xFFFFFFFFu})
       EXPECT_THAT(route(engine, terminal, 1), FailsIn(-50003, "tVibrexTimingEngineRoutable")) << terminal;
   }

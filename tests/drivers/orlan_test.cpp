@@ -363,8 +363,8 @@ TEST_F(Orlan, EachCheckOfTheSelfTestFailsItAlone) {
     EXPECT_THAT(control(kSelfTest), FailsIn(c.code, c.file));
     common.identification = identification;
     frontEnd.errors = 0;
-    for (const u32 offset : {kModule + 0x0C, kPowerSupply, kFrontEnd + 0x38, kFrontEnd + 0x40, kFrontEnd + 0x48,
-                             kFrontEnd + 0x4C})
+    for (const u32 offset :
+         {kModule + 0x0C, kPowerSupply, kFrontEnd + 0x38, kFrontEnd + 0x40, kFrontEnd + 0x48, kFrontEnd + 0x4C})
       board.unstick(offset);
   }
 }
@@ -374,8 +374,10 @@ TEST_F(Orlan, TheTwoModelsHaveTheirOwnSignatures) {
     const char* model;
     u32 identification;
     i32 code;
-  } cases[] = {{"8684", 0x3A678684, kSuccess}, {"8684", 0x3A678687, -200020},
-               {"8687", 0x3A688687, kSuccess}, {"8687", 0x3A688684, -200020}};
+  } cases[] = {{"8684", 0x3A678684, kSuccess},
+               {"8684", 0x3A678687, -200020},
+               {"8687", 0x3A688687, kSuccess},
+               {"8687", 0x3A688684, -200020}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.identification);
     tPluggedModule other(*findModel(c.model));
@@ -395,8 +397,10 @@ TEST_F(Orlan, ItsCodesRefuseShortBlocksAndReadThePowerSupplyAsAsked) {
     u32 code;
     tBytes in;
     size_t out;
-  } refused[] = {{kReadFrontEndStatus, {0, 0}, 4}, {kReadFrontEndStatus, packed(0u), 2},
-                 {kReadPowerSupplyFaults, {}, 4}, {kReadPowerSupplyFaults, {1, 0, 0}, 4},
+  } refused[] = {{kReadFrontEndStatus, {0, 0}, 4},
+                 {kReadFrontEndStatus, packed(0u), 2},
+                 {kReadPowerSupplyFaults, {}, 4},
+                 {kReadPowerSupplyFaults, {1, 0, 0}, 4},
                  {kReadPowerSupplyFaults, packed(1u), 3}};
   for (const auto& c : refused) {
     board.clearRecord();
@@ -409,8 +413,7 @@ TEST_F(Orlan, ItsCodesRefuseShortBlocksAndReadThePowerSupplyAsAsked) {
     board.clearRecord();
     EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(acknowledge), 4), kSuccess) << acknowledge;
     EXPECT_EQ(reply, packed(6u)) << acknowledge;
-    EXPECT_EQ(board.writesTo(kPowerSupply), acknowledge == 0 ? std::vector<u64>{} : std::vector<u64>{4})
-        << acknowledge;
+    EXPECT_EQ(board.writesTo(kPowerSupply), acknowledge == 0 ? std::vector<u64>{} : std::vector<u64>{4}) << acknowledge;
   }
 }
 

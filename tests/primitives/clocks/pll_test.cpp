@@ -217,8 +217,7 @@ TEST_F(VCXO, ALostObserverNamesThePLLClass) {
   tOnboardVCXO_PLLPrimitive vcxo(vcxoMap, status);
   tResamplingVibrex_PLLPrimitive resampling(*resamplingMap, 2, status);
   ASSERT_EQ(status.getCode(), kSuccess);
-  const std::pair<tModulePLL*, const char*> cases[] = {{&vcxo, "tOnboardVCXO_PLLPrimitive"},
-                                                       {&resampling, kFile}};
+  const std::pair<tModulePLL*, const char*> cases[] = {{&vcxo, "tOnboardVCXO_PLLPrimitive"}, {&resampling, kFile}};
   for (const auto& [pll, file] : cases) {
     SCOPED_TRACE(file);
     tRecordingObserver observer;
