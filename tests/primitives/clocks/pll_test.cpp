@@ -208,6 +208,47 @@ TEST_F(VCXO, EachFaultAndABadSourceCarryTheClassWord) {
   }
 }
 
+// The busy waits last 10 s before a reference is selected and 5 s after a configuration, the wait for lock 1 s. A bit
+// that changes just inside a limit is seen; one that changes after it fails the call.
+TEST_F(VCXO, EachWaitEndsAtItsLimit) {
+  using namespace std::chrono_literals;
+  constexpr u32 kState = kModule + 0x100 + 0x04;
+  constexpr u32 kBusy = 1, kLocked = 2;
+  struct tCase {
+    bool initialize;  // or acquire the backplane clock
+    u32 bit;
+    std::chrono::milliseconds changes;
+    i32 code;
+  };
+  const tCase cases[] = {
+      {true, kBusy, 9900ms, kSuccess}, {true, kBusy, 10100ms, -201366},   {false, kBusy, 4900ms, kSuccess},
+      {false, kBusy, 5100ms, -201366}, {false, kLocked, 900ms, kSuccess}, {false, kLocked, 1100ms, -201366},
+  };
+  board.add<tClocking>(kModule + 0x100, endpoint, 3);
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap map(window, 0x100, 0x40);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.changes.count());
+    tOnboardVCXO_PLLPrimitive pll(map, status);
+    if (!c.initialize) pll.initialize(status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    board.stick(kState, c.bit, c.bit == kBusy ? kBusy : 0);
+    board.schedule().after(c.changes, [&] { board.unstick(kState); });
+    const hosted::tTime start = hosted::now();
+    const tStatus2 outcome =
+        outcomeOf([&](tStatus2& own) { c.initialize ? pll.initialize(own) : pll.acquire(kPLLSourceClk100, own); });
+    if (c.code == kSuccess) {
+      EXPECT_EQ(outcome.getCode(), kSuccess);
+      EXPECT_GE(hosted::now() - start, c.changes);
+    } else {
+      EXPECT_THAT(outcome, FailsAt(c.code, "tHardwarePollingTimer", 62));
+      EXPECT_LT(hosted::now() - start, c.changes);
+    }
+    hosted::advance(200ms);
+    board.unstick(kState);
+  }
+}
+
 // A lost observer is reported under the word of the PLL class whose list could not grow.
 TEST_F(VCXO, ALostObserverNamesThePLLClass) {
   tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
