@@ -32,13 +32,15 @@ void tEEPROM::load(tStatus2& status) {
   loaded_ = true;
 }
 
-void tEEPROM::readLayoutBlock(tBytes block, tStatus2& status) {
+void tEEPROM::fillFromMap(tBytes block, tStatus2& status) {
   if (hasMap(44, status)) contentMap_->readLayoutBlock(block, status);
 }
 
-u32 tEEPROM::getReservedWord(tStatus2& status) { return hasMap(70, status) ? contentMap_->getReservedWord(status) : 0; }
+u32 tEEPROM::getContentMapWord(tStatus2& status) {
+  return hasMap(70, status) ? contentMap_->getReservedWord(status) : 0;
+}
 
-void tEEPROM::readReservedWord(u32& word, tStatus2& status) {
+void tEEPROM::queryContentMapValue(u32& word, tStatus2& status) {
   if (hasMap(877, status)) contentMap_->readReservedWord(word, status);
 }
 

@@ -16,9 +16,9 @@ class tEEPROM : public tImplements<tEEPROM> {
   bool isLoaded() const { return loaded_; }
 
   // The content map's operations.
-  void readLayoutBlock(tBytes block, tStatus2& status);
-  u32 getReservedWord(tStatus2& status);
-  void readReservedWord(u32& word, tStatus2& status);
+  void fillFromMap(tBytes block, tStatus2& status);
+  u32 getContentMapWord(tStatus2& status);
+  void queryContentMapValue(u32& word, tStatus2& status);
   void selectSection(u32 section, tStatus2& status);
   u32 getSelectedSection(tStatus2& status);
   u32 getSectionSize(u32 section, tStatus2& status);

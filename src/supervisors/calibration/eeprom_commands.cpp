@@ -78,10 +78,10 @@ void selectSection(tEEPROM& eeprom, const tControlRequest& request, tStatus2& st
   if (request.read(status, section)) eeprom.selectSection(section, status);
 }
 
-void readLayoutBlock(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void fillFromMap(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   u32 length = 0;
   if (!request.needsOut(status) || !request.read(status, length)) return;
-  eeprom.readLayoutBlock(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
+  eeprom.fillFromMap(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
 }
 
 void readValueArray(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
@@ -93,10 +93,10 @@ void readValueArray(tEEPROM& eeprom, const tControlRequest& request, tStatus2& s
   eeprom.readValueArray(address, room.data(), elementSize, count, status);
 }
 
-void readReservedWord(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void queryContentMapValue(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   if (!request.needsOut(status)) return;
   u32 word = 0;
-  eeprom.readReservedWord(word, status);
+  eeprom.queryContentMapValue(word, status);
   request.write(status, word);
 }
 
@@ -115,8 +115,8 @@ constexpr tCommand kCommands[] = {
     {kGetSelectedSection, query<&tEEPROM::getSelectedSection>},
     {kLocateSection, locate<&tEEPROM::getSectionSize, &tEEPROM::getSectionAddress>},
     {kLocateArea, locate<&tEEPROM::getAreaSize, &tEEPROM::getAreaAddress>},
-    {kGetReservedWord, query<&tEEPROM::getReservedWord>},
-    {kReadLayoutBlock, readLayoutBlock},
+    {kGetContentMapWord, query<&tEEPROM::getContentMapWord>},
+    {kFillFromMap, fillFromMap},
     {kSetReadMode, plain<&tEEPROM::setReadMode>},
     {kSetWriteMode, plain<&tEEPROM::setWriteMode>},
     {kSetIdleMode, plain<&tEEPROM::setIdleMode>},
@@ -141,7 +141,7 @@ constexpr tCommand kCommands[] = {
     {kReadWordFieldBytesById, fetch<&tEEPROM::readWordFieldBytesById, 722>},
     {kReadWordFieldById, fetch<&tEEPROM::readWordFieldById, 749>},
     {kLoad, plain<&tEEPROM::load>},
-    {kReadReservedWord, readReservedWord},
+    {kQueryContentMapValue, queryContentMapValue},
     {kEraseRange, eraseRange},
     {kReload, plain<&tEEPROM::reload>},
 };

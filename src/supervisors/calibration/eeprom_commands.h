@@ -15,8 +15,8 @@ inline constexpr u32 kSelectSection = 255;       // in: section
 inline constexpr u32 kGetSelectedSection = 256;  // out: section
 inline constexpr u32 kLocateSection = 257;       // in: section; out: size, address
 inline constexpr u32 kLocateArea = 258;          // in: area; out: size, address
-inline constexpr u32 kGetReservedWord = 259;     // out: word
-inline constexpr u32 kReadLayoutBlock = 260;     // in: length; out: bytes
+inline constexpr u32 kGetContentMapWord = 259;   // out: word
+inline constexpr u32 kFillFromMap = 260;         // in: length; out: bytes
 inline constexpr u32 kSetReadMode = 261;
 inline constexpr u32 kSetWriteMode = 262;
 inline constexpr u32 kSetIdleMode = 263;
@@ -41,8 +41,8 @@ inline constexpr u32 kWriteWordFieldById = 282;
 inline constexpr u32 kReadWordFieldBytesById = 283;
 inline constexpr u32 kReadWordFieldById = 284;
 inline constexpr u32 kLoad = 285;
-inline constexpr u32 kReadReservedWord = 286;  // out: word
-inline constexpr u32 kEraseRange = 288;        // in: address, length
+inline constexpr u32 kQueryContentMapValue = 286;  // out: word
+inline constexpr u32 kEraseRange = 288;            // in: address, length
 inline constexpr u32 kReload = 289;
 }  // namespace nEEPROMCommands
 
