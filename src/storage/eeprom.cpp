@@ -44,28 +44,28 @@ void tEEPROM::queryContentMapValue(u32& word, tStatus2& status) {
   if (hasMap(877, status)) contentMap_->readReservedWord(word, status);
 }
 
-void tEEPROM::selectSection(u32 section, tStatus2& status) {
-  if (hasMap(85, status)) contentMap_->selectSection(section, status);
+void tEEPROM::setActiveFormat(u32 format, tStatus2& status) {
+  if (hasMap(85, status)) contentMap_->selectSection(format, status);
 }
 
-u32 tEEPROM::getSelectedSection(tStatus2& status) {
+u32 tEEPROM::getActiveFormat(tStatus2& status) {
   return hasMap(98, status) ? contentMap_->getSelectedSection(status) : 0;
 }
 
-u32 tEEPROM::getSectionSize(u32 section, tStatus2& status) {
-  return hasMap(111, status) ? contentMap_->getSectionSize(section, status) : 0;
+u32 tEEPROM::getFormatAreaSize(u32 format, tStatus2& status) {
+  return hasMap(111, status) ? contentMap_->getSectionSize(format, status) : 0;
+}
+
+u32 tEEPROM::getFormatAreaAddress(u32 format, tStatus2& status) {
+  return hasMap(124, status) ? contentMap_->getSectionAddress(format, status) : 0;
 }
 
 u32 tEEPROM::getSectionAddress(u32 section, tStatus2& status) {
-  return hasMap(124, status) ? contentMap_->getSectionAddress(section, status) : 0;
+  return hasMap(137, status) ? contentMap_->getAreaAddress(section, status) : 0;
 }
 
-u32 tEEPROM::getAreaAddress(u32 area, tStatus2& status) {
-  return hasMap(137, status) ? contentMap_->getAreaAddress(area, status) : 0;
-}
-
-u32 tEEPROM::getAreaSize(u32 area, tStatus2& status) {
-  return hasMap(150, status) ? contentMap_->getAreaSize(area, status) : 0;
+u32 tEEPROM::getSectionSize(u32 section, tStatus2& status) {
+  return hasMap(150, status) ? contentMap_->getAreaSize(section, status) : 0;
 }
 
 void tEEPROM::setReadMode(tStatus2& status) {

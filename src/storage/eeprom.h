@@ -19,12 +19,13 @@ class tEEPROM : public tImplements<tEEPROM> {
   void fillFromMap(tBytes block, tStatus2& status);
   u32 getContentMapWord(tStatus2& status);
   void queryContentMapValue(u32& word, tStatus2& status);
-  void selectSection(u32 section, tStatus2& status);
-  u32 getSelectedSection(tStatus2& status);
-  u32 getSectionSize(u32 section, tStatus2& status);
+  // A calibration format has an area of its own; the content map's numbered sections are something else.
+  void setActiveFormat(u32 format, tStatus2& status);
+  u32 getActiveFormat(tStatus2& status);
+  u32 getFormatAreaSize(u32 format, tStatus2& status);
+  u32 getFormatAreaAddress(u32 format, tStatus2& status);
   u32 getSectionAddress(u32 section, tStatus2& status);
-  u32 getAreaAddress(u32 area, tStatus2& status);
-  u32 getAreaSize(u32 area, tStatus2& status);
+  u32 getSectionSize(u32 section, tStatus2& status);
 
   // The device's operations.
   void setReadMode(tStatus2& status);

@@ -13,7 +13,7 @@ class Facade : public tPlatformFixture, public tMemoryRig {
 
 TEST_F(Facade, NeedsItsParts) {
   tEEPROM noMap(nullptr, memory->getDevice()), noDevice(&map(), nullptr);
-  EXPECT_EQ(noMap.getSectionSize(kCalibrationSection, status), 0);
+  EXPECT_EQ(noMap.getFormatAreaSize(kCalibrationSection, status), 0);
   EXPECT_EQ(takeCode(), kBadPointer);
   noDevice.setReadMode(status);
   EXPECT_EQ(takeCode(), kBadPointer);
@@ -73,15 +73,15 @@ TEST_F(Facade, AnOddLengthTouchesOnlyTheCallersBytes) {
 
 TEST_F(Facade, MigratingTheCalibrationKeepsTheSelectionEvenWhenItFails) {
   eeprom().writeBytes(sectionAddress(), pattern(1204, 1), status);
-  eeprom().selectSection(77, status);
+  eeprom().setActiveFormat(77, status);
   eeprom().setIdleMode(status);
   eeprom().migrateCalibrationFormat(status);
   EXPECT_EQ(takeCode(), kBadState);
-  EXPECT_EQ(eeprom().getSelectedSection(status), 77);
+  EXPECT_EQ(eeprom().getActiveFormat(status), 77);
 
   eeprom().setWriteMode(status);
   eeprom().migrateCalibrationFormat(status);
-  EXPECT_EQ(eeprom().getSelectedSection(status), 77);
+  EXPECT_EQ(eeprom().getActiveFormat(status), 77);
   ASSERT_EQ(open(), kSuccess);
   EXPECT_EQ(section(kSecondCalibrationSection), pattern(1204, 1));
 }

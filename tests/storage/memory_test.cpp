@@ -149,7 +149,7 @@ TEST_F(Memory, ALengthWordThatLeavesTheFlashOnlyCostsItsCopy) {
   tMemoryRig rig(kCorvo, contents);
   rig.flash().store(lastSector, {0x00, 0x20});
   ASSERT_EQ(rig.open(), kSuccess);
-  EXPECT_EQ(rig.eeprom().getAreaSize(kCustomInformationArea, rig.status), 14);
+  EXPECT_EQ(rig.eeprom().getSectionSize(kCustomInformationArea, rig.status), 14);
 }
 
 // A part wraps round past its end, onto the description: a copy that would reach that far is no copy, and never

@@ -73,9 +73,9 @@ void fetch(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   (eeprom.*kRead)(head.where, room, status);
 }
 
-void selectSection(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
-  u32 section = 0;
-  if (request.read(status, section)) eeprom.selectSection(section, status);
+void setActiveFormat(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+  u32 format = 0;
+  if (request.read(status, format)) eeprom.setActiveFormat(format, status);
 }
 
 void fillFromMap(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
@@ -111,10 +111,10 @@ struct tCommand {
 };
 
 constexpr tCommand kCommands[] = {
-    {kSelectSection, selectSection},
-    {kGetSelectedSection, query<&tEEPROM::getSelectedSection>},
+    {kSetActiveFormat, setActiveFormat},
+    {kGetActiveFormat, query<&tEEPROM::getActiveFormat>},
+    {kLocateFormatArea, locate<&tEEPROM::getFormatAreaSize, &tEEPROM::getFormatAreaAddress>},
     {kLocateSection, locate<&tEEPROM::getSectionSize, &tEEPROM::getSectionAddress>},
-    {kLocateArea, locate<&tEEPROM::getAreaSize, &tEEPROM::getAreaAddress>},
     {kGetContentMapWord, query<&tEEPROM::getContentMapWord>},
     {kFillFromMap, fillFromMap},
     {kSetReadMode, plain<&tEEPROM::setReadMode>},

@@ -11,12 +11,12 @@ inline constexpr char kEEPROMCommandSource[] = "tBaseEEPROMSupervisor";
 /// block holds where (an address, a field identifier or a channel-field selector), a u32 length and, for a write, the
 /// data; a read fills the out block.
 namespace nEEPROMCommands {
-inline constexpr u32 kSelectSection = 255;       // in: section
-inline constexpr u32 kGetSelectedSection = 256;  // out: section
-inline constexpr u32 kLocateSection = 257;       // in: section; out: size, address
-inline constexpr u32 kLocateArea = 258;          // in: area; out: size, address
-inline constexpr u32 kGetContentMapWord = 259;   // out: word
-inline constexpr u32 kFillFromMap = 260;         // in: length; out: bytes
+inline constexpr u32 kSetActiveFormat = 255;    // in: format
+inline constexpr u32 kGetActiveFormat = 256;    // out: format
+inline constexpr u32 kLocateFormatArea = 257;   // in: format; out: size, address
+inline constexpr u32 kLocateSection = 258;      // in: section; out: size, address
+inline constexpr u32 kGetContentMapWord = 259;  // out: word
+inline constexpr u32 kFillFromMap = 260;        // in: length; out: bytes
 inline constexpr u32 kSetReadMode = 261;
 inline constexpr u32 kSetWriteMode = 262;
 inline constexpr u32 kSetIdleMode = 263;
