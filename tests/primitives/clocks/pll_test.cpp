@@ -206,6 +206,16 @@ TEST_F(VCXO, EachFaultAndABadSourceCarryTheClassWord) {
                 }),
                 FailsAt(c.code, "tOnboardVCXO_PLLPrimitive", c.line));
   }
+
+  // Only the lock is lost, as soon as the new source has been applied.
+  tOnboardVCXO_PLLPrimitive pll(map, status);
+  pll.initialize(status);
+  board.observe([&](const model::tAccess& access) {
+    if (testing::Value(access, W32(kModule + 0x100, 1))) hardware.fail(tClocking::kLockLost);
+  });
+  EXPECT_THAT(outcomeOf([&](tStatus2& own) { pll.acquire(kPLLSourceClk100, own); }),
+              FailsAt(-201366, "tOnboardVCXO_PLLPrimitive", 255));
+  board.observe({});
 }
 
 // The busy waits last 10 s before a reference is selected and 5 s after a configuration, the wait for lock 1 s. A bit
