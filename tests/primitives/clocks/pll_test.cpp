@@ -276,7 +276,7 @@ TEST_F(VCXO, ALostObserverNamesThePLLClass) {
     hosted::failAllocation(1);
     pll->addObserver(&observer, own);
     hosted::stopFailingAllocations();
-    EXPECT_EQ(own.getCode(), kMemoryFull);
+    EXPECT_EQ(own.getCode(), -50352);
     EXPECT_STREQ(own.getFile(), file);
     EXPECT_NE(own.getLine(), 0u);
   }
