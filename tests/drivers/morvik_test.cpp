@@ -299,5 +299,25 @@ TEST_F(Morvik, OnlyTheSinglePointSynchronizerWritesTheDspChannel) {
   }
 }
 
+// Its channels have one register of errors, of the first kind; Orlan has four.
+TEST_F(Morvik, OnlyTheFirstKindOfChannelErrorHasARegister) {
+  constexpr u32 kChannelsID = 7;
+  input.channels.setRuntimePrimitiveID(kChannelsID, status);
+  ASSERT_EQ(run(kCommitted), kSuccess);
+  iPrimitiveSupervisor* const channels = task->lookupSupervisor(kChannelsID, status);
+  ASSERT_NE(channels, nullptr);
+  const struct {
+    u32 kind;
+    i32 code;
+  } cases[] = {{0x2174, kSuccess}, {0x2A09, -50256}, {0x29E6, -50256}, {0x3088, -50256}};
+  for (const auto& c : cases) {
+    const auto [outcome, answer] = sendControl(*channels, 805, packed(c.kind), 4);
+    EXPECT_EQ(outcome.getCode(), c.code) << c.kind;
+    if (c.code != kSuccess) {
+      EXPECT_EQ(answer, packed(0u)) << c.kind;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host
