@@ -32,7 +32,7 @@ class tFlashWriter {
   tFlashWriter(tConfigPortHelper& port, tTriggers& triggers) : port_(port), triggers_(triggers) {}
 
   void prepareSelect(tStatus2& status) {
-    triggers_.reg0BAArray.at<kSelectLine>().writeBits6To0(kSoftwareSource, status);
+    triggers_.writeLow7Bits(triggers_.reg0BAArray.at<kSelectLine>(), kSoftwareSource, status);
     triggers_.reg0A4.writeBit3(1, status);
     triggers_.readStatusRegister(status);
   }
