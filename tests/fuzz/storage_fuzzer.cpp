@@ -69,9 +69,9 @@ void run(FuzzedDataProvider& input) {
       [&] {
         eeprom.writeChannelCalibrationField({10, kFirstRecordKind, 7}, word, status);
       },
-      [&] { rig.bytes(eeprom.getAreaAddress(kCustomInformationArea, status), 8); },
-      [&] { eeprom.writeWordFieldById(kThirdWordField, word, status); },
-      [&] { eeprom.copySection(status); },
+      [&] { rig.bytes(eeprom.getSectionAddress(kCustomInformationArea, status), 8); },
+      [&] { eeprom.eraseAndWriteWordFieldById(kThirdWordField, word, status); },
+      [&] { eeprom.migrateCalibrationFormat(status); },
       [&] { eeprom.refresh(status); },
   };
   for (const auto& operation : operations) {

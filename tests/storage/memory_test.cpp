@@ -20,7 +20,7 @@ TEST_P(EveryMemory, WhatIsCommittedSurvivesARebuild) {
   const tImage calibration = pattern(GetParam().contents().data.at(model::kCalibrationKey).size(), 1);
   rig.eeprom().setWriteMode(status);
   rig.eeprom().writeValue(rig.sectionAddress(), calibration, status);
-  rig.eeprom().writeWordFieldPaddedById(kThirdWordField, pattern(10, 2), status);
+  rig.eeprom().writeWordFieldById(kThirdWordField, pattern(10, 2), status);
   rig.eeprom().commit(status);
   rig.eeprom().writeValue(rig.sectionAddress(), pattern(8, 3), status);
   ASSERT_EQ(rig.takeCode(), kSuccess);
@@ -42,7 +42,7 @@ TEST_P(EveryMemory, ABlankStoreFailsAndLeavesNothingToWriteTo) {
   EXPECT_EQ(rig.open(), rig.layout == tMemoryLayout::kQuarro ? kBadOffset : kStorageFault);
 
   rig.eeprom().setWriteMode(status);
-  rig.eeprom().writeWordFieldById(kSecondWordField, pattern(10, 1), status);
+  rig.eeprom().eraseAndWriteWordFieldById(kSecondWordField, pattern(10, 1), status);
   EXPECT_EQ(rig.takeCode(), kBadState);
   rig.eeprom().writeFieldBytesById(kThirdHeaderField, pattern(4, 1), status);
   EXPECT_EQ(rig.takeCode(), kBadState);
@@ -75,7 +75,7 @@ TEST_P(EveryMemory, SimulatedItReadsZerosAndTouchesNothing) {
   rig.eeprom().writeFieldById(kFirstHeaderField, field, status);
   rig.eeprom().writeFieldBytesById(kFirstHeaderField, field, status);
   rig.eeprom().commit(status);
-  rig.eeprom().copySection(status);
+  rig.eeprom().migrateCalibrationFormat(status);
   rig.eeprom().eraseRange(0, 0x20000, status);
   rig.eeprom().reload(status);
   rig.eeprom().readFieldById(kFirstHeaderField, field, status);
@@ -149,7 +149,7 @@ TEST_F(Memory, ALengthWordThatLeavesTheFlashOnlyCostsItsCopy) {
   tMemoryRig rig(kCorvo, contents);
   rig.flash().store(lastSector, {0x00, 0x20});
   ASSERT_EQ(rig.open(), kSuccess);
-  EXPECT_EQ(rig.eeprom().getAreaSize(kCustomInformationArea, rig.status), 14);
+  EXPECT_EQ(rig.eeprom().getSectionSize(kCustomInformationArea, rig.status), 14);
 }
 
 // A part wraps round past its end, onto the description: a copy that would reach that far is no copy, and never
