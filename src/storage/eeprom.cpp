@@ -32,40 +32,38 @@ void tEEPROM::load(tStatus2& status) {
   loaded_ = true;
 }
 
-void tEEPROM::fillFromMap(tBytes block, tStatus2& status) {
+void tEEPROM::readLayoutBlock(tBytes block, tStatus2& status) {
   if (hasMap(44, status)) contentMap_->readLayoutBlock(block, status);
 }
 
-u32 tEEPROM::getContentMapWord(tStatus2& status) {
-  return hasMap(70, status) ? contentMap_->getReservedWord(status) : 0;
-}
+u32 tEEPROM::getReservedWord(tStatus2& status) { return hasMap(70, status) ? contentMap_->getReservedWord(status) : 0; }
 
-void tEEPROM::queryContentMapValue(u32& word, tStatus2& status) {
+void tEEPROM::readReservedWord(u32& word, tStatus2& status) {
   if (hasMap(877, status)) contentMap_->readReservedWord(word, status);
 }
 
-void tEEPROM::setActiveFormat(u32 format, tStatus2& status) {
-  if (hasMap(85, status)) contentMap_->selectSection(format, status);
+void tEEPROM::selectSection(u32 section, tStatus2& status) {
+  if (hasMap(85, status)) contentMap_->selectSection(section, status);
 }
 
-u32 tEEPROM::getActiveFormat(tStatus2& status) {
+u32 tEEPROM::getSelectedSection(tStatus2& status) {
   return hasMap(98, status) ? contentMap_->getSelectedSection(status) : 0;
 }
 
-u32 tEEPROM::getFormatAreaSize(u32 format, tStatus2& status) {
-  return hasMap(111, status) ? contentMap_->getSectionSize(format, status) : 0;
-}
-
-u32 tEEPROM::getFormatAreaAddress(u32 format, tStatus2& status) {
-  return hasMap(124, status) ? contentMap_->getSectionAddress(format, status) : 0;
+u32 tEEPROM::getSectionSize(u32 section, tStatus2& status) {
+  return hasMap(111, status) ? contentMap_->getSectionSize(section, status) : 0;
 }
 
 u32 tEEPROM::getSectionAddress(u32 section, tStatus2& status) {
-  return hasMap(137, status) ? contentMap_->getAreaAddress(section, status) : 0;
+  return hasMap(124, status) ? contentMap_->getSectionAddress(section, status) : 0;
 }
 
-u32 tEEPROM::getSectionSize(u32 section, tStatus2& status) {
-  return hasMap(150, status) ? contentMap_->getAreaSize(section, status) : 0;
+u32 tEEPROM::getAreaAddress(u32 area, tStatus2& status) {
+  return hasMap(137, status) ? contentMap_->getAreaAddress(area, status) : 0;
+}
+
+u32 tEEPROM::getAreaSize(u32 area, tStatus2& status) {
+  return hasMap(150, status) ? contentMap_->getAreaSize(area, status) : 0;
 }
 
 void tEEPROM::setReadMode(tStatus2& status) {
@@ -112,7 +110,7 @@ void tEEPROM::readValue(u32 address, tBytes bytes, tStatus2& status) {
   if (hasDevice(294, status)) device_->readValue(address, bytes, byteOrder_, status);
 }
 
-void tEEPROM::readValueArray(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status) {
+void tEEPROM::readValues(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status) {
   if (!hasDevice(308, status)) return;
   // No buffer bounds the count of empty values, and each of them would be the same read.
   if (elementSize == 0) count = std::min(count, 1U);
@@ -146,11 +144,11 @@ void tEEPROM::moveWhole(const tField& field, tOperation operation, tSpan bytes, 
          [&](tFieldLocation location) { (device_->*operation)(location.address, bytes, byteOrder_, status); });
 }
 
-void tEEPROM::writeChannelCalibrationBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status) {
+void tEEPROM::writeChannelCalibrationFieldBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status) {
   moveWhole(field, &iEEPROMDevice::writeBytes, bytes, {336, 345}, status);
 }
 
-void tEEPROM::readChannelCalibrationBytes(const tChannelField& field, tBytes bytes, tStatus2& status) {
+void tEEPROM::readChannelCalibrationFieldBytes(const tChannelField& field, tBytes bytes, tStatus2& status) {
   moveWhole(field, &iEEPROMDevice::readBytes, bytes, {367, 376}, status);
 }
 
@@ -219,7 +217,7 @@ void tEEPROM::readWordFieldById(u32 field, tBytes bytes, tStatus2& status) {
   readUnits({field}, &iEEPROMDevice::readValue, bytes, {668, 677}, status);
 }
 
-void tEEPROM::migrateCalibrationFormat(tStatus2& status) {
+void tEEPROM::copySection(tStatus2& status) {
   constexpr u32 kLine = 790;
   if (!hasMap(kLine, status) || !hasDevice(kLine, status)) return;
   iEEPROMContentMap& map = *contentMap_;

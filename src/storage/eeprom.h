@@ -16,16 +16,15 @@ class tEEPROM : public tImplements<tEEPROM> {
   bool isLoaded() const { return loaded_; }
 
   // The content map's operations.
-  void fillFromMap(tBytes block, tStatus2& status);
-  u32 getContentMapWord(tStatus2& status);
-  void queryContentMapValue(u32& word, tStatus2& status);
-  // A calibration format has an area of its own; the content map's numbered sections are something else.
-  void setActiveFormat(u32 format, tStatus2& status);
-  u32 getActiveFormat(tStatus2& status);
-  u32 getFormatAreaSize(u32 format, tStatus2& status);
-  u32 getFormatAreaAddress(u32 format, tStatus2& status);
-  u32 getSectionAddress(u32 section, tStatus2& status);
+  void readLayoutBlock(tBytes block, tStatus2& status);
+  u32 getReservedWord(tStatus2& status);
+  void readReservedWord(u32& word, tStatus2& status);
+  void selectSection(u32 section, tStatus2& status);
+  u32 getSelectedSection(tStatus2& status);
   u32 getSectionSize(u32 section, tStatus2& status);
+  u32 getSectionAddress(u32 section, tStatus2& status);
+  u32 getAreaAddress(u32 area, tStatus2& status);
+  u32 getAreaSize(u32 area, tStatus2& status);
 
   // The device's operations.
   void setReadMode(tStatus2& status);
@@ -40,11 +39,11 @@ class tEEPROM : public tImplements<tEEPROM> {
   void writeValue(u32 address, tConstBytes bytes, tStatus2& status);
   void readValue(u32 address, tBytes bytes, tStatus2& status);
   /// Adjacent values; the buffer holds count × elementSize bytes.
-  void readValueArray(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status);
+  void readValues(u32 address, u8* buffer, u32 elementSize, u32 count, tStatus2& status);
 
   // Fields, which must be moved whole (kBadDataSize). The forms with "Bytes" go to the part, the others to its copy.
-  void writeChannelCalibrationBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status);
-  void readChannelCalibrationBytes(const tChannelField& field, tBytes bytes, tStatus2& status);
+  void writeChannelCalibrationFieldBytes(const tChannelField& field, tConstBytes bytes, tStatus2& status);
+  void readChannelCalibrationFieldBytes(const tChannelField& field, tBytes bytes, tStatus2& status);
   void writeChannelCalibrationField(const tChannelField& field, tConstBytes bytes, tStatus2& status);
   void readChannelCalibrationField(const tChannelField& field, tBytes bytes, tStatus2& status);
   void writeFieldBytesById(u32 field, tConstBytes bytes, tStatus2& status);
@@ -62,7 +61,7 @@ class tEEPROM : public tImplements<tEEPROM> {
   void readWordFieldById(u32 field, tBytes bytes, tStatus2& status);
 
   /// Copies the calibration section over the second one and commits.
-  void migrateCalibrationFormat(tStatus2& status);
+  void copySection(tStatus2& status);
 
  private:
   using tRead = void (iEEPROMDevice::*)(u32, tBytes, u32, tStatus2&);

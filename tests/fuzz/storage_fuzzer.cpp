@@ -69,9 +69,9 @@ void run(FuzzedDataProvider& input) {
       [&] {
         eeprom.writeChannelCalibrationField({10, kFirstRecordKind, 7}, word, status);
       },
-      [&] { rig.bytes(eeprom.getSectionAddress(kCustomInformationArea, status), 8); },
+      [&] { rig.bytes(eeprom.getAreaAddress(kCustomInformationArea, status), 8); },
       [&] { eeprom.eraseAndWriteWordFieldById(kThirdWordField, word, status); },
-      [&] { eeprom.migrateCalibrationFormat(status); },
+      [&] { eeprom.copySection(status); },
       [&] { eeprom.refresh(status); },
   };
   for (const auto& operation : operations) {

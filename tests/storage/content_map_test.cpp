@@ -21,7 +21,7 @@ struct tChannelCase {
 void expectChannelFields(const tStorageCase& which, u32 base, std::initializer_list<tChannelCase> cases) {
   tMemoryRig rig(which);
   ASSERT_EQ(rig.open(), kSuccess);
-  rig.eeprom().setActiveFormat(kCalibrationSection, rig.status);
+  rig.eeprom().selectSection(kCalibrationSection, rig.status);
   for (const tChannelCase& test : cases) {
     SCOPED_TRACE(testing::Message() << which.model << ", case " << &test - cases.begin());
     const bool exists = test.location.size != 0;
@@ -91,9 +91,9 @@ TEST_F(ContentMap, ASectionThatTheModuleLacksHasNoFields) {
   rig.eeprom().setWriteMode(rig.status);
   rig.eeprom().writeFieldBytesById(kThirdHeaderField, pattern(4, 1), rig.status);
   EXPECT_EQ(rig.takeCode(), kBadState);
-  rig.eeprom().writeChannelCalibrationBytes({17, 1, 0, nullptr, 2}, pattern(4, 1), rig.status);
+  rig.eeprom().writeChannelCalibrationFieldBytes({17, 1, 0, nullptr, 2}, pattern(4, 1), rig.status);
   EXPECT_EQ(rig.takeCode(), kBadState);
-  rig.eeprom().migrateCalibrationFormat(rig.status);
+  rig.eeprom().copySection(rig.status);
   EXPECT_EQ(rig.takeCode(), kBadDataSize);
   rig.map().locateField(kChannelBytesField, rig.status);
   EXPECT_EQ(rig.takeCode(), kBadSelector);
@@ -104,9 +104,9 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
   tMemoryRig rig(kIlvar);
   ASSERT_EQ(rig.open(), kSuccess);
   const auto area = [&](u32 kind) {
-    const u32 address = rig.eeprom().getSectionAddress(kind, rig.status);
+    const u32 address = rig.eeprom().getAreaAddress(kind, rig.status);
     releaseStatus2(rig.status);
-    const u32 size = rig.eeprom().getSectionSize(kind, rig.status);
+    const u32 size = rig.eeprom().getAreaSize(kind, rig.status);
     return std::tuple{address, size, rig.takeCode()};
   };
   using testing::FieldsAre;

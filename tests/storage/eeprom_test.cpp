@@ -13,7 +13,7 @@ class Facade : public tPlatformFixture, public tMemoryRig {
 
 TEST_F(Facade, NeedsItsParts) {
   tEEPROM noMap(nullptr, memory->getDevice()), noDevice(&map(), nullptr);
-  EXPECT_EQ(noMap.getFormatAreaSize(kCalibrationSection, status), 0);
+  EXPECT_EQ(noMap.getSectionSize(kCalibrationSection, status), 0);
   EXPECT_EQ(takeCode(), kBadPointer);
   noDevice.setReadMode(status);
   EXPECT_EQ(takeCode(), kBadPointer);
@@ -30,11 +30,11 @@ TEST_F(Facade, NeedsItsParts) {
 TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
   const tChannelField field{17, 1, 2, nullptr, 3};
   tImage read(4), eight(8);
-  eeprom().writeChannelCalibrationBytes(field, pattern(4, 1), status);
+  eeprom().writeChannelCalibrationFieldBytes(field, pattern(4, 1), status);
   eeprom().writeChannelCalibrationField(field, pattern(4, 2), status);
   eeprom().readChannelCalibrationField(field, read, status);
   EXPECT_EQ(read, pattern(4, 2));
-  eeprom().readChannelCalibrationBytes(field, read, status);
+  eeprom().readChannelCalibrationFieldBytes(field, read, status);
   EXPECT_EQ(read, pattern(4, 1));
 
   eeprom().writeFieldBytesById(kSecondHeaderField, pattern(4, 3), status);
@@ -43,7 +43,7 @@ TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
   EXPECT_EQ(read, pattern(4, 4));
   eeprom().readFieldBytesById(kSecondHeaderField, read, status);
   EXPECT_EQ(read, pattern(4, 3));
-  eeprom().readValueArray(sectionAddress(kSecondCalibrationSection) + 8, eight.data(), 2, 2, status);
+  eeprom().readValues(sectionAddress(kSecondCalibrationSection) + 8, eight.data(), 2, 2, status);
   EXPECT_EQ(eight, (tImage{3, 10, 17, 24, 0, 0, 0, 0}));
 
   eeprom().readChannelCalibrationField(field, eight, status);
@@ -71,17 +71,17 @@ TEST_F(Facade, AnOddLengthTouchesOnlyTheCallersBytes) {
   EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 0, 0, 9));
 }
 
-TEST_F(Facade, MigratingTheCalibrationKeepsTheSelectionEvenWhenItFails) {
+TEST_F(Facade, CopySectionKeepsTheSelectionEvenWhenItFails) {
   eeprom().writeBytes(sectionAddress(), pattern(1204, 1), status);
-  eeprom().setActiveFormat(77, status);
+  eeprom().selectSection(77, status);
   eeprom().setIdleMode(status);
-  eeprom().migrateCalibrationFormat(status);
+  eeprom().copySection(status);
   EXPECT_EQ(takeCode(), kBadState);
-  EXPECT_EQ(eeprom().getActiveFormat(status), 77);
+  EXPECT_EQ(eeprom().getSelectedSection(status), 77);
 
   eeprom().setWriteMode(status);
-  eeprom().migrateCalibrationFormat(status);
-  EXPECT_EQ(eeprom().getActiveFormat(status), 77);
+  eeprom().copySection(status);
+  EXPECT_EQ(eeprom().getSelectedSection(status), 77);
   ASSERT_EQ(open(), kSuccess);
   EXPECT_EQ(section(kSecondCalibrationSection), pattern(1204, 1));
 }

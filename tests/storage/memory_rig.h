@@ -74,7 +74,7 @@ struct tMemoryRig {
   model::tSPIFlash& flash() { return board.get<model::tSPIFlash>(); }
   model::tSerialEEPROM& chip() { return board.get<model::tSerialEEPROM>(); }
 
-  u32 sectionAddress(u32 section = kCalibrationSection) { return eeprom().getFormatAreaAddress(section, status); }
+  u32 sectionAddress(u32 section = kCalibrationSection) { return eeprom().getSectionAddress(section, status); }
   /// From the store's copy in RAM.
   model::tImage value(u32 address, u32 length) {
     model::tImage bytes(length, 0xEE);
@@ -82,7 +82,7 @@ struct tMemoryRig {
     return bytes;
   }
   model::tImage section(u32 id = kCalibrationSection) {
-    return value(sectionAddress(id), eeprom().getFormatAreaSize(id, status));
+    return value(sectionAddress(id), eeprom().getSectionSize(id, status));
   }
   model::tImage bytes(u32 address, u32 length) {
     model::tImage bytes(length, 0xEE);

@@ -75,7 +75,7 @@ TEST_P(EveryMemory, SimulatedItReadsZerosAndTouchesNothing) {
   rig.eeprom().writeFieldById(kFirstHeaderField, field, status);
   rig.eeprom().writeFieldBytesById(kFirstHeaderField, field, status);
   rig.eeprom().commit(status);
-  rig.eeprom().migrateCalibrationFormat(status);
+  rig.eeprom().copySection(status);
   rig.eeprom().eraseRange(0, 0x20000, status);
   rig.eeprom().reload(status);
   rig.eeprom().readFieldById(kFirstHeaderField, field, status);
@@ -149,7 +149,7 @@ TEST_F(Memory, ALengthWordThatLeavesTheFlashOnlyCostsItsCopy) {
   tMemoryRig rig(kCorvo, contents);
   rig.flash().store(lastSector, {0x00, 0x20});
   ASSERT_EQ(rig.open(), kSuccess);
-  EXPECT_EQ(rig.eeprom().getSectionSize(kCustomInformationArea, rig.status), 14);
+  EXPECT_EQ(rig.eeprom().getAreaSize(kCustomInformationArea, rig.status), 14);
 }
 
 // A part wraps round past its end, onto the description: a copy that would reach that far is no copy, and never

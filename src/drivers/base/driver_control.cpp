@@ -139,8 +139,8 @@ void tPXIe_VXDriver::queryStorageSection(const tControlRequest& request, tStatus
   hasRoomFor(2, request, 1524, status);
   request.read(status, section);
   repairStorage(&tEEPROM::setReadMode, status, [&](tEEPROM& eeprom) {
-    const u32 size = eeprom.getFormatAreaSize(section, status);
-    request.write(status, size, eeprom.getFormatAreaAddress(section, status));
+    const u32 size = eeprom.getSectionSize(section, status);
+    request.write(status, size, eeprom.getSectionAddress(section, status));
   });
 }
 

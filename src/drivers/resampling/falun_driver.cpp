@@ -140,8 +140,8 @@ void tFalunDriver::loadChannelCalibration(tStatus2& status) {
 
 void tFalunDriver::readCalibrationSection(tSequence<u8>& section, tStatus2& status) {
   tEEPROM& eeprom = *getEEPROM();
-  const u32 size = eeprom.getFormatAreaSize(kSecondCalibrationSection, status);
-  const u32 address = eeprom.getFormatAreaAddress(kSecondCalibrationSection, status);
+  const u32 size = eeprom.getSectionSize(kSecondCalibrationSection, status);
+  const u32 address = eeprom.getSectionAddress(kSecondCalibrationSection, status);
   if (status.isFatal()) return;
   section.resize(size);
   reportFailure(section, status, {kSource, __LINE__});

@@ -73,30 +73,30 @@ void fetch(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   (eeprom.*kRead)(head.where, room, status);
 }
 
-void setActiveFormat(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
-  u32 format = 0;
-  if (request.read(status, format)) eeprom.setActiveFormat(format, status);
+void selectSection(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+  u32 section = 0;
+  if (request.read(status, section)) eeprom.selectSection(section, status);
 }
 
-void fillFromMap(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void readLayoutBlock(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   u32 length = 0;
   if (!request.needsOut(status) || !request.read(status, length)) return;
-  eeprom.fillFromMap(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
+  eeprom.readLayoutBlock(requireBytes(*request.out, 0, length, {kEEPROMCommandSource, 249}, status), status);
 }
 
-void readValueArray(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void readValues(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   u32 address = 0;
   u32 elementSize = 0;
   u32 count = 0;
   if (!request.needsOut(status) || !request.read(status, address, elementSize, count)) return;
   const tBytes room = requireBytes(*request.out, 0, u64{elementSize} * count, {kEEPROMCommandSource, 396}, status);
-  eeprom.readValueArray(address, room.data(), elementSize, count, status);
+  eeprom.readValues(address, room.data(), elementSize, count, status);
 }
 
-void queryContentMapValue(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
+void readReservedWord(tEEPROM& eeprom, const tControlRequest& request, tStatus2& status) {
   if (!request.needsOut(status)) return;
   u32 word = 0;
-  eeprom.queryContentMapValue(word, status);
+  eeprom.readReservedWord(word, status);
   request.write(status, word);
 }
 
@@ -111,12 +111,12 @@ struct tCommand {
 };
 
 constexpr tCommand kCommands[] = {
-    {kSetActiveFormat, setActiveFormat},
-    {kGetActiveFormat, query<&tEEPROM::getActiveFormat>},
-    {kLocateFormatArea, locate<&tEEPROM::getFormatAreaSize, &tEEPROM::getFormatAreaAddress>},
+    {kSelectSection, selectSection},
+    {kGetSelectedSection, query<&tEEPROM::getSelectedSection>},
     {kLocateSection, locate<&tEEPROM::getSectionSize, &tEEPROM::getSectionAddress>},
-    {kGetContentMapWord, query<&tEEPROM::getContentMapWord>},
-    {kFillFromMap, fillFromMap},
+    {kLocateArea, locate<&tEEPROM::getAreaSize, &tEEPROM::getAreaAddress>},
+    {kGetReservedWord, query<&tEEPROM::getReservedWord>},
+    {kReadLayoutBlock, readLayoutBlock},
     {kSetReadMode, plain<&tEEPROM::setReadMode>},
     {kSetWriteMode, plain<&tEEPROM::setWriteMode>},
     {kSetIdleMode, plain<&tEEPROM::setIdleMode>},
@@ -124,13 +124,13 @@ constexpr tCommand kCommands[] = {
     {kWriteValue, store<&tEEPROM::writeValue, 332>},
     {kReadBytes, fetch<&tEEPROM::readBytes, 353>},
     {kReadValue, fetch<&tEEPROM::readValue, 374>},
-    {kReadValueArray, readValueArray},
+    {kReadValues, readValues},
     {kCommit, plain<&tEEPROM::commit>},
     {kRefresh, plain<&tEEPROM::refresh>},
-    {kMigrateCalibrationFormat, plain<&tEEPROM::migrateCalibrationFormat>},
-    {kWriteChannelCalibrationBytes, store<&tEEPROM::writeChannelCalibrationBytes, 445, tSelectorHead>},
+    {kCopySection, plain<&tEEPROM::copySection>},
+    {kWriteChannelCalibrationFieldBytes, store<&tEEPROM::writeChannelCalibrationFieldBytes, 445, tSelectorHead>},
     {kWriteChannelCalibrationField, store<&tEEPROM::writeChannelCalibrationField, 473, tSelectorHead>},
-    {kReadChannelCalibrationBytes, fetch<&tEEPROM::readChannelCalibrationBytes, 504, tSelectorHead>},
+    {kReadChannelCalibrationFieldBytes, fetch<&tEEPROM::readChannelCalibrationFieldBytes, 504, tSelectorHead>},
     {kReadChannelCalibrationField, fetch<&tEEPROM::readChannelCalibrationField, 534, tSelectorHead>},
     {kWriteFieldBytesById, store<&tEEPROM::writeFieldBytesById, 561>},
     {kWriteFieldById, store<&tEEPROM::writeFieldById, 588>},
@@ -141,7 +141,7 @@ constexpr tCommand kCommands[] = {
     {kReadWordFieldBytesById, fetch<&tEEPROM::readWordFieldBytesById, 722>},
     {kReadWordFieldById, fetch<&tEEPROM::readWordFieldById, 749>},
     {kLoad, plain<&tEEPROM::load>},
-    {kQueryContentMapValue, queryContentMapValue},
+    {kReadReservedWord, readReservedWord},
     {kEraseRange, eraseRange},
     {kReload, plain<&tEEPROM::reload>},
 };

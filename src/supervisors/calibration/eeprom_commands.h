@@ -11,12 +11,12 @@ inline constexpr char kEEPROMCommandSource[] = "tBaseEEPROMSupervisor";
 /// block holds where (an address, a field identifier or a channel-field selector), a u32 length and, for a write, the
 /// data; a read fills the out block.
 namespace nEEPROMCommands {
-inline constexpr u32 kSetActiveFormat = 255;    // in: format
-inline constexpr u32 kGetActiveFormat = 256;    // out: format
-inline constexpr u32 kLocateFormatArea = 257;   // in: format; out: size, address
-inline constexpr u32 kLocateSection = 258;      // in: section; out: size, address
-inline constexpr u32 kGetContentMapWord = 259;  // out: word
-inline constexpr u32 kFillFromMap = 260;        // in: length; out: bytes
+inline constexpr u32 kSelectSection = 255;       // in: section
+inline constexpr u32 kGetSelectedSection = 256;  // out: section
+inline constexpr u32 kLocateSection = 257;       // in: section; out: size, address
+inline constexpr u32 kLocateArea = 258;          // in: area; out: size, address
+inline constexpr u32 kGetReservedWord = 259;     // out: word
+inline constexpr u32 kReadLayoutBlock = 260;     // in: length; out: bytes
 inline constexpr u32 kSetReadMode = 261;
 inline constexpr u32 kSetWriteMode = 262;
 inline constexpr u32 kSetIdleMode = 263;
@@ -24,13 +24,13 @@ inline constexpr u32 kWriteBytes = 264;
 inline constexpr u32 kWriteValue = 265;
 inline constexpr u32 kReadBytes = 266;
 inline constexpr u32 kReadValue = 267;
-inline constexpr u32 kReadValueArray = 268;  // in: address, element size, count; out: bytes
+inline constexpr u32 kReadValues = 268;  // in: address, element size, count; out: bytes
 inline constexpr u32 kCommit = 269;
 inline constexpr u32 kRefresh = 270;
-inline constexpr u32 kMigrateCalibrationFormat = 271;
-inline constexpr u32 kWriteChannelCalibrationBytes = 273;
+inline constexpr u32 kCopySection = 271;
+inline constexpr u32 kWriteChannelCalibrationFieldBytes = 273;
 inline constexpr u32 kWriteChannelCalibrationField = 274;
-inline constexpr u32 kReadChannelCalibrationBytes = 275;
+inline constexpr u32 kReadChannelCalibrationFieldBytes = 275;
 inline constexpr u32 kReadChannelCalibrationField = 276;
 inline constexpr u32 kWriteFieldBytesById = 277;
 inline constexpr u32 kWriteFieldById = 278;
@@ -41,8 +41,8 @@ inline constexpr u32 kWriteWordFieldById = 282;
 inline constexpr u32 kReadWordFieldBytesById = 283;
 inline constexpr u32 kReadWordFieldById = 284;
 inline constexpr u32 kLoad = 285;
-inline constexpr u32 kQueryContentMapValue = 286;  // out: word
-inline constexpr u32 kEraseRange = 288;            // in: address, length
+inline constexpr u32 kReadReservedWord = 286;  // out: word
+inline constexpr u32 kEraseRange = 288;        // in: address, length
 inline constexpr u32 kReload = 289;
 }  // namespace nEEPROMCommands
 
