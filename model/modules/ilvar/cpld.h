@@ -20,6 +20,9 @@ class tIlvarCpld : public tDevice, public iI2CTarget {
   std::vector<tWrite> written;
   // The scratch register's bits that read 0 whatever is written.
   u8 deadScratchBits = 0;
+  // Those that cannot be cleared while every other bit is set, or set while every other bit is clear.
+  u8 heldScratchBits = 0;
+  u8 weakScratchBits = 0;
 
  private:
   static constexpr u8 kScratch = 0;
@@ -38,6 +41,8 @@ class tIlvarCpld : public tDevice, public iI2CTarget {
       return;
     }
     if (u8* target = find(pointer)) *target = value;
+    if (pointer == kScratch && (value | heldScratchBits) == 0xFF) scratch_ |= heldScratchBits;
+    if (pointer == kScratch && (value & ~weakScratchBits) == 0) scratch_ &= static_cast<u8>(~weakScratchBits);
     scratch_ &= static_cast<u8>(~deadScratchBits);
   }
 

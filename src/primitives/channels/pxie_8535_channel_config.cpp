@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/polling.h"
+#include "frame/timer.h"
 #include "primitives/channels/settings_copy.h"
 #include "primitives/fifo/pxie_8535_fifo_adapter.h"
 #include "regmaps/modules/pxie8535_by_id/dsp.h"
@@ -33,6 +34,11 @@ constexpr u32 kCodeRegistersPerGroup = 2;
 constexpr u32 kBytePairsPerGroup = 3;
 constexpr u32 kGroupSetting = 0xFFFF;
 constexpr u32 kGroupCheckOrder[] = {2, 3, 0, 1};
+
+/// The groups' settling time is given to the millisecond, so it is measured on the precise timebase.
+void settle(tStatus2& status) {
+  tPreciseTimer(kSettlingTime, true, &status.word()).waitUntilExpired(&status.word());
+}
 
 u8 channelOf(const tPXIe_8535ChannelEntry& entry) { return static_cast<u8>(entry.channel); }
 
@@ -118,7 +124,7 @@ void tConfig::resetFrontEnd(tStatus2& status) {
 }
 
 void tConfig::checkFrontEndStatus(tStatus2& status) {
-  sleepFor(kSettlingTime, status);
+  settle(status);
   for (const u32 group : kGroupCheckOrder) {
     if (status.isNotFatal() && frontEnd_.groupStatus[group].readFault(status))
       setTStatus2(status, kHardwareTimeout, {kSource, __LINE__});

@@ -1,0 +1,157 @@
+#include <qel/krx9/resource_names.h>
+
+#include "frame/device_codes.h"
+#include "model/modules/common_block.h"
+#include "platform/hosted/krx9/recorders.h"
+#include "platform/hosted/routing/routing.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// How the Gorsk (8546), Ilvar (8541) and 8535 drivers hand their routables to the router: the slice of the family's
+// component table that each routing index gets, which index has no routable, and which trigger route the family's
+// board refuses.
+
+namespace nQelVarnel100 {
+namespace {
+
+using namespace nDriverControl;
+using testing::ElementsAreArray;
+
+/// The one route of the trigger lines that some boards cannot make.
+constexpr u32 kForbiddenRoute = 0x28000061;
+constexpr u32 kTriggerLines = 6;
+
+struct tWiring {
+  const char* model;
+  std::vector<u32> records;  // by routing index
+  bool firstHasRoutable;
+  i32 forbiddenRoute;
+};
+
+const tWiring kWirings[] = {
+    {"8546", {2, 8, 10, 10, 10, 10, 29}, false, kRouteForbidden},
+    {"8541", {8, 10, 10, 10, 10, 2, 52}, true, kSuccess},
+    {"8535", {2, 16, 10, 10, 10, 10, 52}, false, kSuccess},
+};
+
+class DirectFamilyWiring : public tDeviceFixture, public testing::WithParamInterface<tWiring> {
+ protected:
+  DirectFamilyWiring() : tDeviceFixture(GetParam().model) {}
+};
+
+TEST_P(DirectFamilyWiring, EachRoutingIndexGetsItsSliceAndTheTriggerLinesComeLast) {
+  ASSERT_EQ(open(), kSuccess);
+  const tRoutingDeviceNode* node = hosted::findRoutingNode(module.guid);
+  ASSERT_NE(node, nullptr);
+  const auto routables = node->getRoutables();
+  ASSERT_EQ(routables.size(), GetParam().records.size());
+  const auto* next = routables[0].components.data();
+  std::vector<u32> records;
+  for (u32 index = 0; index < routables.size(); ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(routables[index].components.data(), next) << "the slices follow each other";
+    next += routables[index].components.size();
+    records.push_back(static_cast<u32>(routables[index].components.size()));
+    EXPECT_EQ(routables[index].resource != nullptr, index > 0 || GetParam().firstHasRoutable);
+    EXPECT_EQ(routables[index].word, 0u);
+    EXPECT_EQ(routables[index].lastWord, index == kTriggerLines ? 1u : 0u);
+  }
+  EXPECT_THAT(records, ElementsAreArray(GetParam().records));
+}
+
+TEST_P(DirectFamilyWiring, OnlyTheGorskRefusesTheRouteThatItsBoardCannotMake) {
+  ASSERT_EQ(open(), kSuccess);
+  board.clearRecord();
+  tStatus2 status;
+  hosted::findRoutable(module.guid, kTriggerLines, status)->route(kForbiddenRoute, 1, status);
+  EXPECT_EQ(status.getCode(), GetParam().forbiddenRoute);
+  EXPECT_EQ(board.writes({0x20000, 0x107}).empty(), GetParam().forbiddenRoute != kSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DirectFamilyWiring, testing::ValuesIn(kWirings),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+// The two input families that stream through stream circuit 0. The Ilvar, which streams through number 6, has its
+// rows with its other tests.
+struct tPublication {
+  const char* model;
+  u32 streamWindow;  // from the mapping's base
+  std::vector<const char*> pools;
+  std::vector<const char*> absent;
+};
+
+const tPublication kPublications[] = {
+    {"8546",
+     0x3D000,
+     {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor",
+      "PXIe_VX_Accessory"},
+     {}},
+    {"8535",
+     0x45000,
+     {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor"},
+     {"PXIe_VX_Accessory"}},
+};
+
+class InputFamilyPublication : public tDeviceFixture, public testing::WithParamInterface<tPublication> {
+ protected:
+  InputFamilyPublication() : tDeviceFixture(GetParam().model) {}
+};
+
+TEST_P(InputFamilyPublication, PublishesItsStreamAndPoolsUnderIndexZero) {
+  ASSERT_EQ(open(), kSuccess);
+  const auto& transfer =
+      hosted::recordOf(get<iKernelTransferResource>(nPimbrelResourceNames::kKernelTransferResourceName, 0)).transfer;
+  EXPECT_EQ(transfer, (tTransferDescriptor{0, 0, 0, 0, 0, 256, 256, 1, 0xFFFFFFFF, 0}));
+  const auto window = [&](const char* name) { return hosted::recordOf(get<iMappedIOResource>(name)); };
+  const u64 bar = window(nResourceNames::kDMAMappedIO).address - 0x4000;
+  EXPECT_EQ(window(nResourceNames::kDMAMappedIO), (hosted::tMappedIORecord{bar + 0x4000, 0x1000, {0, 0, 0x1000}, 0, 0}));
+  EXPECT_EQ(window(nResourceNames::kSubsystemWithStreamCircuitMappedIO),
+            (hosted::tMappedIORecord{bar + GetParam().streamWindow, 0x1000, {1, 0xC00, 0x90}, 0x4, 1}));
+  for (const char* pool : GetParam().pools) EXPECT_EQ(reservation(pool), kSuccess) << pool;
+  for (const char* pool : GetParam().absent) EXPECT_EQ(reservation(pool), kResourceNotFound) << pool;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputFamilyPublication, testing::ValuesIn(kPublications),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+TEST(Pxie8535Wiring, TheOpenSetsTheInputEngineBitAndTheEndpointAndPostsEach) {
+  struct tOpen8535 : tDeviceFixture {
+    tOpen8535() : tDeviceFixture("8535") {}
+    void TestBody() override {}
+    using tDeviceFixture::board;
+    using tDeviceFixture::open;
+  } device;
+  ASSERT_EQ(device.open(), kSuccess);
+  const model::tAccesses engine = device.board.accesses({0x20270, 0x90});
+  ASSERT_GE(engine.size(), 2u);
+  EXPECT_THAT(engine[0], W16(0x1A));
+  EXPECT_EQ(engine[0].value & 0x800, 0x800u);
+  EXPECT_THAT(engine[1], R32(0x04));
+  EXPECT_THAT(device.board.accesses({0x42200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+}
+
+class GorskWiring : public tDeviceFixture {
+ protected:
+  GorskWiring() : tDeviceFixture("8546") {}
+};
+
+TEST_F(GorskWiring, TheOpenSetsUpTheEndpointAndThenPostsItsWrites) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.accesses({0x3A200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+}
+
+TEST_F(GorskWiring, ALoadFailureLeavesOutTheEnginesRoutableButNotTheNode) {
+  board.get<model::tCommonBlock>().version = 0;
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(kGetLoadFailure), kFPGATooOld);
+  const tRoutingDeviceNode* node = hosted::findRoutingNode(module.guid);
+  ASSERT_NE(node, nullptr);
+  const auto routables = node->getRoutables();
+  ASSERT_EQ(routables.size(), 7u);
+  EXPECT_EQ(routables[1].resource, nullptr);
+  EXPECT_EQ(routables[1].components.size(), 8u);
+  EXPECT_NE(routables[kTriggerLines].resource, nullptr);
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
