@@ -2,6 +2,7 @@
 
 #include "drivers/resampling/falun_driver.h"
 #include "host/engine_input.h"
+#include "host/text.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/shared_errors.h"
@@ -60,8 +61,8 @@ TEST_F(Falun, OpenPreparesTheOutputsWithTheirCalibrationFromFlash) {
   EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), ElementsAre(W32(0x30, 3)));
   EXPECT_THAT(writes(0x180, 0x10), ElementsAre(W32(0x00, 3), W32(0x0C, 8), W32(0x0C, 1)));
   EXPECT_THAT(writes(0x020, 0x20), ElementsAre(W32(0, 0xFFFFFFFF), W32(4, 0xFFFFFFFF), W32(8, 0xFFFFFFFF)));
-  // The cached words are followed by a posting read of the module window, whose status register is at 0, before the
-  // closing command.
+  // From the opening command to the closing one: the opening's read-back, the enabling of its completion with its
+  // read-back, and the posting read of the module window (status register at 0) that follows the cached words.
   const model::tAccesses accesses = board.accesses({kModule, 0x3010});
   const auto find = [&](const tAccessMatcher& matcher) {
     return std::ranges::find_if(accesses,
@@ -70,7 +71,8 @@ TEST_F(Falun, OpenPreparesTheOutputsWithTheirCalibrationFromFlash) {
   const auto opening = find(W32(0x18C, 8));
   const auto closing = find(W32(0x18C, 1));
   ASSERT_LT(opening, closing);
-  EXPECT_THAT(model::tAccesses(opening, closing), testing::Contains(R32(0x000)));
+  EXPECT_THAT(model::tAccesses(opening, closing),
+              ElementsAre(W32(0x18C, 8), R32(0x000), W32(0x1AC, 0x80000), R32(0x000), R32(0x000)));
 
   // The rest waits in the caches.
   tFalunAnalogInterfaceRegMap& frontEnd = (driver.*tMapAccess::kMaps)->analogInterface;
@@ -96,6 +98,27 @@ TEST_F(Falun, AnOpenWhoseCalibrationLoadFailsPublishesNothingAndCanBeRepeated) {
   completions.withheld = 0;
   EXPECT_EQ(codeOf(kOpen), kSuccess);
   EXPECT_EQ(reservation("TimebaseCal"), kSuccess);
+}
+
+// An allocation of an open fails, from the last one back. The section's buffer is among them, late, and its failure is
+// not taken for a short section.
+TEST_F(Falun, ACalibrationBufferThatCannotBeHadIsReportedAsSuch) {
+  storeCalibration(model::tImage(190));
+  const auto openWithFailure = [&](u64 n) {
+    tStatus2 own;
+    tFalunDriver driver;
+    driver.attach(module.guid, module.node().handle(), own);
+    const u64 before = hosted::allocationCount();
+    if (n != 0) hosted::failAllocation(n);
+    driver.control(kOpen, nullptr, nullptr, own);
+    hosted::stopFailingAllocations();
+    return std::pair{describe(own), hosted::allocationCount() - before};
+  };
+  const auto [clean, allocations] = openWithFailure(0);
+  ASSERT_EQ(clean, "0");
+  bool found = false;
+  for (u64 n = allocations; n > 0 && !found; --n) found = openWithFailure(n).first == "-50352 (tFalunDriver:147)";
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Falun, NeedsNoOpenValueButRefusesItsCodesWhileClosed) {
