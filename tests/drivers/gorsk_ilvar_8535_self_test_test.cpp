@@ -78,11 +78,14 @@ std::vector<tStep> stepsOf(std::string_view model) {
                    touches(kGorskModule + 0x0C), 3}});
   } else if (model == "8541") {
     const auto cpld = [](model::tBoard& board) -> model::tIlvarCpld& { return board.get<model::tIlvarCpld>(); };
-    steps.insert(steps.end(),
-                 {{"CPLD register 0, walking ones", [cpld](model::tBoard& board) { cpld(board).weakScratchBits = 0x20; },
-                   cpldScratchWritten, 2},
-                  {"CPLD register 0, walking zeros",
-                   [cpld](model::tBoard& board) { cpld(board).heldScratchBits = 0x20; }, cpldScratchWritten, 2}});
+    // A middle bit and the top one, which a walk of seven bits would miss.
+    for (const u8 bit : {u8{0x20}, u8{0x80}}) {
+      steps.insert(steps.end(),
+                   {{"CPLD register 0, walking ones", [cpld, bit](model::tBoard& board) { cpld(board).weakScratchBits = bit; },
+                     cpldScratchWritten, 2},
+                    {"CPLD register 0, walking zeros",
+                     [cpld, bit](model::tBoard& board) { cpld(board).heldScratchBits = bit; }, cpldScratchWritten, 2}});
+    }
   } else {
     steps.insert(steps.end(),
                  {{"RequiredRegs 0x00, model number", sticks(k8535Module, ~0u, 0x3A2B8536), touches(k8535Module), 2},

@@ -2,8 +2,12 @@
 
 #include "frame/device_codes.h"
 #include "model/modules/common_block.h"
+#include "accessories/accessory_manager.h"
+#include "model/accessories/port.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
+#include "primitives/transfer/input_hwtsp_controller.h"
+#include "supervisors/reservation/primitive_pool.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -76,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(, DirectFamilyWiring, testing::ValuesIn(kWirings),
 struct tPublication {
   const char* model;
   u32 streamWindow;  // from the mapping's base
+  u32 singlePointPushChannel;
   std::vector<const char*> pools;
   std::vector<const char*> absent;
 };
@@ -83,11 +88,13 @@ struct tPublication {
 const tPublication kPublications[] = {
     {"8546",
      0x3D000,
+     1,
      {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor",
       "PXIe_VX_Accessory"},
      {}},
     {"8535",
      0x45000,
+     0,
      {"AITimingController", "InputHWTSPControllerPrimitive", "ChannelInterface", "tEEPROM", "TemperatureSensor"},
      {"PXIe_VX_Accessory"}},
 };
@@ -97,7 +104,7 @@ class InputFamilyPublication : public tDeviceFixture, public testing::WithParamI
   InputFamilyPublication() : tDeviceFixture(GetParam().model) {}
 };
 
-TEST_P(InputFamilyPublication, PublishesItsStreamAndPoolsUnderIndexZero) {
+TEST_P(InputFamilyPublication, PublishesItsStreamAndPoolsUnderIndexZeroAndPushesTheSinglePointsStatus) {
   ASSERT_EQ(open(), kSuccess);
   const auto& transfer =
       hosted::recordOf(get<iKernelTransferResource>(nPimbrelResourceNames::kKernelTransferResourceName, 0)).transfer;
@@ -108,6 +115,13 @@ TEST_P(InputFamilyPublication, PublishesItsStreamAndPoolsUnderIndexZero) {
   EXPECT_EQ(window(nResourceNames::kSubsystemWithStreamCircuitMappedIO),
             (hosted::tMappedIORecord{bar + GetParam().streamWindow, 0x1000, {1, 0xC00, 0x90}, 0x4, 1}));
   for (const char* pool : GetParam().pools) EXPECT_EQ(reservation(pool), kSuccess) << pool;
+  tStatus2 status;
+  const auto* singlePoint =
+      get<nQelBaskel100::tPrimitivePool<tKRX9InputHWTSPControllerPrimitive>>("InputHWTSPControllerPrimitive")
+          .getPrimitive()
+          ->getController(status);
+  ASSERT_NE(singlePoint, nullptr) << status.getCode();
+  EXPECT_EQ(singlePoint->getStatusPushChannel(), GetParam().singlePointPushChannel);
   for (const char* pool : GetParam().absent) EXPECT_EQ(reservation(pool), kResourceNotFound) << pool;
 }
 
@@ -128,6 +142,26 @@ TEST(Pxie8535Wiring, TheOpenSetsTheInputEngineBitAndTheEndpointAndPostsEach) {
   EXPECT_EQ(engine[0].value & 0x800, 0x800u);
   EXPECT_THAT(engine[1], R32(0x04));
   EXPECT_THAT(device.board.accesses({0x42200, 0x10}), testing::ElementsAre(W32(0x08, 0x18), W32(0x04, 1), R32(0x00)));
+}
+
+// The accessory is served on three windows of the module: board services at 0x800 (status register 0xC), digital
+// input at 0x820 (0x10) and digital output at 0x850 (0x0).
+TEST(Pxie8535Wiring, TheAccessorysDetectionIsArmedAndItsControlLinePulsedOnTheModulesWindows) {
+  struct tOpen8535 : tDeviceFixture {
+    tOpen8535() : tDeviceFixture("8535") {}
+    void TestBody() override {}
+    using tDeviceFixture::board;
+    using tDeviceFixture::open;
+  } device;
+  ASSERT_EQ(device.open(), kSuccess);
+  EXPECT_THAT(device.board.accesses({0x40800, 0x60}),
+              testing::ElementsAre(
+                  // Detection set up and armed.
+                  W8(0x12, 0xB2), W8(0x14, 0), W8(0x16, 0x40), W32(0x30, 0), W32(0x34, 0), W32(0x38, 1),
+                  W32(0x38, 0x10001), W32(0x34, 0x80000000), W32(0x40, 0xC0000000), W32(0x48, 2), W32(0x48, 0xA),
+                  W32(0x44, 0xA3), R32(0x30), W32(0x34, 0), R8(0xC), R32(0x30), W32(0x34, 0x80000000),
+                  // The control line pulsed, each level posted.
+                  W32(0x54, 0), R32(0x50), W32(0x54, 0x40000000), R32(0x50), W32(0x54, 0), R32(0x50)));
 }
 
 class GorskWiring : public tDeviceFixture {
@@ -151,6 +185,45 @@ TEST_F(GorskWiring, ALoadFailureLeavesOutTheEnginesRoutableButNotTheNode) {
   EXPECT_EQ(routables[1].resource, nullptr);
   EXPECT_EQ(routables[1].components.size(), 8u);
   EXPECT_NE(routables[kTriggerLines].resource, nullptr);
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
+
+namespace nQelVarnel100 {
+namespace {
+
+// Each DAC's fault line is line 16 plus its channel, watched on both edges.
+TEST(IlvarWiring, WatchesEachDACsFaultLineOnBothEdges) {
+  struct tOpenIlvar : tDeviceFixture {
+    tOpenIlvar() : tDeviceFixture("8541") {}
+    void TestBody() override {}
+    using tDeviceFixture::board;
+    using tDeviceFixture::open;
+  } device;
+  ASSERT_EQ(device.open(), kSuccess);
+  for (const u32 edgeMask : {0x20540u, 0x20544u}) {
+    const auto writes = device.board.writesTo(edgeMask);
+    ASSERT_FALSE(writes.empty()) << std::hex << edgeMask;
+    EXPECT_EQ(writes.back() & 0xFF0000u, 0xFF0000u) << std::hex << edgeMask;
+  }
+}
+
+// Only the checking thread counts the accessory's changes.
+TEST(IlvarWiring, HandsItsAccessoryToTheCheckingThread) {
+  struct tOpenIlvar : tDeviceFixture {
+    tOpenIlvar() : tDeviceFixture("8541") {}
+    void TestBody() override {}
+    using tDeviceFixture::board;
+    using tDeviceFixture::get;
+    using tDeviceFixture::open;
+  } device;
+  ASSERT_EQ(device.open(), kSuccess);
+  device.board.get<model::tAccessoryPort>().plug();
+  hosted::settle();
+  tStatus2 status;
+  auto& manager = device.get<nQelBaskel100::tPrimitivePool<tAccessoryManager>>("PXIe_VX_Accessory");
+  EXPECT_GT(manager.getPrimitive()->getChangeCount(status), 0);
 }
 
 }  // namespace
