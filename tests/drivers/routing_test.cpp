@@ -1,4 +1,5 @@
 #include "platform/hosted/routing/routing.h"
+#include "platform/hosted/hrt/sync.h"
 #include "primitives/routing/routable.h"
 
 #include <gmock/gmock.h>
@@ -100,6 +101,14 @@ TEST_F(Routing, NodesShareOneComponentTableAndAFailedBuildHoldsNone) {
   EXPECT_EQ(remove(kKelvor, first), kDeviceNotRoutedWarning);
   EXPECT_THAT(liveDecompressions(), SizeIs(1));
   remove(kKelvor, second);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+
+  // A build that could not take the table's lock gives back no reference of another node's.
+  build(kKelvor, first);
+  hosted::failAcquisition(1, kSystemFault);
+  EXPECT_EQ(build(kKelvor, second).getCode(), kSystemFault);
+  EXPECT_THAT(liveDecompressions(), SizeIs(1));
+  remove(kKelvor, first);
   EXPECT_THAT(liveDecompressions(), IsEmpty());
 
   failEachAllocation([&] {
