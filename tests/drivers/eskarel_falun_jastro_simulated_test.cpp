@@ -1,62 +1,46 @@
-#include "drivers/resampling/eskarel_driver.h"
-#include "drivers/resampling/falun_driver.h"
-#include "drivers/resampling/jastro_driver.h"
+#include <qel/krx9/resource_names.h>
+
+#include "platform/hosted/krx9/recorders.h"
 #include "tests/support/device_fixture.h"
 
-// What an open leaves in the registers of a simulated Eskarel, Falun or Jastro module. They are ordinary memory, so a
-// word that the driver stores stays there, and a word that it never writes stays 0.
+// What an open leaves in the registers of a simulated Eskarel, Falun or Jastro module, besides the stream circuits'
+// presets that every model has (tests/system). Its registers are plain memory, so a word that the driver never writes
+// stays 0.
 namespace host {
 namespace {
-
-/// Reaches the registers of a driver that is not the framework's.
-struct tRegisterAccess : tPXIe_VXDriver {
-  static constexpr auto kChipset = &tRegisterAccess::chipset_;
-};
-
-struct tWord {
-  u32 offset;  // in the BAR
-  u32 value;
-};
 
 class tSimulatedModule : public tDeviceFixture {
  public:
   explicit tSimulatedModule(const char* model) : tDeviceFixture(model, true) {}
   void TestBody() override {}
 
-  /// Opens a driver of its own on the module and reads the words back.
-  template <class tDriver>
-  void expectAfterOpen(const std::vector<tWord>& words) {
-    tDriver driver;
-    tStatus2 status;
-    driver.attach(module.guid, module.node().handle(), status);
-    tBytes value = packed(u32{1});
-    tDelegatingControlParameterBlock in(value.data(), static_cast<u32>(value.size()));
-    driver.control(nDriverControl::kOpenWithValue, &in, nullptr, status);
-    ASSERT_EQ(status.getCode(), 0);
-    const u8* const registers = (driver.*tRegisterAccess::kChipset).bus().getMappedBase();
-    for (const tWord& word : words) {
-      EXPECT_EQ(*reinterpret_cast<const volatile u32*>(registers + word.offset), word.value)
-          << std::hex << "at 0x" << word.offset;
-    }
-    driver.control(nDriverControl::kClose, nullptr, nullptr, status);
-    EXPECT_EQ(status.getCode(), 0);
+  /// Its memory starts where the DMA window's, 0x4000 into the register space, says.
+  u32 word(u32 offset) {
+    const auto& dma = get<iMappedIOResource>(nResourceNames::kDMAMappedIO);
+    return *reinterpret_cast<const u32*>(reinterpret_cast<const u8*>(hosted::recordOf(dma).address) - 0x4000 + offset);
   }
+
+  using tDeviceFixture::open;
 };
 
-// The simulation word at 0x814 of each stream circuit, where a task looks for the size of its FIFO; the PLL's setting
-// (at 8 in the clocking block) untouched, since a simulated PLL never locks.
-TEST(SimulatedFamilyOpen, PresetsTheStreamCircuitsAndLeavesThePLLAlone) {
-  tSimulatedModule("8529").expectAfterOpen<tEskarelDriver>({{0x3C814, 0xFFC}, {0x38108, 0}});
-  // Four bytes times 0x3FF for each output.
-  tSimulatedModule("8671").expectAfterOpen<tFalunDriver>({{0x24814, 0xFFC}, {0x26814, 0xFFC}, {0x20128, 0}});
-  tSimulatedModule("8673").expectAfterOpen<tJastroDriver>({{0x24814, 0xFFC}, {0x26814, 0xFFC}, {0x20128, 0}});
-}
-
-// Falun loads no calibration into a simulated module (its front end's load register at 0x70 stays 0), but enables
-// every channel error all the same.
-TEST(SimulatedFamilyOpen, FalunEnablesItsChannelErrorsWithoutACalibration) {
-  tSimulatedModule("8671").expectAfterOpen<tFalunDriver>(
-      {{0x20070, 0}, {0x20020, 0xFFFFFFFF}, {0x20024, 0xFFFFFFFF}, {0x20028, 0xFFFFFFFF}});
+// No family programs the PLL's setting (at 8 in the clocking block) on a simulated module, where it would never lock;
+// Falun loads no calibration (its front end's load register at 0x70 stays 0), but enables every channel error.
+TEST(SimulatedFamilyOpen, LeavesThePLLAloneAndFalunLoadsNoCalibration) {
+  struct tRow {
+    const char* model;
+    std::vector<std::pair<u32, u32>> words;
+  };
+  const tRow rows[] = {
+      {"8529", {{0x38108, 0}}},
+      {"8671", {{0x20128, 0}, {0x20070, 0}, {0x20020, 0xFFFFFFFF}, {0x20024, 0xFFFFFFFF}, {0x20028, 0xFFFFFFFF}}},
+      {"8673", {{0x20128, 0}}},
+  };
+  for (const tRow& row : rows) {
+    SCOPED_TRACE(row.model);
+    tSimulatedModule device(row.model);
+    ASSERT_EQ(device.open(), kSuccess);
+    for (const auto& [offset, value] : row.words) EXPECT_EQ(device.word(offset), value) << std::hex << offset;
+  }
 }
 
 }  // namespace
