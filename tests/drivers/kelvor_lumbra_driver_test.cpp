@@ -7,6 +7,7 @@
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/shared_errors.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
 #include "tests/support/access_matchers.h"
@@ -277,6 +278,39 @@ TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
                                            .isInput = 1,
                                            .inputMask = 0xFFFFFFFF}));
   EXPECT_NE(transfer.deviceParameter, 0);
+}
+
+// A running task on engine 0 hears of the module's PLL losing its lock, and of its FIFO adapter's shared error.
+TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
+  constexpr i32 kPLLUnlocked = -200246;
+  constexpr i32 kSharedFIFOError = -200621;
+  const std::pair<i32, std::function<void()>> cases[] = {
+      {kPLLUnlocked, [&] { board.get<tClocking>().fail(tClocking::kLockLost); }},
+      {kSharedFIFOError, [&] { board.get<model::tSharedErrors>().fail(1); }},
+  };
+  for (const auto& [code, cause] : cases) {
+    SCOPED_TRACE(code);
+    const std::vector<u32> channels = {0};
+    tVibrexTimingEngineData timing = host::resamplingTiming(channels);
+    timing.timingPart.sharedErrorMask = 1;
+    hosted::tTask task;
+    tStatus2 status;
+    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, 1, status);
+    if (GetParam().number == kKelvor.number) {
+      host::addKelvorChannels(task, host::kelvorChannels(module, channels), status);
+      host::addKelvorTiming(module, task, timing, status);
+    } else {
+      host::addResamplingTiming(module, task, timing, status);
+      host::addLumbraChannels(task, host::lumbraChannels(module, channels, 0, false), status);
+    }
+    task.goTo(kStarted, status);
+    host::readPoints(transfer, channels, 1, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    cause();
+    hosted::settle();
+    host::readPoints(transfer, channels, 1, status);
+    EXPECT_EQ(status.getCode(), code);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::Values(kKelvor, kLumbra),
