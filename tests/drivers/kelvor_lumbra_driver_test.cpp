@@ -1,5 +1,6 @@
 #include <qel/krx9/resource_names.h>
 
+#include "drivers/routing/device_node.h"
 #include "host/controller_input.h"
 #include "host/kelvor_task.h"
 #include "host/lumbra_task.h"
@@ -191,10 +192,11 @@ struct tFamilyModel {
   /// Of the resampling engines' shared-resources block.
   u32 sharedResources;
   const char* topography;
+  tRoutingFamily routing;
 };
 
-constexpr tFamilyModel kKelvor{"8517", 0xB00, "nKelvor::tTopography"};
-constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography"};
+constexpr tFamilyModel kKelvor{"8517", 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor};
+constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra};
 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
@@ -262,6 +264,14 @@ TEST_P(KelvorOrLumbra, TheRoutablesRefuseWhatTheyDoNotHave) {
   EXPECT_THAT(board.writes({shared, 0x80}), ElementsAre(W32(0x28, 0x1234)));
   releaseStatus2(status);
   EXPECT_EQ(hosted::findRoutable(module.guid, 6, status), nullptr);
+}
+
+// The router's warning that it no longer knows the device (89130) is not passed on.
+TEST_P(KelvorOrLumbra, ClosesCleanlyWhenTheRouterHasLostItsNode) {
+  tStatus2 status;
+  removeRoutingDeviceNode(GetParam().routing, module.guid, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(close(), kSuccess);
 }
 
 // The pools give the first engine's.
