@@ -193,10 +193,18 @@ struct tFamilyModel {
   u32 sharedResources;
   const char* topography;
   tRoutingFamily routing;
+  /// Of the accessory's board-services block, whose status register is at 0x0C.
+  u32 boardServices;
+
+  bool isLumbra() const { return routing == tRoutingFamily::kLumbra; }
 };
 
-constexpr tFamilyModel kKelvor{"8517", 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor};
-constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra};
+constexpr tFamilyModel kelvor(const char* number) {
+  return {number, 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor, 0x80};
+}
+constexpr tFamilyModel kKelvor = kelvor("8517");
+constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra, 0x60};
+constexpr tFamilyModel kEveryModel[] = {kelvor("8514"), kKelvor, kelvor("8521"), kelvor("8526"), kLumbra};
 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
@@ -274,6 +282,14 @@ TEST_P(KelvorOrLumbra, ClosesCleanlyWhenTheRouterHasLostItsNode) {
   EXPECT_EQ(close(), kSuccess);
 }
 
+// The accessory's board-services writes are read back through the block's own status register.
+TEST_P(KelvorOrLumbra, PostsTheBoardServicesThroughTheirStatusRegister) {
+  board.clearRecord();
+  board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
+  hosted::advance(2s);
+  EXPECT_THAT(board.accesses({kModule + GetParam().boardServices + 0x0C, 4}), testing::Contains(R32(0)));
+}
+
 // The pools give the first engine's.
 TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
   const hosted::tMappedIORecord& dma = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO));
@@ -306,7 +322,7 @@ TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
     hosted::tTask task;
     tStatus2 status;
     iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, 1, status);
-    if (GetParam().number == kKelvor.number) {
+    if (!GetParam().isLumbra()) {
       host::addKelvorChannels(task, host::kelvorChannels(module, channels), status);
       host::addKelvorTiming(module, task, timing, status);
     } else {
@@ -323,7 +339,7 @@ TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::Values(kKelvor, kLumbra),
+INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::ValuesIn(kEveryModel),
                          [](const auto& info) { return std::string(info.param.number); });
 
 class SimulatedKelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
@@ -340,7 +356,7 @@ class SimulatedKelvorOrLumbra : public tDeviceFixture, public testing::WithParam
 // Each stream circuit is told the size that it stands for; Lumbra's fifth, of the raw stream, too. The self-test
 // passes only because it reads nothing: here no identity, scratch register or PLL would pass.
 TEST_P(SimulatedKelvorOrLumbra, PresetsItsStreamCircuitsAndPassesItsSelfTestUnread) {
-  const u32 streams = GetParam().number == kLumbra.number ? 5 : 4;
+  const u32 streams = GetParam().isLumbra() ? 5 : 4;
   for (u32 stream = 0; stream < 5; ++stream) {
     EXPECT_EQ(word(kModule + 0x4000 + 0x2000 * stream + 0x814), stream < streams ? 0xFFCu : 0u) << "stream " << stream;
   }
