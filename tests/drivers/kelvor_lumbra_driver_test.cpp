@@ -195,15 +195,17 @@ struct tFamilyModel {
   tRoutingFamily routing;
   /// Of the accessory's board-services block, whose status register is at 0x0C.
   u32 boardServices;
+  /// Of the first engine.
+  u32 taskManager;
 
   bool isLumbra() const { return routing == tRoutingFamily::kLumbra; }
 };
 
 constexpr tFamilyModel kelvor(const char* number) {
-  return {number, 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor, 0x80};
+  return {number, 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor, 0x80, 0x900};
 }
 constexpr tFamilyModel kKelvor = kelvor("8517");
-constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra, 0x60};
+constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra, 0x60, 0x100};
 constexpr tFamilyModel kEveryModel[] = {kelvor("8514"), kKelvor, kelvor("8521"), kelvor("8526"), kLumbra};
 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
@@ -288,6 +290,26 @@ TEST_P(KelvorOrLumbra, PostsTheBoardServicesThroughTheirStatusRegister) {
   board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
   hosted::advance(2s);
   EXPECT_THAT(board.accesses({kModule + GetParam().boardServices + 0x0C, 4}), testing::Contains(R32(0)));
+}
+
+// Lumbra lets its PLL go (64 into the clocking block's command register) before it takes its engines down, Kelvor
+// after.
+TEST_P(KelvorOrLumbra, TheCloseReleasesThePLLBeforeOrAfterTheEngines) {
+  board.clearRecord();
+  ASSERT_EQ(close(), kSuccess);
+  const model::tAccesses writes = board.writes();
+  const auto release = std::ranges::find(writes, true, [](const model::tAccess& write) {
+    return testing::Value(write, W32(kModule + 0x50, 64));
+  });
+  ASSERT_NE(release, writes.end());
+  const u32 engine = kModule + GetParam().taskManager;
+  const auto ofEngine = [&](const model::tAccess& write) { return write.offset >= engine && write.offset < engine + 0x80; };
+  ASSERT_TRUE(std::ranges::any_of(writes, ofEngine));
+  if (GetParam().isLumbra()) {
+    EXPECT_TRUE(std::none_of(writes.begin(), release, ofEngine));
+  } else {
+    EXPECT_TRUE(std::none_of(release, writes.end(), ofEngine));
+  }
 }
 
 // The pools give the first engine's.
