@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include <qel/krx9/resource_names.h>
 
 #include "drivers/routing/device_node.h"
@@ -312,6 +314,86 @@ TEST_P(KelvorOrLumbra, TheCloseReleasesThePLLBeforeOrAfterTheEngines) {
   }
 }
 
+// The four Kelvor models open alike.
+class KelvorOrLumbraOpen : public KelvorOrLumbra {
+ protected:
+  /// Tasks that together need every engine, channel, bank and buffered synchronizer read their first points.
+  i32 useEverything() {
+    tStatus2 status;
+    if (GetParam().isLumbra()) {
+      std::array<hosted::tTask, 4> tasks;
+      for (u32 channel = 0; channel < 4; ++channel) {
+        const std::vector<u32> channels = {channel};
+        iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(tasks[channel], 1, status);
+        host::addResamplingTiming(module, tasks[channel], host::resamplingTiming(channels), status);
+        host::addLumbraChannels(tasks[channel], host::lumbraChannels(module, channels, channel, false), status);
+        tasks[channel].goTo(kStarted, status);
+        const host::tSamples samples = host::readPoints(transfer, channels, 1, status);
+        if (status.isNotFatal()) host::checkAgainstModel(samples, status, samples.points[0][0] >> 8);
+      }
+      return status.getCode();
+    }
+    std::vector<u32> channels(32);
+    std::iota(channels.begin(), channels.end(), 0);
+    hosted::tTask task;
+    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, channels.size(), status);
+    host::addKelvorChannels(task, host::kelvorChannels(module, channels, host::kKelvorUpperHalf), status);
+    host::addKelvorTiming(module, task, channels, status);
+    task.goTo(kStarted, status);
+    host::checkAgainstModel(host::readPoints(transfer, channels, 2, status), status);
+    return status.getCode();
+  }
+};
+
+// A failed allocation in the open is told, by the open or as the device's load failure. An open that tells of none has
+// published all that a clean one does, in the same order, programmed the module's FPGA alike, and serves every task.
+TEST_P(KelvorOrLumbraOpen, MeetsAFailedAllocationBySayingSoOrByDoingItAll) {
+  const auto published = [] {
+    std::vector<std::string> names;
+    for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+      if (change.added) names.push_back(change.resource);
+    }
+    return names;
+  };
+  // From the endpoint's command on, which comes after all that the open takes down of one that failed before it.
+  const auto programmed = [&] {
+    const model::tAccesses writes = board.writes();
+    auto write = std::ranges::find(writes, kEndpointCommand, &model::tAccess::offset);
+    model::tAccesses ofFPGA;
+    for (; write != writes.end(); ++write) {
+      if (write->offset >= kModule && write->offset < kModule + 0x2000) ofFPGA.push_back(*write);
+    }
+    return ofFPGA;
+  };
+  const auto recordNext = [&] {
+    close();
+    hosted::forgetPoolChanges();
+    board.clearRecord();
+  };
+  recordNext();
+  ASSERT_EQ(open(), kSuccess);
+  const std::vector<std::string> cleanNames = published();
+  const model::tAccesses cleanWrites = programmed();
+  ASSERT_FALSE(cleanWrites.empty());
+  ASSERT_EQ(useEverything(), kSuccess);
+  u64 told = 0;
+  for (u64 n = 1;; ++n) {
+    SCOPED_TRACE(testing::Message() << "allocation " << n);
+    recordNext();
+    hosted::failAllocation(n);
+    const i32 code = open();
+    if (!hosted::stopFailingAllocations()) break;
+    if (code != kSuccess || codeOf(kGetLoadFailure) != kSuccess) {
+      ++told;
+      continue;
+    }
+    EXPECT_EQ(published(), cleanNames);
+    EXPECT_EQ(programmed(), cleanWrites);
+    EXPECT_EQ(useEverything(), kSuccess);
+  }
+  EXPECT_GT(told, 0u);
+}
+
 // The pools give the first engine's.
 TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
   const hosted::tMappedIORecord& dma = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO));
@@ -362,6 +444,8 @@ TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::ValuesIn(kEveryModel),
+                         [](const auto& info) { return std::string(info.param.number); });
+INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbraOpen, testing::Values(kKelvor, kLumbra),
                          [](const auto& info) { return std::string(info.param.number); });
 
 class SimulatedKelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
