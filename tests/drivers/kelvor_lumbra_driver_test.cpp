@@ -4,6 +4,7 @@
 
 #include "drivers/routing/device_node.h"
 #include "host/controller_input.h"
+#include "supervisors/identifiers/set_exclusive_identifier.h"
 #include "host/kelvor_task.h"
 #include "host/lumbra_task.h"
 #include "host/task_steps.h"
@@ -392,6 +393,28 @@ TEST_P(KelvorOrLumbraOpen, MeetsAFailedAllocationBySayingSoOrByDoingItAll) {
     EXPECT_EQ(useEverything(), kSuccess);
   }
   EXPECT_GT(told, 0u);
+}
+
+// Each pool that tasks share by owner has the one set 0: a reservation of set 1 is refused.
+TEST_P(KelvorOrLumbra, ItsPoolsOfOwnersHaveOneSet) {
+  std::vector<std::pair<const char*, i32>> pools = {{"GenPurpose_B", 0}, {"GenPurpose_C", 0}};
+  if (!GetParam().isLumbra()) pools = {{"PXIe_VX_AdcBank", 0}, {"PXIe_VX_AdcBank", 1}, {"PXIe_VX_AdcBank", 2},
+                                       {"PXIe_VX_AdcBank", 3}};
+  for (const auto& [name, number] : pools) {
+    for (const u32 set : {0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << name << " " << number << ", set " << set);
+      tStatus2 status;
+      auto* const global = nQelRokkel100::tResourcePool::instance(status);
+      tSetExclusiveIdentifier sets;
+      sets.setSets({set}, status);
+      auto identifier = module.identifier(name, number);
+      identifier.setNextIdentifier(&sets, status);
+      const bool granted = global->reserveResource(identifier, nullptr, status) != nullptr;
+      EXPECT_EQ(granted, set == 0);
+      EXPECT_EQ(status.isFatal(), set != 0);
+      if (granted) global->releaseResource(identifier, nullptr, status);
+    }
+  }
 }
 
 // The pools give the first engine's.
