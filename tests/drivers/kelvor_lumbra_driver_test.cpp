@@ -211,6 +211,20 @@ constexpr tFamilyModel kKelvor = kelvor("8517");
 constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra, 0x60, 0x100};
 constexpr tFamilyModel kEveryModel[] = {kelvor("8514"), kKelvor, kelvor("8521"), kelvor("8526"), kLumbra};
 
+/// Two reservations of a resource at once: what the second is told.
+i32 secondHold(host::tPluggedModule& module, std::string_view name, i32 number) {
+  tStatus2 status;
+  auto* const global = nQelRokkel100::tResourcePool::instance(status);
+  auto identifier = module.identifier(name, number);
+  const bool first = global->reserveResource(identifier, nullptr, status) != nullptr;
+  tStatus2 second;
+  if (first && global->reserveResource(identifier, nullptr, second) != nullptr) {
+    global->releaseResource(identifier, nullptr, status);
+  }
+  if (first) global->releaseResource(identifier, nullptr, status);
+  return first ? second.getCode() : status.getCode();
+}
+
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
   KelvorOrLumbra() : tDeviceFixture(GetParam().number) { EXPECT_EQ(open(), kSuccess); }
@@ -395,6 +409,19 @@ TEST_P(KelvorOrLumbraOpen, MeetsAFailedAllocationBySayingSoOrByDoingItAll) {
   EXPECT_GT(told, 0u);
 }
 
+// Which resources one task holds alone (-50103 for a second), and which any number share.
+TEST_P(KelvorOrLumbra, HoldsItsResourcesAloneOrShared) {
+  constexpr i32 kReserved = -50103;
+  std::vector<std::tuple<const char*, i32, i32>> rows = {
+      {"TemperatureSensor", 0, kReserved}, {"PXIe_VX_Accessory", 0, kSuccess}, {"PXIe_VX_Accessory", 1, kSuccess}};
+  if (GetParam().isLumbra()) {
+    rows = {{"TemperatureSensor", 0, kReserved},           {"RawDataPrim", 0, kReserved},
+            {"ResamplingVibrexDspBuffered", 3, kReserved}, {"ResamplingVibrexDspHWTSP", 0, kReserved},
+            {"GenPurpose_A", 0, kSuccess},                 {"PXIe_VX_Accessory", 0, kSuccess}};
+  }
+  for (const auto& [name, number, code] : rows) EXPECT_EQ(secondHold(module, name, number), code) << name << number;
+}
+
 // Each pool that tasks share by owner has the one set 0: a reservation of set 1 is refused.
 TEST_P(KelvorOrLumbra, ItsPoolsOfOwnersHaveOneSet) {
   std::vector<std::pair<const char*, i32>> pools = {{"GenPurpose_B", 0}, {"GenPurpose_C", 0}};
@@ -518,7 +545,9 @@ TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
   plugCalibrationAccessory();
   ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess) << "for the soft reset";
   ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
-  ASSERT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
+  // Any number of tasks may hold either.
+  EXPECT_EQ(secondHold(module, "PXIe_VX_CalAccessory", 0), kSuccess);
+  EXPECT_EQ(secondHold(module, "PXIe_VX_AccessoryLED", 0), kSuccess);
   // A reset takes its entries with the device's, and keeps it until it is taken away.
   ASSERT_EQ(codeOf(kSoftReset), kSuccess);
   EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
