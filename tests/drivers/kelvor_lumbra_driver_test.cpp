@@ -228,6 +228,20 @@ i32 secondHold(host::tPluggedModule& module, std::string_view name, i32 number) 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
   KelvorOrLumbra() : tDeviceFixture(GetParam().number) { EXPECT_EQ(open(), kSuccess); }
+
+  /// Gives `task` these channels with a buffered synchronizer, and answers its transfer.
+  iPrimitiveSupervisor* addTask(hosted::tTask& task, const std::vector<u32>& channels, u32 synchronizer,
+                                const tVibrexTimingEngineData& timing, tStatus2& status) {
+    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, channels.size(), status);
+    if (GetParam().isLumbra()) {
+      host::addResamplingTiming(module, task, timing, status);
+      host::addLumbraChannels(task, host::lumbraChannels(module, channels, synchronizer, false), status);
+    } else {
+      host::addKelvorChannels(task, host::kelvorChannels(module, channels), status);
+      host::addKelvorTiming(module, task, timing, status);
+    }
+    return transfer;
+  }
 };
 
 // Their siblings serve these: front-end status, power-supply faults, the TCXO's codes and the Eskarel's.
@@ -339,9 +353,8 @@ class KelvorOrLumbraOpen : public KelvorOrLumbra {
       std::array<hosted::tTask, 4> tasks;
       for (u32 channel = 0; channel < 4; ++channel) {
         const std::vector<u32> channels = {channel};
-        iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(tasks[channel], 1, status);
-        host::addResamplingTiming(module, tasks[channel], host::resamplingTiming(channels), status);
-        host::addLumbraChannels(tasks[channel], host::lumbraChannels(module, channels, channel, false), status);
+        iPrimitiveSupervisor* const transfer =
+            addTask(tasks[channel], channels, channel, host::resamplingTiming(channels), status);
         tasks[channel].goTo(kStarted, status);
         const host::tSamples samples = host::readPoints(transfer, channels, 1, status);
         if (status.isNotFatal()) host::checkAgainstModel(samples, status, samples.points[0][0] >> 8);
@@ -351,9 +364,7 @@ class KelvorOrLumbraOpen : public KelvorOrLumbra {
     std::vector<u32> channels(32);
     std::iota(channels.begin(), channels.end(), 0);
     hosted::tTask task;
-    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, channels.size(), status);
-    host::addKelvorChannels(task, host::kelvorChannels(module, channels, host::kKelvorUpperHalf), status);
-    host::addKelvorTiming(module, task, channels, status);
+    iPrimitiveSupervisor* const transfer = addTask(task, channels, 0, host::resamplingTiming(channels), status);
     task.goTo(kStarted, status);
     host::checkAgainstModel(host::readPoints(transfer, channels, 2, status), status);
     return status.getCode();
@@ -475,14 +486,7 @@ TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
     timing.timingPart.sharedErrorMask = 1;
     hosted::tTask task;
     tStatus2 status;
-    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, 1, status);
-    if (!GetParam().isLumbra()) {
-      host::addKelvorChannels(task, host::kelvorChannels(module, channels), status);
-      host::addKelvorTiming(module, task, timing, status);
-    } else {
-      host::addResamplingTiming(module, task, timing, status);
-      host::addLumbraChannels(task, host::lumbraChannels(module, channels, 0, false), status);
-    }
+    iPrimitiveSupervisor* const transfer = addTask(task, channels, 0, timing, status);
     task.goTo(kStarted, status);
     host::readPoints(transfer, channels, 1, status);
     ASSERT_EQ(status.getCode(), kSuccess);
@@ -491,6 +495,20 @@ TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
     host::readPoints(transfer, channels, 1, status);
     EXPECT_EQ(status.getCode(), code);
   }
+}
+
+// The FIFO adapter of a committed task is told how many channels the module has: 32 or 4, less one, in three bits.
+TEST_P(KelvorOrLumbra, TellsTheFIFOAdapterTheModulesChannels) {
+  const std::vector<u32> channels = {0};
+  hosted::tTask task;
+  tStatus2 status;
+  addTask(task, channels, 0, host::resamplingTiming(channels), status);
+  board.clearRecord();
+  task.goTo(kCommitted, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const std::vector<u64> written = board.writesTo(kModule + 0xC00 + 0x24);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back() & 7, GetParam().isLumbra() ? 3u : 31u & 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::ValuesIn(kEveryModel),
