@@ -4,7 +4,6 @@
 
 #include "drivers/routing/device_node.h"
 #include "host/controller_input.h"
-#include "supervisors/identifiers/set_exclusive_identifier.h"
 #include "host/kelvor_task.h"
 #include "host/lumbra_task.h"
 #include "host/task_steps.h"
@@ -14,11 +13,13 @@
 #include "model/modules/resampling/shared_errors.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
+#include "supervisors/identifiers/set_exclusive_identifier.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
 // What the Kelvor and Lumbra drivers do of their own: the steps of their self-tests, the codes that they serve and
-// refuse, what a reset brings back, and how their routables and synchronizers are wired.
+// refuse, what a reset brings back, how their routables and synchronizers are wired, what they publish and how, what a
+// simulated module is given, and how an open that meets a failed allocation tells of it.
 namespace nQelVarnel100 {
 namespace {
 
@@ -329,12 +330,13 @@ TEST_P(KelvorOrLumbra, TheCloseReleasesThePLLBeforeOrAfterTheEngines) {
   board.clearRecord();
   ASSERT_EQ(close(), kSuccess);
   const model::tAccesses writes = board.writes();
-  const auto release = std::ranges::find(writes, true, [](const model::tAccess& write) {
-    return testing::Value(write, W32(kModule + 0x50, 64));
-  });
+  const auto release = std::ranges::find(
+      writes, true, [](const model::tAccess& write) { return testing::Value(write, W32(kModule + 0x50, 64)); });
   ASSERT_NE(release, writes.end());
   const u32 engine = kModule + GetParam().taskManager;
-  const auto ofEngine = [&](const model::tAccess& write) { return write.offset >= engine && write.offset < engine + 0x80; };
+  const auto ofEngine = [&](const model::tAccess& write) {
+    return write.offset >= engine && write.offset < engine + 0x80;
+  };
   ASSERT_TRUE(std::ranges::any_of(writes, ofEngine));
   if (GetParam().isLumbra()) {
     EXPECT_TRUE(std::none_of(writes.begin(), release, ofEngine));
@@ -426,9 +428,12 @@ TEST_P(KelvorOrLumbra, HoldsItsResourcesAloneOrShared) {
   std::vector<std::tuple<const char*, i32, i32>> rows = {
       {"TemperatureSensor", 0, kReserved}, {"PXIe_VX_Accessory", 0, kSuccess}, {"PXIe_VX_Accessory", 1, kSuccess}};
   if (GetParam().isLumbra()) {
-    rows = {{"TemperatureSensor", 0, kReserved},           {"RawDataPrim", 0, kReserved},
-            {"ResamplingVibrexDspBuffered", 3, kReserved}, {"ResamplingVibrexDspHWTSP", 0, kReserved},
-            {"GenPurpose_A", 0, kSuccess},                 {"PXIe_VX_Accessory", 0, kSuccess}};
+    rows = {{"TemperatureSensor", 0, kReserved},
+            {"RawDataPrim", 0, kReserved},
+            {"ResamplingVibrexDspBuffered", 3, kReserved},
+            {"ResamplingVibrexDspHWTSP", 0, kReserved},
+            {"GenPurpose_A", 0, kSuccess},
+            {"PXIe_VX_Accessory", 0, kSuccess}};
   }
   for (const auto& [name, number, code] : rows) EXPECT_EQ(secondHold(module, name, number), code) << name << number;
 }
@@ -436,8 +441,8 @@ TEST_P(KelvorOrLumbra, HoldsItsResourcesAloneOrShared) {
 // Each pool that tasks share by owner has the one set 0: a reservation of set 1 is refused.
 TEST_P(KelvorOrLumbra, ItsPoolsOfOwnersHaveOneSet) {
   std::vector<std::pair<const char*, i32>> pools = {{"GenPurpose_B", 0}, {"GenPurpose_C", 0}};
-  if (!GetParam().isLumbra()) pools = {{"PXIe_VX_AdcBank", 0}, {"PXIe_VX_AdcBank", 1}, {"PXIe_VX_AdcBank", 2},
-                                       {"PXIe_VX_AdcBank", 3}};
+  if (!GetParam().isLumbra())
+    pools = {{"PXIe_VX_AdcBank", 0}, {"PXIe_VX_AdcBank", 1}, {"PXIe_VX_AdcBank", 2}, {"PXIe_VX_AdcBank", 3}};
   for (const auto& [name, number] : pools) {
     for (const u32 set : {0u, 1u}) {
       SCOPED_TRACE(testing::Message() << name << " " << number << ", set " << set);
