@@ -16,7 +16,7 @@ u32 getTimingControllerRevision(tBrdServices* boardServices, tStatus2& status) {
   if (boardServices == nullptr) setTStatus2(status, kBadPointer, {kSource, 50});
   if (status.isFatal()) return 0;
 
-  switch (boardServices->reg060Read.readRegister(status)) {
+  switch (boardServices->refreshReg0x60(status)) {
     case kRevision1Signature:
       return 1;
     case kRevision2Signature:

@@ -124,6 +124,89 @@ TEST_F(ControllerMaps, LastArrayElements) {
               ElementsAre(W32(0x20BC, 2), W32(0x25FC, 0x80000544), W32(0x934, 0x5000), W32(0x3C, 7), R32(0x1C)));
 }
 
+// The drivers, the accessory link and the single-point controller call the maps' own accessors by these names.
+TEST_F(ControllerMaps, NamedAccessorsTouchOnlyTheirBits) {
+  tTriggers triggers(bus, status);
+  auto& line = triggers.reg0CFArray.at<1>();  // 0xD0
+  triggers.writeLow7Bits(line, 40, status);
+  triggers.writeLow7Bits(line, 0xA8, status);  // cut to seven bits: 40 again, so nothing is due
+  triggers.writeLow7Bits(line, 40, status, true);
+  triggers.writeLow7Bits(triggers.reg0BAArray.at<3>(), 16, status);  // 0xBD
+  triggers.writeLow5Bits(triggers.reg0F0Array.at<0>(), 24, status);
+  triggers.setReg0A2Bits3To0(0xA, status);
+  triggers.setReg0A2Bit15(1, status);
+  triggers.reg0A2.flush(status);
+  triggers.setReg97Bits15To13(7, status);
+  triggers.reg100.flush(status);
+  triggers.setReg98Bits8To0(500, status);
+  triggers.setReg98Bits11To10(2, status);
+  triggers.reg102.flush(status);
+  triggers.writeReg0FCBits2To0(6, status);
+  triggers.writeBit1(1, status);
+  triggers.writeBit0(1, status);
+  EXPECT_THAT(bus.take(), ElementsAre(W8(0xD0, 40), W8(0xD0, 40), W8(0xBD, 16), W8(0xF0, 24), W16(0xA2, 0x800A),
+                                      W16(0x100, 0xE000), W16(0x102, 0x9F4), W16(0xFC, 6), W8(0xCE, 2), W8(0xCE, 3)));
+
+  tStreamCircuitRegMap circuit(bus, status);
+  circuit.strobeReg0x800Bit8(1, status);
+  circuit.strobeReg0x800Bit8(2, status);  // only bit 0 of the value counts
+  circuit.strobeReg0x800Bit11(1, status);
+  circuit.writeReg0x810Direct(0x1234, status);
+  circuit.writeReg0x81CBits15To0(0x10040, status);
+  circuit.writeElementBits21To12(circuit.reg904ArrayV1.at<0>(), 5, status);
+  bus.answers[0x800] = 0xFFFFFBFF;
+  EXPECT_EQ(circuit.readReg0x800Bit10(status), 0u);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x800, 0x100), W32(0x800, 0), W32(0x800, 0x800), W32(0x810, 0x1234),
+                                      W32(0x81C, 0x40), W32(0x904, 0x5000), R32(0x800)));
+
+  tBrdServices services(bus, status);
+  bus.answers[0x0C] = 0xFE;
+  bus.answers[0x10] = 0xA5;
+  bus.answers[0x16] = 0x41;
+  EXPECT_EQ(services.refreshReg0x0C(status), 0u);
+  EXPECT_EQ(services.refreshReg0x10(status), 0xA5u);
+  EXPECT_EQ(services.refreshReg0x16(status), 1u);
+  services.setReg0x12Bit7(1, status);
+  services.writeReg0x12Bit6(1, status);  // a pulse: the cache keeps bits 7 only
+  services.writeReg0x10Direct(0x3C, status);
+  EXPECT_EQ(services.reg012.getRegister(), 0x80u);
+  EXPECT_THAT(bus.take(), ElementsAre(R8(0x0C), R8(0x10), R8(0x16), W8(0x12, 0xC0), W8(0x10, 0x3C)));
+}
+
+TEST_F(ControllerMaps, NamedRefreshesUnderAFailedStatusAnswerAllOnes) {
+  tBrdServices services(bus, status);
+  tStatus2 failed;
+  setTStatus2(failed, kBadState);
+  EXPECT_EQ(services.refreshReg0x0C(failed), 1u);
+  EXPECT_EQ(services.reg00CRead.getRegister(), 0xFFu);
+  EXPECT_EQ(services.refreshReg0x04(failed), 0xFFFFFFFFu);
+  EXPECT_EQ(services.reg004.getRegister(), 0xFFFFFFFFu);
+  EXPECT_EQ(services.refreshReg0x60(failed), 0xFFFFFFFFu);
+  services.writeReg0x16Bit6(1, failed);
+  tStreamCircuitRegMap(bus, status).strobeReg0x800Bit8(1, failed);
+  EXPECT_THAT(bus.take(), IsEmpty());
+}
+
+// The index beyond the last register of each map, and a field identifier that names only a register.
+TEST_F(ControllerMaps, DirtyFlagsAndIdentifiersStopAtTheLastRegister) {
+  tTriggers triggers(bus, status);
+  tBrdServices services(bus, status);
+  tStreamCircuitRegMap circuit(bus, status);
+  const std::pair<tRegisterMap*, u32> counts[] = {{&triggers, 101}, {&services, 48}, {&circuit, 40}};
+  for (const auto& [map, count] : counts) {
+    tStatus2 own;
+    map->markDirty(0x7E000000 | (count - 1), own);  // the high bits name a field, which a flag does not need
+    EXPECT_EQ(own.getCode(), kSuccess) << count;
+    map->markDirty(count, own);
+    EXPECT_EQ(own.getCode(), kBadSelector) << count;
+  }
+  triggers.writeFieldById(0x00000019, 0xFFFF, status);  // index 25, 0xA2, as a whole
+  tStatus2 own;
+  triggers.writeFieldById(101, 1, own);
+  EXPECT_EQ(own.getCode(), kBadSelector);
+  EXPECT_THAT(bus.take(), ElementsAre(W16(0xA2, 0xFFFF)));
+}
+
 TEST_F(ControllerMaps, TheTimersAnswerAnUnknownFieldDifferently) {
   tStatus2 input, output;
   EXPECT_EQ(tInTimer(bus, status).reg026.getField(2, input), 0xFFFFFFFFu);

@@ -20,6 +20,7 @@ class tFrequencyMeasurer : public tDevice {
   u32 count = 10'000'000;
   bool valid = true;
   bool stuckBusy = false;
+  tTime gateTime = 100us;  // how long a measurement keeps the counter busy
 
  private:
   static constexpr u32 kStart = bit(0);
@@ -29,7 +30,7 @@ class tFrequencyMeasurer : public tDevice {
 
   void start() {
     result_ = 0;
-    gate_.once(100us, [this] { result_ = (count & (kValid - 1)) | (valid ? kValid : 0); });
+    gate_.once(gateTime, [this] { result_ = (count & (kValid - 1)) | (valid ? kValid : 0); });
   }
 
   u32 result_ = 0;

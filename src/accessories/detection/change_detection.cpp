@@ -105,12 +105,20 @@ void tAccChangeDetectionPrimitive::programStatusPush(tStatus2& status) {
 
 /// The fixed set-up that brings the detection line through the trigger block.
 void tAccChangeDetectionPrimitive::programTriggers(tStatus2& status) {
-  triggers_->reg0A2.setBit15(1, status).setBit14(1, status).setBit12(1, status).writeBits3To0(0b1010, status);
-  triggers_->reg0E8Array.at<0>().writeBits6To0(36, status);
-  triggers_->reg0F0Array.at<0>().writeBits4To0(24, status);
+  tTriggers& triggers = *triggers_;
+  triggers.setReg0A2Bit15(1, status);
+  triggers.setReg0A2Bit14(1, status);
+  triggers.setReg0A2Bit12(1, status);
+  triggers.setReg0A2Bits3To0(0b1010, status);
+  triggers.reg0A2.flush(status);
+  triggers.writeLow7Bits(triggers.reg0E8Array.at<0>(), 36, status);
+  triggers.writeLow5Bits(triggers.reg0F0Array.at<0>(), 24, status);
   restoreTriggerInput(status);
-  triggers_->reg100.writeBits15To13(0, status);
-  triggers_->reg102.setBits11To10(0b10, status).writeBits8To0(500, status);
+  triggers.setReg97Bits15To13(0, status);
+  triggers.reg100.flush(status);
+  triggers.setReg98Bits11To10(0b10, status);
+  triggers.setReg98Bits8To0(500, status);
+  triggers.reg102.flush(status);
   triggers_->readStatusRegister(status);
 }
 
@@ -127,7 +135,7 @@ bool tAccChangeDetectionPrimitive::enableAndClearEvents(tStatus2& status) {
   diMap_.reg014.writeRegister(0, status);
   bool clear = false;
   for (u32 round = 0; round < kClearingRounds && !clear && status.isNotFatal(); ++round) {
-    lastLowLines_ = static_cast<u16>(boardServices_.reg00CRead.readLineStatus(status));
+    lastLowLines_ = static_cast<u16>(boardServices_.refreshReg0x0C(status));
     clear = diMap_.refreshReg0x10(status) == 0;
     if (!clear) diMap_.reg024.writeDirect(kAllEvents, status);
   }
@@ -193,11 +201,11 @@ void tAccChangeDetectionPrimitive::writeMasks(tStatus2& status) {
 }
 
 void tAccChangeDetectionPrimitive::suspendTriggerInput(tStatus2& status) {
-  if (triggers_) triggers_->reg0FC.writeBits2To0(kTriggerInputOff, status);
+  if (triggers_) triggers_->writeReg0FCBits2To0(kTriggerInputOff, status);
 }
 
 void tAccChangeDetectionPrimitive::restoreTriggerInput(tStatus2& status) {
-  if (triggers_) triggers_->reg0FC.writeBits2To0(kTriggerInputOn, status);
+  if (triggers_) triggers_->writeReg0FCBits2To0(kTriggerInputOn, status);
 }
 
 }  // namespace nQelPellam100

@@ -31,11 +31,15 @@ tAccCommunicatorPrimitive::~tAccCommunicatorPrimitive() {
 }
 
 void tAccCommunicatorPrimitive::configurePort(bool on, tStatus2& status) {
-  auto& control = boardServices_.reg012;
-  control.setBit7(on, status).setBit5(1, status).setBit2(0, status).setBit1(on, status).setBit0(0, status);
-  control.writeStop(on, status);
-  boardServices_.reg014.writeRegister(0, status);
-  boardServices_.reg016.writeLinkEnable(on, status);
+  tBrdServices& services = boardServices_;
+  services.setReg0x12Bit7(on, status);
+  services.setReg0x12Bit5(1, status);
+  services.setReg0x12Bit2(0, status);
+  services.setReg0x12Bit1(on, status);
+  services.setReg0x12Bit0(0, status);
+  services.writeReg0x12Bit4(on, status);  // the stop condition
+  services.reg014.writeRegister(0, status);
+  services.writeReg0x16Bit6(on, status);  // the link's enable
 }
 
 void tAccCommunicatorPrimitive::readBytes(u8 command, u32 address, tBytes bytes, tStatus2& status) {
@@ -64,7 +68,7 @@ void tAccCommunicatorPrimitive::readRegisters(u32 address, tBytes bytes, tStatus
 
 bool tAccCommunicatorPrimitive::readLineStatus(tStatus2& status) {
   const tLockGuard guard(lock_, status);
-  return guard && boardServices_.reg00CRead.readLineStatus(status) && status.isNotFatal();
+  return guard && boardServices_.refreshReg0x0C(status) && status.isNotFatal();
 }
 
 void tAccCommunicatorPrimitive::transact(std::initializer_list<u8> header, tConstBytes out, tBytes in,
@@ -90,7 +94,7 @@ void tAccCommunicatorPrimitive::transact(std::initializer_list<u8> header, tCons
 
 void tAccCommunicatorPrimitive::driveStop(bool level, tStatus2& status) {
   if (status.isFatal()) return;
-  boardServices_.reg012.writeStop(level, status);
+  boardServices_.writeReg0x12Bit4(level, status);
   boardServices_.readStatusRegister(status);
   spinFor(kSelectTime, status);
 }
@@ -106,20 +110,20 @@ void tAccCommunicatorPrimitive::receiveBytes(tBytes bytes, tStatus2& status) {
 
 void tAccCommunicatorPrimitive::sendByte(u8 byte, tStatus2& status) {
   if (status.isFatal()) return;
-  boardServices_.reg010.writeDirect(byte, status);
-  boardServices_.reg012.writeTransfer(1, status);
+  boardServices_.writeReg0x10Direct(byte, status);
+  boardServices_.writeReg0x12Bit6(1, status);  // moves one byte, and clears itself
   boardServices_.readStatusRegister(status);
   waitByteDone(status);
 }
 
 u8 tAccCommunicatorPrimitive::receiveByte(tStatus2& status) {
   sendByte(0, status);
-  return static_cast<u8>(boardServices_.reg010Read.readRegister(status));
+  return static_cast<u8>(boardServices_.refreshReg0x10(status));
 }
 
 void tAccCommunicatorPrimitive::waitByteDone(tStatus2& status) {
   spinFor(kByteTime, status);
-  pollUntil(kByteDone, status, [&] { return !boardServices_.reg016Read.readBusy(status); });
+  pollUntil(kByteDone, status, [&] { return !boardServices_.refreshReg0x16(status); });  // bit 0: busy
 }
 
 }  // namespace nQelPellam100

@@ -69,7 +69,8 @@ void tController::attachDMAChannel(tStatus2& status) {
     return;
   }
 
-  hardware_.streamCircuit.reg904ArrayV1.at<0>().writeDmaChannel(hardware_.dmaChannel.getChannelNumber(), status);
+  tStreamCircuitRegMap& circuit = hardware_.streamCircuit;
+  circuit.writeElementBits21To12(circuit.reg904ArrayV1.at<0>(), hardware_.dmaChannel.getChannelNumber(), status);
   hardware_.dmaChannel.enableInterrupts(this, status);
   if (status.isFatal()) return;
   channelAttached_ = true;
@@ -121,20 +122,20 @@ void tController::configureStreamCircuit(tStatus2& status) {
   const u32 largest = hardware_.maximumTransferSize;
   tStreamCircuitRegMap& circuit = hardware_.streamCircuit;
   saved_.transferSizes = static_cast<u32>(circuit.reg81C.readRegister(status));
-  circuit.reg81C.writeBits15To0(recordBytes <= largest ? recordBytes : std::gcd(recordBytes, largest), status);
+  circuit.writeReg0x81CBits15To0(recordBytes <= largest ? recordBytes : std::gcd(recordBytes, largest), status);
   saved_.bits1To0Of828 = circuit.reg828.readBits1To0(status);
-  circuit.reg828.writeBits1To0(0, status);
+  circuit.writeReg0x828Bits1To0(0, status);
   saved_.bit31Of820 = circuit.reg820.readBit31(status);
-  circuit.reg820.writeBit31(1, status);
-  circuit.reg838.writeDirect(0, status);
+  circuit.writeReg0x820Bit31(1, status);
+  circuit.writeReg0x838Direct(0, status);
   circuit.readStatusRegister(status);
 }
 
 void tController::restoreStreamCircuit(tStatus2& status) {
   if (status.isFatal()) return;
   tStreamCircuitRegMap& circuit = hardware_.streamCircuit;
-  circuit.reg828.writeBits1To0(saved_.bits1To0Of828, status);
-  circuit.reg820.writeBit31(saved_.bit31Of820, status);
+  circuit.writeReg0x828Bits1To0(saved_.bits1To0Of828, status);
+  circuit.writeReg0x820Bit31(saved_.bit31Of820, status);
   circuit.reg81C.writeRegister(saved_.transferSizes, status);
   circuit.readStatusRegister(status);
 }
@@ -159,24 +160,24 @@ void tController::configureStatusPush(tStatus2& status) {
   push.enableChannel(channel, status);
 
   tStreamCircuitRegMap& circuit = hardware_.streamCircuit;
-  circuit.reg800.writeDirectBit2(1, status);
-  circuit.reg800.writeDirectBit0(1, status);
+  circuit.strobeReg0x800Bit2(1, status);
+  circuit.strobeReg0x800Bit0(1, status);
   map_.syncForDevice();
   bytesConsumed_ = 0;
   hardware_.dmaChannel.start(list_.getDescriptor(), true, status);
   pollUntil({.limit = 1_s}, status, [&] { return hardware_.dmaChannel.readStatus() & tZorbelDMAChannel::kReady; });
   if (status.isFatal()) return abandonRun();
 
-  circuit.reg800.writeDirectBit8(1, status);
-  circuit.reg810.writeDirect(ringBytes_, status);
+  circuit.strobeReg0x800Bit8(1, status);
+  circuit.writeReg0x810Direct(ringBytes_, status);
   readsSinceStart_ = 0;
 }
 
 void tController::stopAcquisition(tStatus2& status) {
   if (status.isFatal()) return;
-  auto& control = hardware_.streamCircuit.reg800;
-  control.writeDirectStop(1, status);
-  pollUntil({.limit = 1_s}, status, [&] { return control.readDirectStopped(status); });
+  tStreamCircuitRegMap& circuit = hardware_.streamCircuit;
+  circuit.strobeReg0x800Bit11(1, status);
+  pollUntil({.limit = 1_s}, status, [&] { return circuit.readReg0x800Bit10(status); });
   pollUntil({.limit = 1_s, .pause = sleeping(1), .onTimeout = kTransferTimeout, .verdict = tVerdict::kLastRead}, status,
             [&] { return !hardware_.dmaChannel.isRunning(status); });
   if (status.isFatal()) return abandonRun();
@@ -276,7 +277,7 @@ u32 tController::readSample(void* values, u32 timeoutMs, tStatus2& status) {
 
   copyValues(record, values, status);
   if (status.isFatal()) return 0;
-  hardware_.streamCircuit.reg810.writeDirect(static_cast<u32>(arrivedBytes), status);
+  hardware_.streamCircuit.writeReg0x810Direct(static_cast<u32>(arrivedBytes), status);
   if (parameters_.skipCheckEnabled) checkForSkip(status);
 
   expectedCounter_ = lastCounter_;

@@ -12,7 +12,7 @@ void tControllerInput::connectToModule(std::span<const tModuleLine> lines, bool 
   tAI* const analogInput = chipset_.bus().getAI(status);
   if (status.isFatal()) return;
   for (const auto& [line, signal] : lines) {
-    triggers->reg0CFArray.at(line, status).writeBits6To0(signal, status);
+    triggers->writeLow7Bits(triggers->reg0CFArray.at(line, status), signal, status);
     triggers->reg0CE.writeBits(tBits(line), 1, status);
   }
   if (releasesPins) triggers->reg0A4.writeRegister(0, status);

@@ -49,7 +49,7 @@ def _map_class(described):
     registers = [row for row in described.rows if not row.is_placeholder]
     numbered = described.family == "module"
     public = [line for row in registers for line in _register_class(row, numbered) + [""]]
-    public += _map_accessors(described)
+    public += _map_accessors(described) + _named_accessors(described)
     public += [
         "static const tMapTable kTable;",
         "static u32 translateFieldId(u32 id, tStatus2& status) { return kTable.translateFieldId(id, status); }",
@@ -207,6 +207,35 @@ def _register_forwards(row, key):
             yield f"flush{name}", f"void flush{name}({status}, {force}) {{ {member}.flush(status, force); }}"
         if field is None and row.readable:
             yield f"refresh{name}", f"{word} refresh{name}({status}) {{ return {member}.readRegister(status); }}"
+
+
+def _named_accessors(described):
+    """The accessors that the description lists by name. An element accessor takes the element first, with one
+    overload for each array that it serves."""
+    lines = []
+    for accessor in described.accessors:
+        for row in accessor.rows if accessor.is_element else accessor.rows[:1]:
+            lines.append(_named_accessor(accessor, row))
+    return lines + [""] if lines else []
+
+
+def _named_accessor(accessor, row):
+    status, force = "tStatus2& status", "bool force = false"
+    target = "element" if accessor.is_element else row.member
+    parameters = [f"{row.class_name}& element"] if accessor.is_element else []
+    whole = accessor.field is None
+    bits = None if whole else bit_range(accessor.field.high, accessor.field.low)
+    if accessor.verb in ("refresh", "read"):
+        call = f"{target}.readRegister(status)" if whole else f"{target}.readBits({bits}, status)"
+        word = "u64" if whole and row.width == 64 else "u32"
+        result = f"static_cast<u32>({call})" if whole and row.width < 64 else call
+        return f"{word} {accessor.name}({', '.join(parameters + [status])}) {{ return {result}; }}"
+    forced = accessor.verb != "set" and row.storage != "direct"
+    parameters += [f"{'u64' if row.width == 64 else 'u32'} value", status] + ([force] if forced else [])
+    arguments = "value, status" + (", force" if forced else "")
+    verb = "set" if accessor.verb == "set" else "write"
+    call = f"{verb}Register({arguments})" if whole else f"{verb}Bits({bits}, {arguments})"
+    return f"void {accessor.name}({', '.join(parameters)}) {{ {target}.{call}; }}"
 
 
 # The source file.

@@ -41,6 +41,18 @@ class Row:
 
 
 @dataclass(frozen=True)
+class Accessor:
+    """An accessor that the map itself has under a name of its own, for one field of one register or, with
+    `is_element`, of any element of some arrays."""
+
+    name: str
+    verb: str  # set, write, refresh, read or strobe
+    rows: list[Row]
+    field: Field | None  # None for the whole register
+    is_element: bool
+
+
+@dataclass(frozen=True)
 class Embedded:
     where: str
     member: str
@@ -62,6 +74,7 @@ class Map:
     unknown_field: str
     embedded: list[Embedded]
     rows: list[Row]
+    accessors: list[Accessor] = field(default_factory=list)
 
     @property
     def register_count(self):

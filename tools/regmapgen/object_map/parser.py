@@ -1,10 +1,12 @@
 """Checks the description of a register-object map and works out offsets and indices."""
 
+import re
+
 from .. import naming
 from ..arrays import LAST_OFFSET, MOST_ELEMENTS, assign_indices, parse_array
 from ..description import Section, require
 from ..fields import parse_fields
-from .model import Embedded, Map, Row
+from .model import Accessor, Embedded, Map, Row
 
 WIDTHS = (8, 16, 32, 64)
 MOST_LOCKS = 0xFF
@@ -12,6 +14,8 @@ FILE_WORD = r"[\w/.]+"
 SOURCE_FOLDERS = {"controller": "", "module": "pxie_vx/rbm/"}
 # How the map's own accessors name a register: by offset (setReg0x38Bit5), by index (setReg3Bit5), or not at all.
 MAP_ACCESSORS = ("offset", "index", "none")
+# Accessors that a map lists by name: the verb opens the name, and says what kind of register it suits.
+ACCESSOR_NAME = r"(set|write|refresh|read|strobe)[A-Z0-9]\w*"
 
 
 def parse(description):
@@ -38,7 +42,9 @@ def parse(description):
         embedded=[_parse_embedded(values, section) for values in section.take("maps", list, default=[])],
         rows=[_parse_row(row, position, width, layouts) for position, row in enumerate(section.registers())],
     )
+    accessors = section.take("accessors", list, default=[])
     section.finish()
+    result.accessors.extend(_parse_accessor(values, result, section) for values in accessors)
 
     assign_indices(result.rows)
     for row in result.rows:
@@ -52,6 +58,48 @@ def parse(description):
     if result.version:
         _check_access_identifiers(result.rows)
     return result
+
+
+def _parse_accessor(values, described, owner):
+    """{ name = "setReg0A2Bits3To0", offset = 0x0A2, bits = "3:0" }: a field (or, without `bits`, the whole
+    register) of the row at `offset` (with `suffix`). With `offsets` instead, the accessor takes the element of any
+    of the arrays that start there."""
+    section = Section(values, f"{owner.where}: accessor")
+    name = section.text("name", ACCESSOR_NAME)
+    section.where += f" {name}"
+    verb = re.match(ACCESSOR_NAME, name)[1]
+    suffix = section.text("suffix", naming.SUFFIX, default="")
+    starts = section.take("offsets", list, default=None)
+    is_element = starts is not None
+    if not is_element:
+        starts = [section.number("offset", 0, LAST_OFFSET)]
+    text = section.text("bits", r"\d+(:\d+)?", default=None)
+    section.finish()
+
+    rows = []
+    for start in starts:
+        class_name = f"tReg{naming.register_stem(start, is_element, suffix)}"
+        found = [row for row in described.rows if row.class_name == class_name]
+        section.require(found, f"there is no {'array' if is_element else 'register'} {class_name}")
+        rows += found
+    field = None
+    if text is not None:
+        high, low = (int(bit) for bit in (text.split(":") * 2)[:2])
+        for row in rows:
+            match = [each for each in row.fields if (each.high, each.low) == (high, low)]
+            section.require(match, f"{row.class_name} has no field of bits {text}")
+            field = match[0]
+    for row in rows:
+        cached, direct = row.storage != "direct", row.storage == "direct"
+        suits = {
+            "set": row.writable and cached,
+            "write": row.writable,
+            "refresh": row.readable and cached,
+            "read": row.readable and direct,
+            "strobe": row.writable and direct and field is not None and field.width == 1,
+        }[verb]
+        section.require(suits, f"'{verb}' does not suit {row.class_name}")
+    return Accessor(name, verb, rows, field, is_element)
 
 
 def _parse_embedded(values, owner):

@@ -75,6 +75,44 @@ class MapAccessors(unittest.TestCase):
         self.assertNotIn("setField1", header)
 
 
+class NamedAccessors(unittest.TestCase):
+    ARRAY = '{ offset = 0x20, width = 8, access = "write", count = 4, fields = { 1 = "6:0" } }'
+    STROBE = '{ offset = 0x30, access = "read-write", storage = "direct", fields = { 1 = "0", 2 = "8" } }'
+
+    def header(self, accessors, *rows):
+        rows = rows or (row('fields = { 1 = "3:0" }'), self.ARRAY, self.STROBE)
+        made = object_map(*rows, head=f"accessors = [{accessors}]", family="controller")
+        return generate([made])["made.h"]
+
+    def test_each_verb_reaches_its_bits(self):
+        header = self.header(
+            '{ name = "setReg010Bits3To0", offset = 0x10, bits = "3:0" },'
+            '{ name = "writeLow7Bits", offsets = [0x20], bits = "6:0" },'
+            '{ name = "strobeReg0x30Bit8", offset = 0x30, bits = "8" },'
+            '{ name = "readReg0x30", offset = 0x30 }'
+        )
+        for line in (
+            "void setReg010Bits3To0(u32 value, tStatus2& status) { reg010.setBits(tBits(3, 0), value, status); }",
+            "void writeLow7Bits(tReg020Array& element, u32 value, tStatus2& status, bool force = false) "
+            "{ element.writeBits(tBits(6, 0), value, status, force); }",
+            "void strobeReg0x30Bit8(u32 value, tStatus2& status) { reg030.writeBits(tBits(8), value, status); }",
+            "u32 readReg0x30(tStatus2& status) { return static_cast<u32>(reg030.readRegister(status)); }",
+        ):
+            self.assertIn(line, header)
+
+    def test_an_accessor_that_does_not_suit_its_register_is_refused(self):
+        for accessors, fault in [
+            ('{ name = "setReg0x10", offset = 0x14 }', "there is no register tReg014"),
+            ('{ name = "setReg0x10Bit5", offset = 0x10, bits = "5" }', "has no field of bits 5"),
+            ('{ name = "refreshReg0x10", offset = 0x10 }', "'refresh' does not suit tReg010"),
+            ('{ name = "strobeReg0x30", offset = 0x30 }', "'strobe' does not suit tReg030"),
+            ('{ name = "setLow7Bits", offsets = [0x10], bits = "6:0" }', "there is no array tReg010Array"),
+            ('{ name = "flushReg0x10", offset = 0x10 }', "'name' must match"),
+        ]:
+            with self.subTest(fault), self.assertRaisesRegex(DescriptionError, rf"^made\.toml: accessor.*{fault}"):
+                self.header(accessors)
+
+
 class Refusals(unittest.TestCase):
     def assert_refused(self, descriptions, pattern):
         with self.subTest(pattern), self.assertRaisesRegex(DescriptionError, pattern):
