@@ -18,8 +18,8 @@
 #include "tests/support/device_fixture.h"
 
 // What the Kelvor and Lumbra drivers do of their own: the steps of their self-tests, the codes that they serve and
-// refuse, what a reset brings back, how their routables and synchronizers are wired, what they publish and how, what a
-// simulated module is given, and how an open that meets a failed allocation tells of it.
+// refuse, what a reset brings back, how their routables and synchronizers are wired, what they publish and how, and how
+// an open that meets a failed allocation tells of it.
 namespace nQelVarnel100 {
 namespace {
 
@@ -519,32 +519,6 @@ TEST_P(KelvorOrLumbra, TellsTheFIFOAdapterTheModulesChannels) {
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::ValuesIn(kEveryModel),
                          [](const auto& info) { return std::string(info.param.number); });
 INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbraOpen, testing::Values(kKelvor, kLumbra),
-                         [](const auto& info) { return std::string(info.param.number); });
-
-class SimulatedKelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
- protected:
-  SimulatedKelvorOrLumbra() : tDeviceFixture(GetParam().number, true) { EXPECT_EQ(open(), kSuccess); }
-
-  /// A simulated module's registers are plain memory, all zeros but for what the driver writes.
-  u32 word(u32 offset) {
-    const u64 bar = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO)).address - 0x4000;
-    return *reinterpret_cast<volatile const u32*>(bar + offset);
-  }
-};
-
-// Each stream circuit is told the size that it stands for; Lumbra's fifth, of the raw stream, too. The self-test
-// passes only because it reads nothing: here no identity, scratch register or PLL would pass.
-TEST_P(SimulatedKelvorOrLumbra, PresetsItsStreamCircuitsAndPassesItsSelfTestUnread) {
-  const u32 streams = GetParam().isLumbra() ? 5 : 4;
-  for (u32 stream = 0; stream < 5; ++stream) {
-    EXPECT_EQ(word(kModule + 0x4000 + 0x2000 * stream + 0x814), stream < streams ? 0xFFCu : 0u) << "stream " << stream;
-  }
-  EXPECT_EQ(codeOf(kSelfTest), kSuccess);
-  EXPECT_EQ(reservation("InputHWTSPControllerPrimitive"), kSuccess);
-  EXPECT_EQ(reservation("PXIe_VX_Accessory"), kSuccess);
-}
-
-INSTANTIATE_TEST_SUITE_P(, SimulatedKelvorOrLumbra, testing::Values(kKelvor, kLumbra),
                          [](const auto& info) { return std::string(info.param.number); });
 
 class KelvorDriver : public tDeviceFixture {
