@@ -532,7 +532,7 @@ class KelvorDriver : public tDeviceFixture {
 };
 
 TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
-  EXPECT_THAT(control(kPublishAccessory), FailsAt(kBadPointer, "tKelvorDriver", 165));
+  EXPECT_THAT(control(kPublishAccessory), FailsIn(kBadPointer, "tKelvorDriver"));
   EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << "nothing to take away";
   ASSERT_EQ(open(), kSuccess);
   EXPECT_EQ(codeOf(kPublishAccessory), kSuccess) << "no accessory answers";

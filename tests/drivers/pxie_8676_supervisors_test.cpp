@@ -93,7 +93,7 @@ TEST_P(Supervisors8676, TEDSCodesNeedTheCommunicatorAndNoActionIsOffered) {
   for (const u32 code : {kActionUncommit, kActionCommit, 999u}) {
     tStatus2 refused;
     supervisor->control(code, nullptr, nullptr, refused);
-    EXPECT_THAT(refused, FailsAt(kNotSupported, "tResamplingVibrex_TEDSSupervisor", 14)) << code;
+    EXPECT_THAT(refused, FailsIn(kNotSupported, "tResamplingVibrex_TEDSSupervisor")) << code;
   }
   EXPECT_THAT(board.writes(), IsEmpty());
 }
