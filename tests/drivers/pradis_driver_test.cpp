@@ -42,6 +42,23 @@ TEST_F(Pradis, DoesNotOpenWhileTheTableStaysBusy) {
   EXPECT_THAT(board.writesTo(kChannelTable), SizeIs(1));
 }
 
+TEST_F(Pradis, WaitsUpToASecondForEachEntryOfTheTable) {
+  using namespace std::chrono_literals;
+  auto& table = board.get<model::tPradisChannelTable>();
+  // Near a second the stand-in clock moves some 8 ms for each look at the timer: inside the limit by more than that.
+  table.busyTime = 985ms;
+  board.clearRecord();
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_THAT(board.writesTo(kChannelTable), SizeIs(8));
+  ASSERT_EQ(close(), kSuccess);
+
+  // Late is too late, even though the busy bit has cleared by the time it is looked at.
+  table.busyTime = 1001ms;
+  board.clearRecord();
+  EXPECT_THAT(control(nDriverControl::kOpenWithValue, packed(u32{1})), FailsAt(-50152, "tHardwarePollingTimer", 62));
+  EXPECT_THAT(board.writesTo(kChannelTable), SizeIs(1));
+}
+
 TEST_F(Pradis, PublishesNothingOfItsOwnWithoutItsStream) {
   hosted::dropKernelTransfer(5);  // the four counters' come first
   EXPECT_THAT(control(nDriverControl::kOpenWithValue, packed(u32{1})), FailsAt(kBadPointer, "tPradisDriver", 483));

@@ -2,11 +2,16 @@
 
 #include <qel/krx9/resource_names.h>
 
+#include <atomic>
+#include <vector>
+
 #include "frame/device_codes.h"
 #include "host/task_steps.h"
 #include "model/accessories/port.h"
+#include "model/bridge/boot_control.h"
 #include "model/controller/static_outputs.h"
 #include "model/recipes/output_boards.h"
+#include "platform/hosted/routing/routing.h"
 #include "supervisors/output/power_amp_supervisor.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -83,6 +88,55 @@ TEST_F(QuarroDriver, ExchangesNoLinesWithoutHardware) {
   EXPECT_THAT(board.accesses(), IsEmpty());
 }
 
+TEST_F(QuarroDriver, ExchangesNoLinesOnADeviceMarkedFailed) {
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(kMarkFailed), kSuccess);
+  board.clearRecord();
+  EXPECT_EQ(exchange(1, 0), -201377);
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
+TEST_F(QuarroDriver, ASoftResetDrivesItsLinesAgainAndARebootIsRefusedBeforeAnythingCloses) {
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(exchange(0x3F, 0x30), kSuccess);
+  board.clearRecord();
+  ASSERT_EQ(codeOf(kSoftReset), kSuccess);
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x08, 3), W32(0x04, 3)));
+  EXPECT_EQ(outputs.levels, 3u);
+
+  // The new pools hold the new channels.
+  hosted::tTask task;
+  iPrimitiveSupervisor& amplifier = addAmplifier(task, 1);
+  board.clearRecord();
+  sendControl(amplifier, kControlEnableAmplifier, packed(1u));
+  EXPECT_THAT(board.writes(kOutputs), ElementsAre(W32(0x04, 1)));
+  tStatus2 dropped;
+  task.goTo(hosted::tTaskState::kInitialized, dropped);
+
+  const u32 loads = board.get<model::tBootControl>().loadsFinished();
+  board.clearRecord();
+  EXPECT_THAT(control(kResetWithReboot), FailsAt(-50256, "tQuarroDriver", 483));
+  EXPECT_EQ(board.get<model::tBootControl>().loadsFinished(), loads);
+  EXPECT_THAT(board.writes(kOutputs), IsEmpty());
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 0), kSuccess);
+  EXPECT_EQ(reservation("PowerAmplifierPrim", 1), kSuccess);
+}
+
+TEST_F(QuarroDriver, HasNoAccessoryToPublishAndNothingToRoute) {
+  for (const bool opened : {false, true}) {
+    if (opened) {
+      ASSERT_EQ(open(), kSuccess);
+    }
+    board.clearRecord();
+    EXPECT_EQ(codeOf(kPublishAccessory), kSuccess) << opened;
+    EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << opened;
+    EXPECT_THAT(board.accesses(), IsEmpty()) << opened;
+  }
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), -88708);
+  tStatus2 status;
+  for (u32 index = 0; index < 8; ++index) EXPECT_EQ(hosted::findRoutable(module.guid, index, status), nullptr);
+}
+
 TEST_F(QuarroDriver, ATaskReachesTheLinesOfItsChannel) {
   ASSERT_EQ(open(), kSuccess);
   hosted::tTask task;
@@ -147,6 +201,59 @@ TEST_F(QuarroDriverThreaded, TwoTasksAndTheDriverKeepEachOthersLines) {
     for (u32 round = 0; round < 200; ++round) exchange(0x10, round % 2 << 4);
   }
   EXPECT_EQ(outputs.levels, 0x10u);
+}
+
+// Code 74 and both channels change the register of the output lines at once, each its own lines: the code a field of
+// four, each channel its enable line. Every value written must hold each one's lines as it last set them, or as it is
+// setting them now. (One caller of the code: its fresh read of the input lines is not serialised with another's.)
+TEST_F(QuarroDriverThreaded, TheLinesCodeAndTheChannelsLoseNoneOfEachOthersLines) {
+  constexpr u32 kRounds = 2001;
+  constexpr u32 kLevels = 0x204AC + 0x04;
+  ASSERT_EQ(open(), kSuccess);
+  hosted::tTask tasks[2];
+  iPrimitiveSupervisor* amplifiers[2] = {&addAmplifier(tasks[0], 0), &addAmplifier(tasks[1], 1)};
+
+  // The lines of the code, then of channels 0 and 1.
+  constexpr u32 kMasks[] = {0xF0, 0x1, 0x2};
+  // What each one last set, and in the next byte what it is setting now: one word, so that it is seen at once.
+  std::atomic<u32> known[3] = {0, 0, 0};
+  const auto setting = [&](u32 owner, u32 lines, const auto& change) {
+    known[owner] = (known[owner] & 0xFF) | lines << 8;
+    change();
+    known[owner] = lines | lines << 8;
+  };
+  std::atomic<u32> lost = 0;
+  board.observe([&](const model::tAccess& access) {
+    if (access.direction != model::tDirection::kWrite || access.offset != kLevels) return;
+    for (u32 owner = 0; owner < 3; ++owner) {
+      const u32 lines = static_cast<u32>(access.value) & kMasks[owner];
+      const u32 now = known[owner];
+      if (lines != (now & 0xFF) && lines != now >> 8) ++lost;
+    }
+  });
+  // Both channels start disabled, their lines high.
+  known[1] = 0x1 | 0x1 << 8;
+  known[2] = 0x2 | 0x2 << 8;
+  {
+    std::vector<hosted::tThread> threads;
+    for (u32 channel = 0; channel < 2; ++channel) {
+      threads.emplace_back([&, channel] {
+        for (u32 round = 0; round < kRounds; ++round) {
+          const u32 enable = round % 2;
+          setting(channel + 1, enable != 0 ? 0 : kMasks[channel + 1],
+                  [&] { sendControl(*amplifiers[channel], kControlEnableAmplifier, packed(enable)); });
+        }
+      });
+    }
+    for (u32 round = 1; round <= kRounds; ++round) {
+      const u32 field = (round & 0xF) << 4;
+      setting(0, field, [&] { EXPECT_EQ(exchange(0xF0, field), kSuccess); });
+    }
+  }
+  board.observe({});
+  EXPECT_EQ(lost, 0u);
+  // The code's field ends at 1; each channel's last request disabled it, which leaves its line high.
+  EXPECT_EQ(outputs.levels, 0x13u);
 }
 
 }  // namespace

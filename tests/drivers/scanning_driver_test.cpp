@@ -184,6 +184,18 @@ TEST_F(BrisaDriver, PublishesTheCalibrationAccessoryOnlyWhileToldTo) {
   EXPECT_EQ(reservation(kCalAccessory), kSuccess);
 }
 
+TEST_F(BrisaDriver, PublishesNoCalibrationAccessoryWhileThePowerLineIsDown) {
+  port.plug();
+  ASSERT_EQ(open(), kSuccess);
+  port.setPowerGood(false);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kResourceNotFound);
+  // Nothing was built that a second code would find.
+  port.setPowerGood(true);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kSuccess);
+}
+
 struct CorvoDriverThreaded : tScanningFixture {
   CorvoDriverThreaded() : tScanningFixture("8564") {
     port.plug();
@@ -276,6 +288,7 @@ TEST_F(DunmarDriverThreaded, AnnouncesARebootHalfASecondAhead) {
   board.observe({});
   ASSERT_GE(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], 500ms);
+  EXPECT_LT(times[1] - times[0], 510ms);
 }
 
 TEST_F(DunmarDriverThreaded, ARebootWhileClosedRemovesItForGood) {

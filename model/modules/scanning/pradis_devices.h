@@ -13,13 +13,15 @@ class tPradisChannelTable : public tDevice {
   tPradisChannelTable(tBoard& board, u32 base) : tDevice(board, base) {
     onWrite<u32>(0x140, [this](u32 value) {
       if (busy_.isRunning() || !(value & bit(20))) return;
-      busy_.once(10us, [this, value] { entries[field(value, 18, 16)] = static_cast<u8>(value); });
+      busy_.once(busyTime, [this, value] { entries[field(value, 18, 16)] = static_cast<u8>(value); });
     });
     onRead<u32>(0x140, [this] { return busy_.isRunning() ? bit(17) : 0; });
   }
 
   // By channel.
   std::map<u32, u8> entries;
+  // How long each entry keeps the register busy.
+  tTime busyTime = 10us;
 
  private:
   tTimer busy_{schedule()};

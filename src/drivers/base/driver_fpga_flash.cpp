@@ -90,7 +90,11 @@ void tPXIe_VXDriver::programFPGAFlash(std::span<const u8> image, tStatus2& statu
   port.beginFPGAConfiguration(image.size() + kCommandBytes, status);
   if (status.isNotFatal()) {
     tFlashWriter writer(port, *triggers);
-    if (!std::exchange(flashSelectPrepared_, true)) writer.prepareSelect(status);
+    // Marked only once it worked, so that a preparation that failed is made again by the next image.
+    if (!flashSelectPrepared_) {
+      writer.prepareSelect(status);
+      flashSelectPrepared_ = status.isNotFatal();
+    }
     writer.write(image, status);
   }
   runMerged(status, [&](tStatus2& step) { port.releasePort(tConfigPortHelper::kFPGAPort, step); });
