@@ -2,9 +2,9 @@
 
 #include "frame/device_codes.h"
 #include "host/resampling_task.h"
-#include "supervisors/timing/resampling_engine_supervisors.h"
 #include "settings/task_settings.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
 #include "tests/drivers/dynamic_signal_fixture.h"
 
 // The TEDS and TCXO supervisors over what the drivers of the 8676's FPGA publish: one communicator, two TEDS channels
@@ -135,8 +135,8 @@ TEST_P(Supervisors8676, TheTCXOServesOneCodeAndItsOwnSettings) {
 // The engine's supervisor holds the task's transfer and window by name, and refuses every other name and kind.
 TEST_P(Supervisors8676, TheConciergeKnowsTwoNames) {
   tTask task;
-  iPrimitiveSupervisor* const engine = addResamplingTiming(module, task, resamplingTiming({0}), status,
-                                                            "tMorvikVibrexTimingEngineSupervisor");
+  iPrimitiveSupervisor* const engine =
+      addResamplingTiming(module, task, resamplingTiming({0}), status, "tMorvikVibrexTimingEngineSupervisor");
   ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
   iConciergeSupervisor& concierge = *objectCast<iConciergeSupervisor>(engine);
   const tGeneralIdentifier transfer = module.identifier(nPimbrelResourceNames::kKernelTransferResourceName);
@@ -146,7 +146,9 @@ TEST_P(Supervisors8676, TheConciergeKnowsTwoNames) {
   const auto reserve = [&](const iResourceIdentifier& identifier, tStatus2& own) {
     concierge.reserveResource(identifier, own);
   };
-  const auto get = [&](const iResourceIdentifier& identifier, tStatus2& own) { concierge.getResource(identifier, own); };
+  const auto get = [&](const iResourceIdentifier& identifier, tStatus2& own) {
+    concierge.getResource(identifier, own);
+  };
   const auto release = [&](const iResourceIdentifier& identifier, tStatus2& own) {
     concierge.releaseResource(identifier, own);
   };
@@ -157,12 +159,16 @@ TEST_P(Supervisors8676, TheConciergeKnowsTwoNames) {
     i32 code;
   };
   const tRow rows[] = {
-      {"reserve another name", reserve, other, kBadState},   {"get another name", get, other, kBadSelector},
-      {"release another name", release, other, kBadState},   {"reserve a number", reserve, number, kBadCast},
-      {"get a number", get, number, kBadCast},               {"release a number", release, number, kBadCast},
+      {"reserve another name", reserve, other, kBadState},
+      {"get another name", get, other, kBadSelector},
+      {"release another name", release, other, kBadState},
+      {"reserve a number", reserve, number, kBadCast},
+      {"get a number", get, number, kBadCast},
+      {"release a number", release, number, kBadCast},
       {"get the window unheld", get, window, kResourceNotReserved},
       {"release the window unheld", release, window, kResourceNotReserved},
-      {"reserve the transfer", reserve, transfer, kSuccess}, {"get the transfer", get, transfer, kSuccess},
+      {"reserve the transfer", reserve, transfer, kSuccess},
+      {"get the transfer", get, transfer, kSuccess},
       {"release the transfer", release, transfer, kSuccess},
       {"release the transfer again", release, transfer, kResourceNotReserved},
   };

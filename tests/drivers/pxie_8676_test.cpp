@@ -1,6 +1,7 @@
 #include <qel/krx9/resource_names.h>
 
 #include "drivers/resampling/engine_driver.h"
+#include "host/resampling_task.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/pure_tone.h"
 #include "model/modules/resampling/raw_stream.h"
@@ -8,7 +9,6 @@
 #include "model/modules/resampling/temperature_sensors.h"
 #include "primitives/channels/dynamic_signal/pxie_8676_input_config.h"
 #include "supervisors/identifiers/mutable_number_identifier.h"
-#include "host/resampling_task.h"
 #include "tests/drivers/dynamic_signal_fixture.h"
 
 namespace host {
@@ -116,12 +116,27 @@ TEST_F(PXIe8676, InputsAndOutputsEachTakeTheirOwnChannelErrors) {
     i32 code = kSuccess;
   };
   const tCase cases[] = {
-      {in, 0x31C7, 2, 2},  {in, 0x31C7, 3, 0},  {in, 0x2174, 6, 2},  {in, 0x3081, 8, 2},
-      {out, 0x31C8, 3, 4}, {out, 0x30BB, 5, 4}, {out, 0x2A84, 8, 4}, {out, 0x31C6, 1, 0, kNotSupported},
+      {in, 0x31C7, 2, 2},
+      {in, 0x31C7, 3, 0},
+      {in, 0x2174, 6, 2},
+      {in, 0x3081, 8, 2},
+      {out, 0x31C8, 3, 4},
+      {out, 0x30BB, 5, 4},
+      {out, 0x2A84, 8, 4},
+      {out, 0x31C6, 1, 0, kNotSupported},
       // Each kind that differs from the first, and the last alias, of either direction.
-      {in, 0x2A09, 1, 2},  {in, 0x2A09, 2, 0},  {in, 0x29E6, 2, 2},  {in, 0x31C5, 0, 2},
-      {in, 0x31CB, 6, 2},  {in, 0x31CB, 5, 0},  {out, 0x3084, 6, 4}, {out, 0x3084, 5, 0},
-      {out, 0x31C5, 0, 4}, {out, 0x31CA, 5, 4}, {out, 0x31CB, 6, 4}, {out, 0x31CB, 5, 0},
+      {in, 0x2A09, 1, 2},
+      {in, 0x2A09, 2, 0},
+      {in, 0x29E6, 2, 2},
+      {in, 0x31C5, 0, 2},
+      {in, 0x31CB, 6, 2},
+      {in, 0x31CB, 5, 0},
+      {out, 0x3084, 6, 4},
+      {out, 0x3084, 5, 0},
+      {out, 0x31C5, 0, 4},
+      {out, 0x31CA, 5, 4},
+      {out, 0x31CB, 6, 4},
+      {out, 0x31CB, 5, 0},
   };
   for (const tCase& c : cases) {
     auto& flags = board.get<model::tChannelErrors>().flags;

@@ -29,9 +29,9 @@ struct tWiring {
 void PrintTo(const tWiring& wiring, std::ostream* out) { *out << wiring.model; }
 
 // The 8694 (2AI) has a routing of its own; the other next-generation modules keep the places of the 8676's outputs.
-const tWiring kWirings[] = {{"8676", {1, 2, 3, 4}, {}, 5, 2},   {"8679", {1, 2, 3, 4}, {}, 5, 2},
-                            {"8682", {1, 2, 3, 4}, {}, 5, 2},   {"0x3A71", {1, 2}, {}, 3, 0},
-                            {"8692", {1, 2}, {3, 4}, 5, 0},     {"0x3A74", {1, 2}, {3, 4}, 5, 0},
+const tWiring kWirings[] = {{"8676", {1, 2, 3, 4}, {}, 5, 2}, {"8679", {1, 2, 3, 4}, {}, 5, 2},
+                            {"8682", {1, 2, 3, 4}, {}, 5, 2}, {"0x3A71", {1, 2}, {}, 3, 0},
+                            {"8692", {1, 2}, {3, 4}, 5, 0},   {"0x3A74", {1, 2}, {3, 4}, 5, 0},
                             {"0x3A77", {1, 2}, {3, 4}, 5, 0}};
 
 class Each8676Wiring : public testing::WithParamInterface<tWiring>, public tDynamicSignalFixture {
