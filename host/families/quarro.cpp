@@ -74,7 +74,7 @@ tSamples keepAWord(tPluggedModule& module, tStatus2& status) {
   using namespace nEEPROMCommands;
   constexpr u32 kWord = 0x600DF00D;
   if (module.simulated) return {};
-  commandEEPROM(module, kSetWriteMode, kWriteWordFieldById, {kThirdWordField, sizeof(u32), kWord}, status);
+  commandEEPROM(module, kSetWriteMode, kEraseAndWriteWordFieldById, {kThirdWordField, sizeof(u32), kWord}, status);
   module.close(status);
   module.open(status);
   const u32 word = commandEEPROM(module, kSetReadMode, kReadWordFieldById, {kThirdWordField, sizeof(u32)}, status);

@@ -195,7 +195,7 @@ void tEEPROM::readUnits(tWordField field, tRead read, tBytes bytes, tLines lines
   });
 }
 
-void tEEPROM::writeWordFieldById(u32 field, tConstBytes bytes, tStatus2& status) {
+void tEEPROM::eraseAndWriteWordFieldById(u32 field, tConstBytes bytes, tStatus2& status) {
   access(tWordField{field}, bytes.size(), {554, 566}, status, [&](tFieldLocation location) {
     writeUnits(location.address, location.size, kUnfinishedMark, status);
     device_->commit(status);
@@ -204,7 +204,7 @@ void tEEPROM::writeWordFieldById(u32 field, tConstBytes bytes, tStatus2& status)
   });
 }
 
-void tEEPROM::writeWordFieldPaddedById(u32 field, tConstBytes bytes, tStatus2& status) {
+void tEEPROM::writeWordFieldById(u32 field, tConstBytes bytes, tStatus2& status) {
   access(tWordField{field}, bytes.size(), {633, 645}, status,
          [&](tFieldLocation location) { writeUnits(location.address, location.size, bytes, status); });
 }

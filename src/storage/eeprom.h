@@ -54,9 +54,9 @@ class tEEPROM : public tImplements<tEEPROM> {
   // Fields of 16-bit units, of which the caller may move the first part only.
 
   /// Commits twice: the field reads 0xFFFF in its first unit until the new contents are in the part.
-  void writeWordFieldById(u32 field, tConstBytes bytes, tStatus2& status);
+  void eraseAndWriteWordFieldById(u32 field, tConstBytes bytes, tStatus2& status);
   /// Fills the rest of the field with zeros, and leaves the commit to the caller.
-  void writeWordFieldPaddedById(u32 field, tConstBytes bytes, tStatus2& status);
+  void writeWordFieldById(u32 field, tConstBytes bytes, tStatus2& status);
   void readWordFieldBytesById(u32 field, tBytes bytes, tStatus2& status);
   void readWordFieldById(u32 field, tBytes bytes, tStatus2& status);
 

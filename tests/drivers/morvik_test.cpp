@@ -2,7 +2,10 @@
 #include "drivers/resampling/resampling_driver.h"
 #include "host/morvik_task.h"
 #include "model/accessories/port.h"
+#include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/task_manager.h"
+#include "platform/hosted/kernel/registry.h"
 #include "settings/accessory_settings.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
@@ -12,6 +15,8 @@ namespace {
 
 // The framework's numbers for the family's own driver codes, as it sends them.
 constexpr u32 kConfigurePLL = 80;
+// A code of another family's.
+constexpr u32 kReadFrontEndStatus = 76;
 
 using namespace nDriverControl;
 using enum hosted::tTaskState;
@@ -21,6 +26,8 @@ using testing::IsEmpty;
 
 constexpr u32 kModule = 0x20000;
 constexpr u32 kTaskManager = kModule + 0x400;
+constexpr u32 kDebounce = kModule + 0x140;
+constexpr u32 kScratch = kModule + 0x0C;
 
 class Morvik : public tDeviceFixture {
  protected:
@@ -192,6 +199,118 @@ TEST_F(Morvik, AWithdrawalWhoseFirstRemovalFailsStillRemovesTheSecondAndCanBeRep
   EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
   EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kResourceNotFound);
   EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+}
+
+// The module's own checks, each failing the self-test alone. The bridge's checks are the base's.
+TEST_F(Morvik, EachCheckOfTheSelfTestFailsItAlone) {
+  auto& common = board.get<model::tCommonBlock>();
+  const u32 identification = common.identification;
+  struct tCase {
+    const char* what;
+    std::function<void()> plant;
+    i32 code;
+    const char* file;
+    u32 line;
+  };
+  const tCase cases[] = {
+      {"none", [] {}, kSuccess, "", 0},
+      {"product identifier", [&] { common.identification = 0x3A3E8553; }, -200020, "tPXIe_VXDriver", 289},
+      {"signature", [&] { common.identification = 0x3A3D8554; }, -200020, "tPXIe_VXDriver", 289},
+      {"scratch bit 0 low", [&] { board.stickLow(kScratch, 1); }, -200020, "tPXIe_VXDriver", 289},
+      {"scratch bit 31 high", [&] { board.stickHigh(kScratch, 1u << 31); }, -200020, "tPXIe_VXDriver", 289},
+      {"a passing PLL fault", [&] { board.get<model::tClocking>().fail(model::tClocking::kFaultBit3); }, kSuccess, "",
+       0},
+      // Last, since it stays until the device is opened again.
+      {"a lasting PLL fault", [&] { board.get<model::tClocking>().fail(model::tClocking::kFaultBit6); }, -201507,
+       "tResamplingVibrex_PLLPrimitive", 453},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    EXPECT_THAT(control(kSelfTest), FailsAt(c.code, c.file, c.line));
+    common.identification = identification;
+    board.unstick(kScratch);
+  }
+}
+
+TEST_F(Morvik, TheDebounceIsAppliedAgainAfterEveryKindOfReset) {
+  ASSERT_EQ(codeOf(kConfigurePLL, packed(kDefaultPLLSetting)), kSuccess);
+  // Only the low 16 bits of each parameter count.
+  hosted::setRegistryValue(hosted::parametersKey(), u"PLLDebounceHigh", 0x12345);
+  hosted::setRegistryValue(hosted::parametersKey(), u"PLLDebounceLow", 0xABCDE);
+  for (const u32 reset : {kSoftReset, kResetWithReboot}) {
+    board.clearRecord();
+    EXPECT_EQ(codeOf(reset), kSuccess) << reset;
+    EXPECT_THAT(board.writesTo(kDebounce), ElementsAre(0x2345BCDE)) << reset;
+  }
+  board.clearRecord();
+  EXPECT_EQ(codeOf(kConfigurePLL, packed(kDefaultPLLSetting)), kSuccess);
+  EXPECT_THAT(board.writesTo(kDebounce), IsEmpty()) << "it has not changed";
+}
+
+TEST_F(Morvik, TheAccessoryNeedsItsLineAndItsPowerAndIsPublishedOnce) {
+  auto& port = board.get<model::tAccessoryPort>();
+  port.plug<model::tMorvikAccessory>();
+  board.stickLow(kModule + 0x800, 1u << 31);
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound) << "without power";
+  board.unstick(kModule + 0x800);
+
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << "nothing to withdraw";
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_THAT(control(kPublishAccessory), FailsIn(-50004, "tMorvikDriver"));
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+
+  close();
+  EXPECT_THAT(control(kPublishAccessory), FailsIn(-50004, "tMorvikDriver")) << "no accessory manager";
+}
+
+TEST_F(Morvik, LeavesAnotherFamilysCodeToTheBase) {
+  EXPECT_THAT(control(kReadFrontEndStatus, packed(0u), 4), FailsAt(-50256, "tPXIe_VXDriver", 431));
+}
+
+// Only the single-point synchronizer has the DSP channel registers.
+TEST_F(Morvik, OnlyTheSinglePointSynchronizerWritesTheDspChannel) {
+  const struct {
+    tMorvikInput::tMode mode;
+    u32 synchronizer, other;
+    bool dspChannel;
+  } cases[] = {{kClocked, 0x200, 0x300, false}, {kSinglePoint, 0x300, 0x200, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.synchronizer);
+    tMorvikInput wanted(module, c.mode, {2, 7}, status);
+    wanted.channels.data.channelRecords[0].secondLongValue = 0x1111'1111'2222'2222;
+    wanted.addTo(task.emplace(), status);
+    board.clearRecord();
+    task->goTo(kCommitted, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    EXPECT_THAT(board.writes({kModule + c.synchronizer, 0x100}), testing::Not(IsEmpty()));
+    EXPECT_THAT(board.writes({kModule + c.other, 0x100}), IsEmpty());
+    EXPECT_EQ(board.writes({kModule + 0x968, 8}).empty(), !c.dspChannel);
+    task.reset();
+  }
+}
+
+// Its channels have one register of errors, of the first kind; Orlan has four.
+TEST_F(Morvik, OnlyTheFirstKindOfChannelErrorHasARegister) {
+  constexpr u32 kChannelsID = 7;
+  input.channels.setRuntimePrimitiveID(kChannelsID, status);
+  ASSERT_EQ(run(kCommitted), kSuccess);
+  iPrimitiveSupervisor* const channels = task->lookupSupervisor(kChannelsID, status);
+  ASSERT_NE(channels, nullptr);
+  const struct {
+    u32 kind;
+    i32 code;
+  } cases[] = {{0x2174, kSuccess}, {0x2A09, -50256}, {0x29E6, -50256}, {0x3088, -50256}};
+  for (const auto& c : cases) {
+    const auto [outcome, answer] = sendControl(*channels, 805, packed(c.kind), 4);
+    EXPECT_EQ(outcome.getCode(), c.code) << c.kind;
+    if (c.code != kSuccess) {
+      EXPECT_EQ(answer, packed(0u)) << c.kind;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "drivers/resampling/engine_driver.h"
 #include "host/orlan_task.h"
+#include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/orlan_front_end.h"
@@ -16,6 +17,8 @@ namespace {
 // The framework's numbers for the family's own driver codes, as it sends them.
 constexpr u32 kReadFrontEndStatus = 76;
 constexpr u32 kReadPowerSupplyFaults = 77;
+constexpr u32 kConfigurePLL = 80;
+constexpr u32 kAnotherFamilysCode = 74;
 
 // The framework's numbers for the supervisors' control codes, as it sends them.
 constexpr u32 kControlGetChannelErrors = 805;
@@ -32,6 +35,7 @@ constexpr u32 kModule = 0x20000;
 constexpr u32 kFrontEnd = kModule + 0x100;
 constexpr u32 kModes = kModule + 0x300;
 constexpr u32 kTaskManager = kModule + 0xA00;
+constexpr u32 kPowerSupply = kModule + 0x60;
 constexpr u32 synchronizerMask(u32 index) { return kModule + 0xB80 + 0x40 * index + 0x10; }
 
 constexpr tPhysicalRange symmetric(i32 value, i16 exponent, u16 unit) {
@@ -320,6 +324,171 @@ TEST_F(Orlan, TheSelfTestLooksAtEveryFaultButThePLLs) {
   EXPECT_EQ(selfTest(), std::pair(true, kSuccess));
   board.get<model::tCommonBlock>().identification = 0x3A678687;
   EXPECT_EQ(selfTest(), std::pair(false, kSelfTestFailed));
+}
+
+// Each check fails the self-test alone, and the bits beside those it looks at do not.
+TEST_F(Orlan, EachCheckOfTheSelfTestFailsItAlone) {
+  auto& common = board.get<model::tCommonBlock>();
+  struct tCase {
+    const char* what;
+    std::function<void()> plant;
+    i32 code;
+    const char* file;
+  };
+  const tCase cases[] = {
+      {"none", [] {}, kSuccess, ""},
+      {"product identifier", [&] { common.identification = 0x3A688684; }, -200020, "tPXIe_VXDriver"},
+      {"scratch bit 5 low", [&] { board.stickLow(kModule + 0x0C, 1u << 5); }, -200020, "tPXIe_VXDriver"},
+      {"scratch bit 30 high", [&] { board.stickHigh(kModule + 0x0C, 1u << 30); }, -200020, "tPXIe_VXDriver"},
+      {"power supply", [&] { board.stickHigh(kPowerSupply, 1u << 31); }, -50152, "tOrlanDriver"},
+      {"front-end time-out", [&] { frontEnd.errors = 0x80000000; }, -50152, "tOrlanChannelConfigPrimitive"},
+      {"front-end fault", [&] { frontEnd.errors = 0x20000000; }, -224611, "tOrlanChannelConfigPrimitive"},
+      {"read-back bit 2", [&] { board.stickHigh(kFrontEnd + 0x38, 4); }, kSuccess, ""},
+      {"read-back bit 1", [&] { board.stickHigh(kFrontEnd + 0x40, 2); }, -50152, "tOrlanDriver"},
+      {"last status bit 0", [&] { board.stickHigh(kFrontEnd + 0x4C, 1); }, -50152, "tOrlanDriver"},
+      {"last status bit 2", [&] { board.stickHigh(kFrontEnd + 0x4C, 4); }, kSuccess, ""},
+      {"register 0x48 bit 3", [&] { board.stickHigh(kFrontEnd + 0x48, 8); }, kSuccess, ""},
+      {"register 0x48 bit 4", [&] { board.stickHigh(kFrontEnd + 0x48, 0x10); }, -50152, "tOrlanDriver"},
+  };
+  const u32 identification = common.identification;
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    EXPECT_THAT(control(kSelfTest), FailsIn(c.code, c.file));
+    common.identification = identification;
+    frontEnd.errors = 0;
+    for (const u32 offset :
+         {kModule + 0x0C, kPowerSupply, kFrontEnd + 0x38, kFrontEnd + 0x40, kFrontEnd + 0x48, kFrontEnd + 0x4C})
+      board.unstick(offset);
+  }
+}
+
+TEST_F(Orlan, TheTwoModelsHaveTheirOwnSignatures) {
+  const struct {
+    const char* model;
+    u32 identification;
+    i32 code;
+  } cases[] = {{"8684", 0x3A678684, kSuccess},
+               {"8684", 0x3A678687, -200020},
+               {"8687", 0x3A688687, kSuccess},
+               {"8687", 0x3A688684, -200020}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identification);
+    tPluggedModule other(*findModel(c.model));
+    tStatus2 outcome;
+    other.attach(outcome);
+    other.open(outcome);
+    ASSERT_EQ(outcome.getCode(), kSuccess);
+    other.board.get<model::tCommonBlock>().identification = c.identification;
+    other.control(kSelfTest, outcome);
+    EXPECT_EQ(outcome.getCode(), c.code);
+    other.deleteDriver();
+  }
+}
+
+TEST_F(Orlan, ItsCodesRefuseShortBlocksAndReadThePowerSupplyAsAsked) {
+  const struct {
+    u32 code;
+    tBytes in;
+    size_t out;
+  } refused[] = {{kReadFrontEndStatus, {0, 0}, 4},
+                 {kReadFrontEndStatus, packed(0u), 2},
+                 {kReadPowerSupplyFaults, {}, 4},
+                 {kReadPowerSupplyFaults, {1, 0, 0}, 4},
+                 {kReadPowerSupplyFaults, packed(1u), 3}};
+  for (const auto& c : refused) {
+    board.clearRecord();
+    EXPECT_THAT(control(c.code, c.in, c.out), FailsIn(-50150, "tOrlanDriver")) << c.code << " " << c.in.size();
+    EXPECT_THAT(board.writes(), IsEmpty()) << c.code << " " << c.in.size();
+  }
+
+  for (const u32 acknowledge : {0u, 1u, 0x100u}) {
+    board.get<model::tPowerSupplyMonitor>().faults = 6;
+    board.clearRecord();
+    EXPECT_EQ(codeOf(kReadPowerSupplyFaults, packed(acknowledge), 4), kSuccess) << acknowledge;
+    EXPECT_EQ(reply, packed(6u)) << acknowledge;
+    EXPECT_EQ(board.writesTo(kPowerSupply), acknowledge == 0 ? std::vector<u64>{} : std::vector<u64>{4}) << acknowledge;
+  }
+}
+
+// Register 0x140 of this module is a read-back of its front end, where another family keeps its debounce.
+TEST_F(Orlan, LeavesWhatItDoesNotServeToItsBases) {
+  board.clearRecord();
+  EXPECT_EQ(codeOf(kConfigurePLL, packed(kDefaultPLLSetting)), kSuccess);
+  EXPECT_THAT(board.writesTo(kModule + 0x140), IsEmpty());
+  EXPECT_THAT(board.writes({kModule}), ElementsAre(W32(0x48, 0x8D8), W32(0x40, 1))) << "the PLL is programmed";
+
+  board.get<model::tAccessoryPort>().plug<model::tMorvikAccessory>();
+  EXPECT_EQ(codeOf(kPublishAccessory), kSuccess);
+  EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  EXPECT_THAT(control(kAnotherFamilysCode), FailsAt(-50256, "tPXIe_VXDriver", 431));
+}
+
+// A reset builds the device again: the start-up writes come again, a soft reset keeps the PLL's setting, and no reset
+// writes a debounce.
+TEST_F(Orlan, AfterEveryResetTheStartUpWritesComeAgain) {
+  ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess);
+  const struct {
+    u32 code;
+    std::vector<u64> settings;
+  } cases[] = {{kSoftReset, {0x345}}, {kResetWithReboot, {}}};
+  for (const auto& c : cases) {
+    board.clearRecord();
+    EXPECT_EQ(codeOf(c.code), kSuccess) << c.code;
+    EXPECT_THAT(board.writesTo(kFrontEnd), testing::Contains(0x3C000000)) << c.code;
+    EXPECT_THAT(board.writesTo(kPowerSupply), testing::Contains(4)) << c.code;
+    EXPECT_THAT(board.writesTo(kModule + 0x140), IsEmpty()) << c.code;
+    EXPECT_EQ(board.writesTo(kModule + 0x48), c.settings) << c.code;
+  }
+}
+
+// The six synchronizers each have their own DSP channel block.
+TEST_F(Orlan, EachSynchronizerWritesItsOwnDspChannel) {
+  for (u32 channel = 0; channel < 6; ++channel) {
+    SCOPED_TRACE(channel);
+    tOrlanInput one(module, true, {channel}, status);
+    one.channels.data.lists.dualLists[0] = {.enable = 1, .count = 0x102};
+    one.channels.data.lists.dualLists[0].secondList.assign(std::vector<u32>{7});
+    one.addTo(task.emplace(), status);
+    board.clearRecord();
+    task->goTo(kCommitted, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    const model::tAccesses writes = board.writes({kModule + 0x400, 0xC0});
+    ASSERT_THAT(writes, testing::Not(IsEmpty()));
+    for (const model::tAccess& write : writes) EXPECT_EQ(write.offset / 0x20, channel) << write.offset;
+    EXPECT_THAT(board.writesTo(synchronizerMask(channel)), ElementsAre(1u << channel));
+    task.reset();
+  }
+}
+
+// Closing waits for the command of the first task manager for at most ten seconds, and then goes on without an error.
+// The clock of a long poll moves in steps of up to 1/128 of the time polled so far.
+TEST_F(Orlan, CloseWaitsForTheCommitCommandTenSecondsAtMost) {
+  const struct {
+    std::optional<std::chrono::milliseconds> clears;
+    std::chrono::milliseconds from, to;
+  } cases[] = {{9500ms, 9500ms, 9700ms}, {std::nullopt, 10000ms, 10200ms}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from.count());
+    ASSERT_EQ(open(), kSuccess);
+    board.stickHigh(kTaskManager + 0x08, 1);
+    std::optional<hosted::tTime> start, acknowledgement;
+    board.observe([&](const model::tAccess& access) {
+      if (access.direction != model::tDirection::kWrite) return;
+      if (access.offset == kTaskManager + 0x0C && (access.value & 1) != 0 && !start) {
+        start = hosted::now();
+        if (c.clears) board.schedule().after(*c.clears, [&] { board.unstick(kTaskManager + 0x08); });
+      }
+      if (access.offset == kTaskManager + 0x2C && access.value == 0x10000) acknowledgement = hosted::now();
+    });
+    EXPECT_EQ(close(), kSuccess);
+    board.observe({});
+    board.unstick(kTaskManager + 0x08);
+    ASSERT_TRUE(start && acknowledgement);
+    EXPECT_GE(*acknowledgement - *start, c.from);
+    EXPECT_LT(*acknowledgement - *start, c.to);
+  }
 }
 
 class SimulatedOrlan : public tDeviceFixture {

@@ -70,7 +70,7 @@ void run(FuzzedDataProvider& input) {
         eeprom.writeChannelCalibrationField({10, kFirstRecordKind, 7}, word, status);
       },
       [&] { rig.bytes(eeprom.getAreaAddress(kCustomInformationArea, status), 8); },
-      [&] { eeprom.writeWordFieldById(kThirdWordField, word, status); },
+      [&] { eeprom.eraseAndWriteWordFieldById(kThirdWordField, word, status); },
       [&] { eeprom.copySection(status); },
       [&] { eeprom.refresh(status); },
   };

@@ -53,20 +53,20 @@ TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
 }
 
 TEST_F(Facade, AWordFieldIsMarkedUnfinishedBeforeItIsWritten) {
-  eeprom().writeWordFieldPaddedById(kFirstWordField, pattern(10, 1), status);
+  eeprom().writeWordFieldById(kFirstWordField, pattern(10, 1), status);
   EXPECT_THAT(flash().operations, IsEmpty());
-  eeprom().writeWordFieldById(kFirstWordField, tImage{1, 2, 3, 4}, status);
+  eeprom().eraseAndWriteWordFieldById(kFirstWordField, tImage{1, 2, 3, 4}, status);
   EXPECT_THAT(flash().contents(kWordBlockB + 2, 10), ElementsAre(0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0));
   EXPECT_THAT(flash().contents(kWordBlockA + 2, 10), ElementsAre(1, 2, 3, 4, 0, 0, 0, 0, 0, 0));
 
-  eeprom().writeWordFieldById(kFirstWordField, pattern(12, 1), status);
+  eeprom().eraseAndWriteWordFieldById(kFirstWordField, pattern(12, 1), status);
   EXPECT_EQ(takeCode(), kBadDataSize);
 }
 
 TEST_F(Facade, AnOddLengthTouchesOnlyTheCallersBytes) {
   tImage buffer = {1, 2, 3, 9, 9, 9};
-  eeprom().writeWordFieldPaddedById(kThirdWordField, pattern(10, 1), status);
-  eeprom().writeWordFieldPaddedById(kThirdWordField, std::span(buffer).first(3), status);
+  eeprom().writeWordFieldById(kThirdWordField, pattern(10, 1), status);
+  eeprom().writeWordFieldById(kThirdWordField, std::span(buffer).first(3), status);
   eeprom().readWordFieldById(kThirdWordField, std::span(buffer).first(5), status);
   EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 0, 0, 9));
 }

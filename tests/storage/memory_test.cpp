@@ -20,7 +20,7 @@ TEST_P(EveryMemory, WhatIsCommittedSurvivesARebuild) {
   const tImage calibration = pattern(GetParam().contents().data.at(model::kCalibrationKey).size(), 1);
   rig.eeprom().setWriteMode(status);
   rig.eeprom().writeValue(rig.sectionAddress(), calibration, status);
-  rig.eeprom().writeWordFieldPaddedById(kThirdWordField, pattern(10, 2), status);
+  rig.eeprom().writeWordFieldById(kThirdWordField, pattern(10, 2), status);
   rig.eeprom().commit(status);
   rig.eeprom().writeValue(rig.sectionAddress(), pattern(8, 3), status);
   ASSERT_EQ(rig.takeCode(), kSuccess);
@@ -42,7 +42,7 @@ TEST_P(EveryMemory, ABlankStoreFailsAndLeavesNothingToWriteTo) {
   EXPECT_EQ(rig.open(), rig.layout == tMemoryLayout::kQuarro ? kBadOffset : kStorageFault);
 
   rig.eeprom().setWriteMode(status);
-  rig.eeprom().writeWordFieldById(kSecondWordField, pattern(10, 1), status);
+  rig.eeprom().eraseAndWriteWordFieldById(kSecondWordField, pattern(10, 1), status);
   EXPECT_EQ(rig.takeCode(), kBadState);
   rig.eeprom().writeFieldBytesById(kThirdHeaderField, pattern(4, 1), status);
   EXPECT_EQ(rig.takeCode(), kBadState);

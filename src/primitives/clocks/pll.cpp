@@ -9,9 +9,6 @@
 namespace nQelPellam100 {
 
 namespace {
-constexpr char kSource[] = "tModulePLL";
-}  // namespace
-namespace {
 
 // Commands.
 constexpr u32 kApplySource = 1 << 0;
@@ -194,7 +191,7 @@ bool tModulePLL::forgetPassingFaults(tStatus2& status) {
 
 void tModulePLL::addObserver(iModulePLLObserver* observer, tStatus2& status) {
   const tLockGuard guard(observerLock_, status);
-  observers_.append(observer, status, {kSource, __LINE__});
+  observers_.append(observer, status, {origins_.file, __LINE__});
 }
 
 void tModulePLL::removeAllObservers(tStatus2& status) {

@@ -176,5 +176,111 @@ TEST_F(VCXO, HasItsOwnSettingInterruptAndOrigins) {
   EXPECT_FALSE(hardware.isInUse());
 }
 
+// The gravest of the latched faults is reported.
+TEST_F(VCXO, EachFaultAndABadSourceCarryTheClassWord) {
+  struct tCase {
+    u32 faults;
+    u32 source;
+    i32 code;
+    u32 line;
+  };
+  const tCase cases[] = {
+      {tClocking::kFaultBit6 | tClocking::kFaultBit4, 0, -201507, 468},
+      {tClocking::kFaultBit4 | tClocking::kFaultBit3, 0, -201504, 474},
+      {tClocking::kFaultBit3 | tClocking::kFaultBit5, 0, -201506, 480},
+      {tClocking::kFaultBit5, 0, -200246, 487},
+      {0, 5, -50150, 29},
+  };
+  auto& hardware = board.add<tClocking>(kModule + 0x100, endpoint, 3);
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap map(window, 0x100, 0x40);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    tOnboardVCXO_PLLPrimitive pll(map, status);
+    pll.initialize(status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    hardware.fail(c.faults);
+    EXPECT_THAT(outcomeOf([&](tStatus2& own) {
+                  if (c.faults == 0) pll.acquire(c.source, own);
+                  pll.refreshAndReport(own);
+                }),
+                FailsAt(c.code, "tOnboardVCXO_PLLPrimitive", c.line));
+  }
+
+  // Only the lock is lost, as soon as the new source has been applied.
+  tOnboardVCXO_PLLPrimitive pll(map, status);
+  pll.initialize(status);
+  board.observe([&](const model::tAccess& access) {
+    if (testing::Value(access, W32(kModule + 0x100, 1))) hardware.fail(tClocking::kLockLost);
+  });
+  EXPECT_THAT(outcomeOf([&](tStatus2& own) { pll.acquire(kPLLSourceClk100, own); }),
+              FailsAt(-201366, "tOnboardVCXO_PLLPrimitive", 255));
+  board.observe({});
+}
+
+// The busy waits last 10 s before a reference is selected and 5 s after a configuration, the wait for lock 1 s. A bit
+// that changes just inside a limit is seen; one that changes after it fails the call.
+TEST_F(VCXO, EachWaitEndsAtItsLimit) {
+  using namespace std::chrono_literals;
+  constexpr u32 kState = kModule + 0x100 + 0x04;
+  constexpr u32 kBusy = 1, kLocked = 2;
+  struct tCase {
+    bool initialize;  // or acquire the backplane clock
+    u32 bit;
+    std::chrono::milliseconds changes;
+    i32 code;
+  };
+  const tCase cases[] = {
+      {true, kBusy, 9900ms, kSuccess}, {true, kBusy, 10100ms, -201366},   {false, kBusy, 4900ms, kSuccess},
+      {false, kBusy, 5100ms, -201366}, {false, kLocked, 900ms, kSuccess}, {false, kLocked, 1100ms, -201366},
+  };
+  board.add<tClocking>(kModule + 0x100, endpoint, 3);
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap map(window, 0x100, 0x40);
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.changes.count());
+    tOnboardVCXO_PLLPrimitive pll(map, status);
+    if (!c.initialize) pll.initialize(status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    board.stick(kState, c.bit, c.bit == kBusy ? kBusy : 0);
+    board.schedule().after(c.changes, [&] { board.unstick(kState); });
+    const hosted::tTime start = hosted::now();
+    const tStatus2 outcome =
+        outcomeOf([&](tStatus2& own) { c.initialize ? pll.initialize(own) : pll.acquire(kPLLSourceClk100, own); });
+    if (c.code == kSuccess) {
+      EXPECT_EQ(outcome.getCode(), kSuccess);
+      EXPECT_GE(hosted::now() - start, c.changes);
+    } else {
+      EXPECT_THAT(outcome, FailsAt(c.code, "tHardwarePollingTimer", 62));
+      EXPECT_LT(hosted::now() - start, c.changes);
+    }
+    hosted::advance(200ms);
+    board.unstick(kState);
+  }
+}
+
+// A lost observer is reported under the word of the PLL class whose list could not grow.
+TEST_F(VCXO, ALostObserverNamesThePLLClass) {
+  tMappedRegisterBus window(bus->getMappedBase() + kModule, 0x1000, 0, status);
+  tPxie8535_ClockingControlRegMap vcxoMap(window, 0x100, 0x40);
+  tOwned<iPXIe8676_ClockingControlRegMap> resamplingMap =
+      makeClockingControlRegMapInterface(addMap<tClockingControlRegMap>(kModule + 0x120), status);
+  tOnboardVCXO_PLLPrimitive vcxo(vcxoMap, status);
+  tResamplingVibrex_PLLPrimitive resampling(*resamplingMap, 2, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const std::pair<tModulePLL*, const char*> cases[] = {{&vcxo, "tOnboardVCXO_PLLPrimitive"}, {&resampling, kFile}};
+  for (const auto& [pll, file] : cases) {
+    SCOPED_TRACE(file);
+    tRecordingObserver observer;
+    tStatus2 own;
+    hosted::failAllocation(1);
+    pll->addObserver(&observer, own);
+    hosted::stopFailingAllocations();
+    EXPECT_EQ(own.getCode(), -50352);
+    EXPECT_STREQ(own.getFile(), file);
+    EXPECT_NE(own.getLine(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace nQelPellam100
