@@ -14,7 +14,27 @@ constexpr const tStaticGroup* kTable[] = {
 
 constinit u32 initializerRefCount = 0;
 
+// One for each class template's instance.
+constexpr size_t kStaticInstances = 24;
+constinit const tObject* staticInstances[kStaticInstances] = {};
+
 }  // namespace
+
+const tObject* staticInstanceOf(tClassID id) {
+  for (const tObject* object : staticInstances) {
+    if (object && object->getClassID() == id) return object;
+  }
+  return nullptr;
+}
+
+void noteStaticInstance(const tObject* object, bool live) {
+  for (const tObject*& slot : staticInstances) {
+    if (slot == (live ? nullptr : object)) {
+      slot = live ? object : nullptr;
+      return;
+    }
+  }
+}
 
 void buildStatics(tStaticTable table) {
   for (const tStaticGroup* group : table) {

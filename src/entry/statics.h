@@ -56,6 +56,29 @@ template <class T, tClassName kName, u32 kAllocationFlags = kContainerAllocation
 inline constexpr tStaticRow kConcreteClass =
     tRegistration<T, kName, newInstance<T, kAllocationFlags>, deleteObjectInstance>::kRow;
 
+/// The one object of a class template's instance that lives from load to unload; null while there is none.
+const tObject* staticInstanceOf(tClassID id);
+void noteStaticInstance(const tObject* object, bool live);
+
+template <class T>
+struct tStaticInstance {
+  static void build() {
+    instance.construct();
+    noteStaticInstance(&*instance, true);
+  }
+  static void destroy() {
+    noteStaticInstance(&*instance, false);
+    instance.destroy();
+  }
+
+  static constinit inline tStaticObject<T> instance;
+  static constexpr tStaticRow kRow = {build, destroy};
+};
+
+/// The row that builds a class template's instance. It goes just before the row of the instance's class.
+template <class T>
+inline constexpr tStaticRow kStaticInstance = tStaticInstance<T>::kRow;
+
 /// The row of a class that has a name but no instances.
 template <class T, tClassName kName>
 inline constexpr tStaticRow kAbstractBase =

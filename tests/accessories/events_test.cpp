@@ -1,6 +1,7 @@
 #include "accessories/events/device_check.h"
 #include "accessories/events/event_dispatcher.h"
 #include "accessories/events/event_queue.h"
+#include "accessories/events/kernel_event_queue.h"
 #include "platform/hosted/hrt/socket.h"
 #include "platform/hosted/hrt/sync.h"
 #include "platform/hosted/kernel/heap.h"
@@ -312,6 +313,74 @@ TEST_F(ThreadedAccessories, DevicesComeAndGoWhileAccessoriesChangeAndTheSocketIs
     });
   }
   EXPECT_GT(received, 0);
+}
+
+// Posters and a reader that share one ring at full speed, with no wait between their calls: each event comes out at
+// most once, as it went in and in its poster's order, and a ring that was raced keeps room for exactly 34.
+class ThreadedEventRing : public tPlatformFixture {
+ protected:
+  static constexpr u32 kPosters = 3;
+  static constexpr u32 kEventsEach = 20000;
+  static constexpr u32 kMark = 0x5EED;
+
+  /// Each event is of a device of its own, so that none merges with another.
+  static tAccessoryEvent event(u32 poster, u32 n) { return {poster, tGUID(poster, n, 0, kMark), 0}; }
+
+  static size_t overflows() {
+    return std::ranges::count(hosted::eventLog(), "KernelEventQueue full", &hosted::tLogEvent::message);
+  }
+
+  tStatus2 status;
+  tKernelEventQueue ring{status};
+};
+
+TEST_F(ThreadedEventRing, EachEventArrivesOnceAndTheRingNeverHoldsMoreThanItsCapacity) {
+  ASSERT_EQ(status.getCode(), kSuccess);
+  std::atomic<u32> posting = kPosters;
+  std::vector<tAccessoryEvent> received;
+  {
+    std::vector<hosted::tThread> posters;
+    for (u32 poster = 0; poster < kPosters; ++poster) {
+      posters.emplace_back([&, poster] {
+        tStatus2 mine;
+        for (u32 n = 0; n < kEventsEach; ++n) ring.push(event(poster, n), mine);
+        EXPECT_EQ(mine.getCode(), kSuccess);
+        --posting;
+      });
+    }
+    const hosted::tThread reader([&] {
+      tStatus2 mine;
+      for (u32 round = 1; posting != 0; ++round) {
+        tAccessoryEvent next;
+        for (int n = 0; n < 8 && ring.popFront(next, mine); ++n) received.push_back(next);
+        if (round % 4 == 0) ring.clear(mine);
+        if (round % 64 == 0) ring.replaceWakeEvent(tEvent(mine), mine);
+      }
+      for (tAccessoryEvent next; ring.popFront(next, mine);) received.push_back(next);
+      EXPECT_EQ(mine.getCode(), kSuccess);
+    });
+  }
+
+  std::vector<u32> nextOf(kPosters, 0);
+  for (const tAccessoryEvent& got : received) {
+    const std::array<u32, 4>& words = got.deviceGUID.getWords();
+    ASSERT_LT(got.type, kPosters) << "a record that nobody posted";
+    ASSERT_EQ(words[0], got.type);
+    ASSERT_EQ(words[3], kMark);
+    ASSERT_EQ(got.retryCount, 0);
+    ASSERT_GE(words[1], nextOf[got.type]) << "poster " << got.type << ": twice, or out of its order";
+    nextOf[got.type] = words[1] + 1;
+  }
+  EXPECT_GT(received.size(), 0u);
+  EXPECT_LE(received.size() + overflows(), kPosters * kEventsEach);
+
+  const size_t overflowsBefore = overflows();
+  for (u32 n = 0; n < 35; ++n) ring.push(event(kPosters, n), status);
+  EXPECT_EQ(overflows(), overflowsBefore + 1);
+  u32 left = 0;
+  for (tAccessoryEvent next; ring.popFront(next, status); ++left)
+    EXPECT_EQ(next.deviceGUID, tGUID(kPosters, left, 0, kMark));
+  EXPECT_EQ(left, 34u);
 }
 
 TEST(SimpleReserverList, ForwardsToEveryHandler) {

@@ -168,6 +168,45 @@ TEST_F(Load, AnUnfitPlatformBuildsNothing) {
   EXPECT_THAT(moduleHost().packageEvents, IsEmpty());
 }
 
+TEST_F(Load, ThePlatformGateTakesTheOldestVersionAndRefusesTheOneBelowIt) {
+  const struct {
+    u32 platform;
+    tNtStatus answer;
+    const char* printed;
+  } cases[] = {
+      {0x02000000, 0, ""},  // 2.0.0d0; first, as the output is kept
+      {0x01FFFFFF, static_cast<tNtStatus>(0xC000026C), "Qel-Hrt Version 2.0 or later required\n"},
+  };
+  for (const auto& [platform, answer, printed] : cases) {
+    SCOPED_TRACE(platform);
+    moduleHost().version = tSSVersion{platform};
+    EXPECT_EQ(load(), answer);
+    EXPECT_EQ(moduleHost().builtAgainst, 0x1950C074u);  // 25.5.0f116
+    EXPECT_EQ(moduleHost().oldestAccepted, 0x02000000u);
+    EXPECT_EQ(hosted::platformOutput(), printed);
+    EXPECT_EQ(classes().empty(), answer != 0);
+    DllUnload();
+    expectUnloaded();
+  }
+}
+
+// The package event of a load comes before the statics and the registration after them; an unload unregisters while
+// they are all there, and logs its event once they are gone.
+TEST_F(Load, LoadAndUnloadMeetThePlatformInTheirOrder) {
+  std::vector<std::pair<std::string, size_t>> calls;
+  moduleHost().onCall = [&](std::string_view call) { calls.emplace_back(call, classes().size()); };
+  ASSERT_EQ(load(), kNtSuccess);
+  const size_t all = classes().size();
+  EXPECT_THAT(calls, ElementsAre(std::pair("hrtCompareVersion", 0), std::pair("pkgModulePackageEventLog", 0),
+                                 std::pair("libRegisterModuleWithQelHrt", all)));
+  calls.clear();
+  DllUnload();
+  EXPECT_THAT(calls,
+              ElementsAre(std::pair("libUnregisterModuleWithQelHrt", all), std::pair("pkgModulePackageEventLog", 0)));
+  moduleHost().onCall = nullptr;
+  expectUnloaded();
+}
+
 TEST_F(Load, AFailedRegistrationDestroysTheStaticsAndAFailedUnregistrationToo) {
   moduleHost().registrationStatus = kMemoryFull;
   EXPECT_EQ(load(), kNtDriverUnableToLoad);

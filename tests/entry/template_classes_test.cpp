@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "entry/statics.h"
+#include "platform/hosted/broker/registry.h"
+#include "platform/hosted/hrt/service_path.h"
 #include "tests/entry/class_order.h"
 #include "tests/support/module_fixture.h"
 
@@ -96,6 +99,51 @@ TEST_F(TemplateClasses, AFamilysEngineSupervisorAnswersTheInstanceItDerivesFrom)
     EXPECT_EQ(object->___MallowDynamicCast(otherID), nullptr);
     EXPECT_EQ(status, kSuccess);
   }
+}
+
+using TemplateStatics = tPlatformFixture;
+
+// Each instance of a class template has one object of its own from load to unload: its row builds it just before the
+// row that registers the class, and the unload destroys it just after the class is gone.
+TEST_F(TemplateStatics, EachInstanceHasAnObjectFromJustBeforeItsRegistrationToJustAfterIt) {
+  const std::vector<std::string_view> names = templateInstances();
+  ASSERT_EQ(names.size(), 24u);
+  std::vector<tClassID> identities;
+  ASSERT_EQ(DllInitialize(hosted::servicePath()), kNtSuccess);
+  for (std::string_view name : names) {
+    i32 status = kSuccess;
+    identities.push_back(tClass::forName(name, status)->getClassID());
+    const tObject* object = staticInstanceOf(identities.back());
+    EXPECT_TRUE(object && object->getClassID() == identities.back()) << name;
+  }
+  DllUnload();
+  for (tClassID identity : identities) EXPECT_EQ(staticInstanceOf(identity), nullptr);
+
+  // Row by row, as the table runs them.
+  const std::vector<tStaticRow> rows(kFamilySupervisorStatics);
+  ASSERT_EQ(rows.size(), 2 * names.size());
+  const size_t before = hosted::registeredClassNames().size();
+  const auto isRegistered = [&](size_t place) {
+    const std::vector<std::string> all = hosted::registeredClassNames();
+    return all.size() == before + place + 1 && all.back() == names[place];
+  };
+  for (size_t place = 0; place < names.size(); ++place) {
+    SCOPED_TRACE(names[place]);
+    rows[2 * place].build();
+    EXPECT_NE(staticInstanceOf(identities[place]), nullptr);
+    EXPECT_EQ(hosted::registeredClassNames().size(), before + place);
+    rows[2 * place + 1].build();
+    EXPECT_TRUE(isRegistered(place));
+  }
+  for (size_t place = names.size(); place-- > 0;) {
+    SCOPED_TRACE(names[place]);
+    EXPECT_TRUE(isRegistered(place));
+    rows[2 * place + 1].destroy();
+    EXPECT_NE(staticInstanceOf(identities[place]), nullptr);
+    rows[2 * place].destroy();
+    EXPECT_EQ(staticInstanceOf(identities[place]), nullptr);
+  }
+  EXPECT_EQ(hosted::registeredClassNames().size(), before);
 }
 
 }  // namespace

@@ -1,9 +1,27 @@
+#include <cstring>
+
+#include "bus/server/protocol.h"
+#include "platform/hosted/kernel/physical_memory.h"
 #include "tests/system/model_fixture.h"
 
-// Never a crash, a leak or a reservation left behind, and the device works afterwards. A family joins through its file
-// in host/families/.
+// Never a crash, a leak or a reservation left behind, and the device works afterwards. A run that met its failure and
+// still reports success must have done what a run without one does. A family joins through its file in host/families/.
 namespace host {
 namespace {
+
+using namespace nRegisterAccess;
+
+/// What a run did that others can see.
+struct tOutcome {
+  /// "name number" of each entry that the open added to the global pool, in order.
+  std::vector<std::string> published;
+  /// The names of the register-access server's maps, or the code that refused the list.
+  std::string registerMaps;
+  /// The register conversation of the attach and open, then that of each task.
+  std::vector<model::tAccesses> conversations;
+  /// Each task's samples.
+  std::vector<std::vector<std::vector<u32>>> samples;
+};
 
 class AllocationSweep : public tModelFixture {
  protected:
@@ -21,34 +39,131 @@ class AllocationSweep : public tModelFixture {
 
   bool runWithFailure(u64 n, hosted::tFailureSpan span) {
     tPluggedModule module(*GetParam());
-    module.board.setRecording(false);
     tStatus2 status;
+    failure_ = {n, span, hosted::allocationCount()};
     hosted::failAllocation(n, span);
-    module.attach(status);
-    const bool attached = status.isNotFatal();
-    module.open(status);
-    runTasks(module, status);
-    EXPECT_EQ(hosted::heldReservationCount(), 0u);
-    module.close(status);
-    const bool metFailure = hosted::stopFailingAllocations();
+    const tOutcome outcome = run(module, status);
+    const bool metFailure = resume(false);
     if (!metFailure) {
       EXPECT_EQ(describe(status), "0");
+    } else if (status.isNotFatal()) {
+      expectSame(outcome, clean_);
     }
 
     // The same driver, if there is one, works again.
     tStatus2 again;
-    if (!attached) module.attach(again);
+    module.board.setRecording(false);
+    if (!attached_) module.attach(again);
     module.open(again);
     runTasks(module, again);
     EXPECT_EQ(describe(again), "0") << "after " << describe(status);
     return metFailure;
   }
 
+  /// Attaches, opens, runs the tasks and closes, all with one status, and notes what it did.
+  tOutcome run(tPluggedModule& module, tStatus2& status) {
+    tOutcome outcome;
+    // DMA memory from the same addresses in every run, since the driver writes them to the module.
+    hosted::placePages(hosted::kHighMemory, hosted::kScatteredPages);
+    module.board.setRecording(true);
+    hosted::forgetPoolChanges();
+    module.attach(status);
+    attached_ = status.isNotFatal();
+    module.open(status);
+    module.board.setRecording(false);
+    outcome.conversations.push_back(module.board.accesses());
+    for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+      if (change.added && (change.device == module.guid || change.resource == "other")) {
+        outcome.published.push_back(change.resource);
+      }
+    }
+    outcome.registerMaps = pause([&] { return registerMaps(module, status); });
+    for (const tTaskKind& task : module.family.tasks) {
+      if (status.isFatal()) break;
+      module.board.clearRecord();
+      module.board.setRecording(true);
+      outcome.samples.push_back(task.run(module, status).points);
+      module.board.setRecording(false);
+      outcome.conversations.push_back(module.board.accesses());
+    }
+    module.close(status);
+    return outcome;
+  }
+
+  static std::string registerMaps(tPluggedModule& module, const tStatus2& status) {
+    if (status.isFatal()) return "not open";
+    tStatus2 asked;
+    const std::vector<u8> length = module.control(kGetRegisterMapListLength, asked, {}, std::vector<u8>(4));
+    u32 size = 0;
+    std::memcpy(&size, length.data(), sizeof size);
+    const std::vector<u8> names = module.control(kListRegisterMaps, asked, {}, std::vector<u8>(size + 4));
+    if (asked.isFatal()) return describe(asked);
+    return std::string(names.begin() + 4, names.end());
+  }
+
+  static void expectSame(const tOutcome& outcome, const tOutcome& clean) {
+    EXPECT_EQ(outcome.published, clean.published) << "a failure reported as success";
+    EXPECT_EQ(outcome.registerMaps, clean.registerMaps) << "a failure reported as success";
+    EXPECT_EQ(outcome.samples, clean.samples) << "a failure reported as success";
+    ASSERT_EQ(outcome.conversations.size(), clean.conversations.size());
+    for (size_t part = 0; part < clean.conversations.size(); ++part) {
+      const model::tAccesses& got = outcome.conversations[part];
+      const model::tAccesses& expected = clean.conversations[part];
+      const size_t at = std::ranges::mismatch(got, expected).in1 - got.begin();
+      const auto access = [&](const model::tAccesses& accesses) {
+        return at < accesses.size() ? testing::PrintToString(accesses[at]) : std::string("none");
+      };
+      EXPECT_TRUE(got == expected) << "a failure reported as success: conversation " << part << " (0 is the open) has "
+                                   << access(got) << " for " << access(expected) << " at access " << at;
+    }
+  }
+
+  /// Runs a step of the oracle's own with no allocation failing, and then goes on counting towards the failing one.
+  template <class tStep>
+  std::invoke_result_t<tStep> pause(tStep step) {
+    const bool armed = failure_.n != 0;
+    if (armed) resume(true);
+    auto result = step();
+    if (armed) {
+      if (!failure_.met) {
+        hosted::failAllocation(failure_.n, failure_.span);
+      } else if (failure_.span == hosted::kFromThenOn) {
+        hosted::failAllocation(1, failure_.span);
+      }
+    }
+    return result;
+  }
+
+  /// Stops the failing and counts what has gone towards it; answers whether it struck.
+  bool resume(bool pausing) {
+    const u64 done = hosted::allocationCount() - failure_.start;
+    failure_.met = hosted::stopFailingAllocations() || failure_.met;
+    if (pausing && !failure_.met) failure_.n -= done;
+    failure_.start = hosted::allocationCount();
+    return failure_.met;
+  }
+
   AllocationSweep() {
     // What the module keeps until it is unloaded, such as the registry's answers, is no leak of a later run.
     tPluggedModule module(*GetParam());
     runDevice(module);
+
+    tStatus2 status;
+    tPluggedModule first(*GetParam());
+    clean_ = run(first, status);
+    EXPECT_EQ(describe(status), "0");
+    tPluggedModule second(*GetParam());
+    expectSame(run(second, status), clean_);  // the oracle itself is repeatable
   }
+
+  struct {
+    u64 n = 0;
+    hosted::tFailureSpan span = hosted::kOnce;
+    u64 start = 0;
+    bool met = false;
+  } failure_;
+  tOutcome clean_;
+  bool attached_ = false;
 };
 
 TEST_P(AllocationSweep, SurvivesEachAllocationFailingOnce) { sweep(hosted::kOnce); }

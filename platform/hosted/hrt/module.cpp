@@ -14,6 +14,10 @@ namespace {
 /// Requests arrive on any thread.
 std::mutex recordMutex;
 
+void note(std::string_view call) {
+  if (moduleHost().onCall) moduleHost().onCall(call);
+}
+
 const tResetHook resetHook([] { moduleHost() = {.module = moduleHost().module}; });
 
 tNtStatus dispatch(tDispatchRoutine routine, tDeviceObject* device, tIrp* request) {
@@ -38,22 +42,28 @@ void tSSVersion::toString(char* text) const {
 
 i32 pkgIsQelhrtkInitialized() { return moduleHost().initialized; }
 
-i32 hrtCompareVersion(u32, u32 oldestAccepted) {
+i32 hrtCompareVersion(u32 builtAgainst, u32 oldestAccepted) {
+  note("hrtCompareVersion");
+  moduleHost().builtAgainst = builtAgainst;
+  moduleHost().oldestAccepted = oldestAccepted;
   return moduleHost().version.word < oldestAccepted ? kModuleTooOld : kSuccess;
 }
 
 void pkgModulePackageEventLog(u32 kind, const char* moduleFile, const char* buildText, const char* mainName,
                               tModuleMain main) {
+  note("pkgModulePackageEventLog");
   std::lock_guard lock(recordMutex);
   moduleHost().packageEvents.push_back({kind, moduleFile, buildText, mainName, main});
 }
 
 void libRegisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
+  note("libRegisterModuleWithQelHrt");
   hosted::setWord(status, moduleHost().registrationStatus);
   if (status >= 0) moduleHost().module = module;
 }
 
 void libUnregisterModuleWithQelHrt(_tLibModuleInfo* module, i32& status) {
+  note("libUnregisterModuleWithQelHrt");
   if (moduleHost().module != module) {
     hosted::setWord(status, kResourceNotFound);
     return;

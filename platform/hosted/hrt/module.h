@@ -3,7 +3,9 @@
 #include <qel/hrt/module.h>
 #include <qel/hrt/version.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosted {
@@ -31,6 +33,12 @@ struct tModuleHost {
   i32 registrationStatus = 0;
   i32 unregistrationStatus = 0;
   tNtStatus dispatchStatus = kNtSuccess;
+
+  /// The words of the latest version check: the version that the module was built against, and the oldest it takes.
+  u32 builtAgainst = 0;
+  u32 oldestAccepted = 0;
+  /// Called as each of the load's and unload's calls begins, with the call's name.
+  std::function<void(std::string_view call)> onCall;
 
   _tLibModuleInfo* module = nullptr;  // while one is registered
   std::vector<tPackageEvent> packageEvents;
