@@ -1,12 +1,17 @@
 #include <qel/krx9/resource_names.h>
 
+#include "host/morvik_task.h"
+#include "host/orlan_task.h"
+#include "host/task_steps.h"
+#include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/shared_errors.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "supervisors/identifiers/mutable_number_identifier.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
 // What the Morvik and Orlan drivers hand each of their engines: the window that user mode maps of its stream circuit,
-// and the DMA channel and stream circuit of its transfers.
+// the DMA channel and stream circuit of its transfers, and the interrupt bits by which the module's faults reach a task.
 namespace host {
 namespace {
 
@@ -20,6 +25,7 @@ class tEngineOwner : public tDeviceFixture {
   void TestBody() override {}
 
   using tDeviceFixture::board;
+  using tDeviceFixture::module;
   using tDeviceFixture::close;
   using tDeviceFixture::open;
 
@@ -88,6 +94,53 @@ INSTANTIATE_TEST_SUITE_P(, EngineWiring,
                          testing::Values(tFamily{"8553", 2, 0x20840}, tFamily{"8684", 3, 0x202F0},
                                          tFamily{"8687", 3, 0x202F0}),
                          [](const auto& info) { return std::string(info.param.model); });
+
+
+// A fault of the module reaches the reader of a running task through the interrupt bit that the family wires: the
+// PLL's lock, and a shared error, which is told as an overflow and then as an underflow, the reader keeping the last.
+struct tRunningFamily {
+  const char* model;
+  std::function<iPrimitiveSupervisor*(tPluggedModule&, tTask&, tStatus2&)> add;
+};
+
+class RunningFaults : public testing::TestWithParam<tRunningFamily> {};
+
+TEST_P(RunningFaults, ReachTheReader) {
+  const std::pair<i32, std::function<void(model::tBoard&)>> cases[] = {
+      {-200246, [](model::tBoard& board) { board.get<model::tClocking>().fail(model::tClocking::kLockLost); }},
+      {-200621, [](model::tBoard& board) { board.get<model::tSharedErrors>().fail(1); }},
+  };
+  for (const auto& [code, cause] : cases) {
+    SCOPED_TRACE(code);
+    tEngineOwner device(GetParam().model);
+    tStatus2 status;
+    tTask task;
+    iPrimitiveSupervisor* const transfer = GetParam().add(device.module, task, status);
+    task.goTo(hosted::tTaskState::kStarted, status);
+    checkAgainstModel(readPoints(transfer, {0}, 2, status), status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    cause(device.board);
+    hosted::settle();
+    readPoints(transfer, {0}, 2, status);
+    EXPECT_EQ(status.getCode(), code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunningFaults,
+    testing::Values(tRunningFamily{"8553",
+                                   [](tPluggedModule& module, tTask& task, tStatus2& status) {
+                                     tMorvikInput input(module, tMorvikInput::kClocked, {0}, status);
+                                     input.timing.timingPart.sharedErrorMask = 1;
+                                     return input.addTo(task, status);
+                                   }},
+                    tRunningFamily{"8684",
+                                   [](tPluggedModule& module, tTask& task, tStatus2& status) {
+                                     tOrlanInput input(module, true, {0}, status);
+                                     input.timing.timingPart.sharedErrorMask = 1;
+                                     return input.addTo(task, status);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.model); });
 
 }  // namespace
 }  // namespace host
