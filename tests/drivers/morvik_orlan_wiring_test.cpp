@@ -11,7 +11,8 @@
 #include "tests/support/device_fixture.h"
 
 // What the Morvik and Orlan drivers hand each of their engines: the window that user mode maps of its stream circuit,
-// the DMA channel and stream circuit of its transfers, and the interrupt bits by which the module's faults reach a task.
+// the DMA channel and stream circuit of its transfers, and the interrupt bits by which the module's faults reach a
+// task.
 namespace host {
 namespace {
 
@@ -25,8 +26,9 @@ class tEngineOwner : public tDeviceFixture {
   void TestBody() override {}
 
   using tDeviceFixture::board;
-  using tDeviceFixture::module;
   using tDeviceFixture::close;
+  using tDeviceFixture::control;
+  using tDeviceFixture::module;
   using tDeviceFixture::open;
 
   template <class tResource>
@@ -95,7 +97,6 @@ INSTANTIATE_TEST_SUITE_P(, EngineWiring,
                                          tFamily{"8687", 3, 0x202F0}),
                          [](const auto& info) { return std::string(info.param.model); });
 
-
 // A fault of the module reaches the reader of a running task through the interrupt bit that the family wires: the
 // PLL's lock, and a shared error, which is told as an overflow and then as an underflow, the reader keeping the last.
 struct tRunningFamily {
@@ -126,21 +127,38 @@ TEST_P(RunningFaults, ReachTheReader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RunningFaults,
-    testing::Values(tRunningFamily{"8553",
-                                   [](tPluggedModule& module, tTask& task, tStatus2& status) {
-                                     tMorvikInput input(module, tMorvikInput::kClocked, {0}, status);
-                                     input.timing.timingPart.sharedErrorMask = 1;
-                                     return input.addTo(task, status);
-                                   }},
-                    tRunningFamily{"8684",
-                                   [](tPluggedModule& module, tTask& task, tStatus2& status) {
-                                     tOrlanInput input(module, true, {0}, status);
-                                     input.timing.timingPart.sharedErrorMask = 1;
-                                     return input.addTo(task, status);
-                                   }}),
-    [](const auto& info) { return std::string(info.param.model); });
+INSTANTIATE_TEST_SUITE_P(, RunningFaults,
+                         testing::Values(tRunningFamily{"8553",
+                                                        [](tPluggedModule& module, tTask& task, tStatus2& status) {
+                                                          tMorvikInput input(module, tMorvikInput::kClocked, {0},
+                                                                             status);
+                                                          input.timing.timingPart.sharedErrorMask = 1;
+                                                          return input.addTo(task, status);
+                                                        }},
+                                         tRunningFamily{"8684",
+                                                        [](tPluggedModule& module, tTask& task, tStatus2& status) {
+                                                          tOrlanInput input(module, true, {0}, status);
+                                                          input.timing.timingPart.sharedErrorMask = 1;
+                                                          return input.addTo(task, status);
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+// Every model of both families keeps its PLL's setting over a soft reset, and programs it again once reopened.
+TEST(EngineFamilyResets, ASoftResetKeepsThePLLSetting) {
+  constexpr u32 kConfigurePLL = 80;
+  const struct {
+    const char* model;
+    u32 setting;  // the PLL's setting register
+  } cases[] = {{"8553", 0x20128}, {"8684", 0x20048}, {"8687", 0x20048}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    tEngineOwner device(c.model);
+    ASSERT_EQ(device.control(kConfigurePLL, packed(u32{0x345})).getCode(), kSuccess);
+    device.board.clearRecord();
+    ASSERT_EQ(device.control(nDriverControl::kSoftReset).getCode(), kSuccess);
+    EXPECT_THAT(device.board.writesTo(c.setting), testing::ElementsAre(0x345));
+  }
+}
 
 }  // namespace
 }  // namespace host
