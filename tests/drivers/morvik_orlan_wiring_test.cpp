@@ -102,11 +102,14 @@ INSTANTIATE_TEST_SUITE_P(, EngineWiring,
 struct tRunningFamily {
   const char* model;
   std::function<iPrimitiveSupervisor*(tPluggedModule&, tTask&, tStatus2&)> add;
+  /// The first engine's FIFO adapter, and the last of the module's channels.
+  u32 fifoAdapter;
+  u32 lastChannel;
 };
 
-class RunningFaults : public testing::TestWithParam<tRunningFamily> {};
+class RunningEngines : public testing::TestWithParam<tRunningFamily> {};
 
-TEST_P(RunningFaults, ReachTheReader) {
+TEST_P(RunningEngines, AModuleFaultReachesTheReader) {
   const std::pair<i32, std::function<void(model::tBoard&)>> cases[] = {
       {-200246, [](model::tBoard& board) { board.get<model::tClocking>().fail(model::tClocking::kLockLost); }},
       {-200621, [](model::tBoard& board) { board.get<model::tSharedErrors>().fail(1); }},
@@ -127,20 +130,36 @@ TEST_P(RunningFaults, ReachTheReader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, RunningFaults,
+// The FIFO adapter of a committed engine is told the module's channel count, less one, in bits 0 to 2 of register 0x24.
+TEST_P(RunningEngines, TheFIFOAdapterIsToldTheModulesChannels) {
+  tEngineOwner device(GetParam().model);
+  tStatus2 status;
+  tTask task;
+  GetParam().add(device.module, task, status);
+  device.board.clearRecord();
+  task.goTo(hosted::tTaskState::kCommitted, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const std::vector<u64> words = device.board.writesTo(GetParam().fifoAdapter + 0x24);
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.back() & 0x7, GetParam().lastChannel);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunningEngines,
                          testing::Values(tRunningFamily{"8553",
                                                         [](tPluggedModule& module, tTask& task, tStatus2& status) {
                                                           tMorvikInput input(module, tMorvikInput::kClocked, {0},
                                                                              status);
                                                           input.timing.timingPart.sharedErrorMask = 1;
                                                           return input.addTo(task, status);
-                                                        }},
+                                                        },
+                                                        0x20620, 7},
                                          tRunningFamily{"8684",
                                                         [](tPluggedModule& module, tTask& task, tStatus2& status) {
                                                           tOrlanInput input(module, true, {0}, status);
                                                           input.timing.timingPart.sharedErrorMask = 1;
                                                           return input.addTo(task, status);
-                                                        }}),
+                                                        },
+                                                        0x20E80, 5}),
                          [](const auto& info) { return std::string(info.param.model); });
 
 // Every model of both families keeps its PLL's setting over a soft reset, and programs it again once reopened.
