@@ -50,7 +50,13 @@ TEST_F(EventSocket, AFullRingOnlyMerges) {
   ASSERT_EQ(records.size(), 34u);
   EXPECT_EQ(records.front(), record(0, 1));
   EXPECT_EQ(records.back(), record(1, 34));
-  EXPECT_THAT(hosted::eventLog(), ElementsAre(testing::Field(&hosted::tLogEvent::message, "KernelEventQueue full")));
+  using testing::Field;
+  using testing::HasSubstr;
+  EXPECT_THAT(hosted::eventLog(),
+              ElementsAre(testing::AllOf(Field(&hosted::tLogEvent::component, "vedazeduri"),
+                                         Field(&hosted::tLogEvent::location, HasSubstr("tKernelEventQueue.h:162")),
+                                         Field(&hosted::tLogEvent::level, 20), Field(&hosted::tLogEvent::text, ""),
+                                         Field(&hosted::tLogEvent::message, "KernelEventQueue full"))));
 }
 
 TEST_F(EventSocket, ShortBuffersAreRefusedAndLoseNothing) {
