@@ -8,6 +8,7 @@
 #include "frame/registry_provider.h"
 #include "frame/resource_names.h"
 #include "platform/hosted/broker/registry.h"
+#include "platform/hosted/hrt/memory.h"
 #include "platform/hosted/hrt/module.h"
 #include "platform/hosted/kernel/logs.h"
 #include "tests/entry/class_order.h"
@@ -122,6 +123,11 @@ TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
     const tInstance<tObject> object(registered->newInstance(status));
     EXPECT_EQ(status, expected->abstract ? kAbstractClass : kSuccess);
     EXPECT_EQ(object ? object->getClassID() : nullptr, expected->abstract ? nullptr : registered->getClassID());
+    // Only the timing-engine immediate-transfer primitives are allocated with flags 4.
+    const bool engineTransfer = name.starts_with("nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<");
+    if (object) {
+      EXPECT_EQ(hosted::allocationFlagsOf(dynamic_cast<const void*>(object.get())), engineTransfer ? 4u : 0u);
+    }
   }
   DllUnload();
   expectUnloaded();

@@ -4,6 +4,7 @@
 
 #include "platform/hosted/broker/registry.h"
 #include "platform/hosted/hrt/service_path.h"
+#include "platform/hosted/kernel/releases.h"
 #include "platform/hosted/kernel/verifier.h"
 #include "tests/entry/class_order.h"
 #include "tests/support/module_fixture.h"
@@ -59,16 +60,21 @@ class StaticOrder : public tPlatformFixture {
   std::vector<tClassEvent> destroyed_;
 };
 
-// Whatever a class's registration found built at load is still there when the registration goes at unload, and
-// nothing else: the unload undoes the load in exactly the reverse order, the last routing-node builder first.
+// The unload gives back what the load took in the reverse order, the last routing-node builder first, and
+// whatever a class's registration found built at load is still there when the registration goes, and nothing else.
 TEST_F(StaticOrder, TheUnloadUndoesTheLoadInReverse) {
   ASSERT_EQ(DllInitialize(hosted::servicePath()), kNtSuccess);
   const std::vector<std::string> loaded = hosted::liveResources();
+  std::vector<std::string> released;
+  hosted::watchReleases([&](const std::string& line) { released.push_back(split(line).first); });
   DllUnload();
+  hosted::watchReleases(nullptr);
+  // By kind only: one static may give back its own resources in any order.
+  std::vector<std::string> taken;
+  for (auto line = loaded.rbegin(); line != loaded.rend(); ++line) taken.push_back(split(*line).first);
+  EXPECT_THAT(released, ElementsAreArray(taken));
   ASSERT_EQ(built_.size(), std::size(kClassOrder));
   ASSERT_EQ(destroyed_.size(), built_.size());
-  EXPECT_THAT(destroyed_.front().live, ElementsAreArray(loaded.begin(), loaded.end() - 16))
-      << "the routing-node builders' sixteen states are the first to go";
   for (size_t place = 0; place < built_.size(); ++place) {
     const tClassEvent& built = built_[place];
     const tClassEvent& destroyed = destroyed_[built_.size() - 1 - place];
