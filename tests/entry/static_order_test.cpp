@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "accessories/events/scaling_checking_thread.h"
+#include "entry/statics.h"
 #include "platform/hosted/broker/registry.h"
 #include "platform/hosted/hrt/service_path.h"
 #include "platform/hosted/kernel/releases.h"
@@ -125,6 +127,25 @@ TEST_F(StaticOrder, TheOtherStaticsSitBetweenTheClassesWhereTheyBelong) {
   }
   expected.push_back("sync object");  // the routing-node builders
   EXPECT_THAT(order, ElementsAreArray(expected));
+}
+
+// A device that is still registered at unload keeps the scaling-checking thread running; the thread feeds the event
+// queue, so it ends before the queue goes, not only with its own static after it.
+TEST_F(StaticOrder, ARunningScalingCheckingThreadEndsBeforeTheEventQueueGoes) {
+  for (const tStaticRow& row : kAccessoryStatics) row.build();
+  tStatus2 status;
+  // Only listed: no event of the device is posted, so the thread never asks it anything.
+  alignas(std::max_align_t) static u8 manager[1];
+  tAccScalingCheckingThread::registerDevice(tGUID(1, 2, 3, 4), reinterpret_cast<tAccessoryManager*>(manager), status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  std::vector<std::string> released;
+  hosted::watchReleases([&](const std::string& line) { released.push_back(split(line).first); });
+  for (auto row = std::rbegin(kAccessoryStatics); row != std::rend(kAccessoryStatics); ++row) row->destroy();
+  hosted::watchReleases(nullptr);
+  const auto listener = std::ranges::find(released, "socket listener");
+  ASSERT_NE(listener, released.end());
+  EXPECT_EQ(std::find(released.begin(), listener, "thread"), listener) << "the thread ended too early";
+  EXPECT_EQ(*std::next(listener), "thread");
 }
 
 }  // namespace
