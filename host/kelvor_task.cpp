@@ -50,8 +50,12 @@ iPrimitiveSupervisor* addKelvorChannels(tTask& task, const tKelvorChannelConfigS
 
 iPrimitiveSupervisor* addKelvorTiming(tPluggedModule& module, tTask& task, const std::vector<u32>& channels,
                                       tStatus2& status) {
-  return addResamplingTiming(module, task, resamplingTiming(channels), status, "tKelvorVibrexTimingEngineSupervisor",
-                             kChannelsID);
+  return addKelvorTiming(module, task, resamplingTiming(channels), status);
+}
+
+iPrimitiveSupervisor* addKelvorTiming(tPluggedModule& module, tTask& task, const tVibrexTimingEngineData& timing,
+                                      tStatus2& status) {
+  return addResamplingTiming(module, task, timing, status, "tKelvorVibrexTimingEngineSupervisor", kChannelsID);
 }
 
 iPrimitiveSupervisor* addKelvorColdJunction(tPluggedModule& module, tTask& task, tStatus2& status) {

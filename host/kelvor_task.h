@@ -18,6 +18,8 @@ tKelvorChannelConfigSettings kelvorChannels(tPluggedModule& module, const std::v
 iPrimitiveSupervisor* addKelvorChannels(tTask& task, const tKelvorChannelConfigSettings& settings, tStatus2& status);
 iPrimitiveSupervisor* addKelvorTiming(tPluggedModule& module, tTask& task, const std::vector<u32>& channels,
                                       tStatus2& status);
+iPrimitiveSupervisor* addKelvorTiming(tPluggedModule& module, tTask& task, const tVibrexTimingEngineData& timing,
+                                      tStatus2& status);
 
 /// The whole of a task that reads the cold junction.
 iPrimitiveSupervisor* addKelvorColdJunction(tPluggedModule& module, tTask& task, tStatus2& status);

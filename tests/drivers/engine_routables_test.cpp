@@ -10,11 +10,6 @@ namespace {
 using testing::IsEmpty;
 using testing::Not;
 
-MATCHER_P2(FailsIn, code, file, "") {
-  *result_listener << "which holds " << arg.getCode() << " from " << arg.getFile();
-  return arg.getCode() == code && std::string_view(arg.getFile()) == file;
-}
-
 struct tFamilyCase {
   const char* model;
   u32 engines;

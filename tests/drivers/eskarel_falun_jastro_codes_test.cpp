@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "drivers/routing/device_node.h"
 #include "model/accessories/port.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/jastro_front_end.h"
@@ -339,8 +340,20 @@ TEST_P(EngineFamilyRoutables, TakeOnlyTheirOwnSignals) {
   shared->route(0x1000000A, 5, status);
   EXPECT_EQ(status.getCode(), 0);
   shared->route(0x1000000B, 5, status);
-  EXPECT_EQ(status.getCode(), kBadSelector);
+  EXPECT_THAT(status, FailsAt(kBadSelector, "tResampTEsSharedResourcesRegMap", 71));
   EXPECT_THAT(device.board.writes(), ElementsAre(W32(GetParam().sharedResources + 0x28, 0x50)));
+}
+
+// A close that finds the routing node gone already drops the warning. Eskarel passes it on (eskarel_test.cpp).
+TEST(EngineFamilyRouting, ACloseAfterTheNodeHasGoneIsClean) {
+  for (const auto& [model, family] : {std::pair{"8671", tRoutingFamily::kFalun}, {"8673", tRoutingFamily::kJastro}}) {
+    SCOPED_TRACE(model);
+    tOpenModule device(model);
+    tStatus2 status;
+    removeRoutingDeviceNode(family, device.module.guid, status);
+    ASSERT_EQ(status.getCode(), 0);
+    EXPECT_EQ(device.close(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, EngineFamilyRoutables, testing::Values(tRouting{"8671", 0x20300}, tRouting{"8673", 0x20380}),

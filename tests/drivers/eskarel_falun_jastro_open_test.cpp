@@ -46,17 +46,34 @@ TEST(FamilyOpen, PreparesTheModulesEndpoint) {
 }
 
 // On the timing controller: lines 39 and 40 for the module's clock, then the analog input's bit 11, each followed by a
-// read of its block's status register.
+// read of its block's status register. Nothing else reaches the trigger block in between.
 TEST(FamilyOpen, EskarelConnectsTheControllerToTheModule) {
   tOpenedModule eskarel("8529");
   ASSERT_EQ(eskarel.open(), kSuccess);
   EXPECT_THAT(eskarel.board.accesses({0x200CE, 0x0F}),
               ElementsAre(W8(0x01, 39), W8(0x00, 1), W8(0x02, 40), W8(0x00, 3), R32(0x0E)));
+  const model::tAccesses triggers = eskarel.board.accesses({0x20000, 0x107});
+  const auto first =
+      std::ranges::find_if(triggers, [](const model::tAccess& access) { return testing::Value(access, W8(0xCF, 39)); });
+  ASSERT_GE(triggers.end() - first, 5);
+  EXPECT_THAT(model::tAccesses(first, first + 5),
+              ElementsAre(W8(0xCF, 39), W8(0xCE, 1), W8(0xD0, 40), W8(0xCE, 3), R32(0xDC)));
   const model::tAccesses analogInput = eskarel.board.accesses({0x20270, 0x90});
   ASSERT_GE(analogInput.size(), 2u);
   EXPECT_THAT(analogInput[0], W16(0x1A));
   EXPECT_NE(analogInput[0].value & 0x800, 0u);
   EXPECT_THAT(analogInput[1], R32(0x04));
+}
+
+// The accessory's control line is bit 30 of register 4 of the digital-output block at 0x38C50: low, high, low.
+TEST(FamilyOpen, EskarelPulsesTheAccessoryControlLine) {
+  tOpenedModule eskarel("8529");
+  ASSERT_EQ(eskarel.open(), kSuccess);
+  const std::vector<u64> line = eskarel.board.writesTo(0x38C54);
+  ASSERT_EQ(line.size(), 3u);
+  EXPECT_EQ(line[0] & 1u << 30, 0u);
+  EXPECT_EQ(line[1], line[0] | 1u << 30);
+  EXPECT_EQ(line[2], line[0]);
 }
 
 // The section holds a record of 48 bytes for each output from byte 134 on, of which the first eight are used.

@@ -2,6 +2,7 @@
 #include "host/jastro_task.h"
 #include "host/task_steps.h"
 #include "model/modules/resampling/frequency_measurer.h"
+#include "model/modules/resampling/shared_blocks.h"
 #include "platform/hosted/routing/routing.h"
 #include "primitives/routing/register_routables.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
@@ -74,6 +75,43 @@ iPrimitiveSupervisor* addJastroInput(tPluggedModule& module, tTask& task, u32 in
 
 INSTANTIATE_TEST_SUITE_P(, DspSynchronizers,
                          testing::Values(tFamily{"8671", 2, addFalunOutput}, tFamily{"8673", 4, addJastroInput}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+// Each channel-error register of a family latches one kind of error; Jastro's first and fourth the same. A query for a
+// kind reads only its own registers.
+struct tErrorKinds {
+  const char* model;
+  std::vector<u32> kinds;  // register by register
+  std::function<iPrimitiveSupervisor*(tPluggedModule&, tTask&, u32 index, tStatus2&)> add;
+};
+
+class ChannelErrorKinds : public testing::TestWithParam<tErrorKinds> {};
+
+TEST_P(ChannelErrorKinds, EachRegisterAnswersForItsOwnKind) {
+  constexpr u32 kGetChannelErrors = 805;
+  const tErrorKinds& family = GetParam();
+  tCommitter device(family.model);
+  tTask task;
+  tStatus2 status;
+  iPrimitiveSupervisor* const channels = family.add(device.module, task, 0, status);
+  task.goTo(kCommitted, status);
+  ASSERT_EQ(status.getCode(), 0);
+  auto& flags = device.board.get<model::tChannelErrors>().flags;
+  for (size_t latched = 0; latched < family.kinds.size(); ++latched) {
+    for (const u32 kind : family.kinds) {
+      SCOPED_TRACE(testing::Message() << "register " << latched << ", kind " << kind);
+      flags = {};
+      flags[latched] = 1;  // channel 0, the task's
+      const tControlReply reply = sendControl(*channels, kGetChannelErrors, packed(kind), 4);
+      EXPECT_EQ(reply.status.getCode(), 0);
+      EXPECT_EQ(reply.out, packed(u32{kind == family.kinds[latched] ? 1u : 0u}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChannelErrorKinds,
+                         testing::Values(tErrorKinds{"8671", {10728, 12475, 12420}, addFalunOutput},
+                                         tErrorKinds{"8673", {0x2174, 0x2A09, 0x29E6, 0x2174}, addJastroInput}),
                          [](const auto& info) { return std::string(info.param.model); });
 
 // Jastro's routables 1 and 2 are its engines': routes on the second hold back the task that has the second engine.

@@ -243,7 +243,7 @@ TEST_F(Eskarel, HasEighteenCalibrationSources) {
 
 TEST_F(Eskarel, SetsAllNineDutiesOrNone) {
   board.clearRecord();
-  EXPECT_EQ(codeOf(kSetCalibrationDuties), kBadPointer);
+  EXPECT_THAT(control(kSetCalibrationDuties), FailsAt(kBadPointer, "tEskarelDriver", 183));
   EXPECT_EQ(codeOf(kSetCalibrationDuties, tBytes(8, 1)), kBadState);
   EXPECT_THAT(board.writes(), IsEmpty());
 
@@ -252,7 +252,7 @@ TEST_F(Eskarel, SetsAllNineDutiesOrNone) {
   EXPECT_THAT(board.writes({kModule}),
               testing::AllOf(testing::SizeIs(9), Contains(W32(0x308, 1)), Contains(W32(0x328, 9))));
   close();
-  EXPECT_EQ(codeOf(kSetCalibrationDuties, duties), kBadPointer);
+  EXPECT_THAT(control(kSetCalibrationDuties, duties), FailsAt(kBadPointer, "tEskarelDriver", 183));
 }
 
 TEST_F(Eskarel, PublishesTheCalibrationAccessoryOnlyWhenOneIsThere) {

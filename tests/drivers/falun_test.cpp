@@ -1,6 +1,13 @@
+#include <qel/krx9/resource_names.h>
+
 #include "drivers/resampling/falun_driver.h"
+#include "host/engine_input.h"
+#include "host/text.h"
 #include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/shared_errors.h"
 #include "model/serial/spi_flash.h"
+#include "supervisors/identifiers/mutable_number_identifier.h"
 #include "tests/drivers/dynamic_signal_fixture.h"
 
 namespace host {
@@ -54,6 +61,18 @@ TEST_F(Falun, OpenPreparesTheOutputsWithTheirCalibrationFromFlash) {
   EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), ElementsAre(W32(0x30, 3)));
   EXPECT_THAT(writes(0x180, 0x10), ElementsAre(W32(0x00, 3), W32(0x0C, 8), W32(0x0C, 1)));
   EXPECT_THAT(writes(0x020, 0x20), ElementsAre(W32(0, 0xFFFFFFFF), W32(4, 0xFFFFFFFF), W32(8, 0xFFFFFFFF)));
+  // From the opening command to the closing one: the opening's read-back, the enabling of its completion with its
+  // read-back, and the posting read of the module window (status register at 0) that follows the cached words.
+  const model::tAccesses accesses = board.accesses({kModule, 0x3010});
+  const auto find = [&](const tAccessMatcher& matcher) {
+    return std::ranges::find_if(accesses,
+                                [&](const model::tAccess& access) { return testing::Value(access, matcher); });
+  };
+  const auto opening = find(W32(0x18C, 8));
+  const auto closing = find(W32(0x18C, 1));
+  ASSERT_LT(opening, closing);
+  EXPECT_THAT(model::tAccesses(opening, closing),
+              ElementsAre(W32(0x18C, 8), R32(0x000), W32(0x1AC, 0x80000), R32(0x000), R32(0x000)));
 
   // The rest waits in the caches.
   tFalunAnalogInterfaceRegMap& frontEnd = (driver.*tMapAccess::kMaps)->analogInterface;
@@ -79,6 +98,27 @@ TEST_F(Falun, AnOpenWhoseCalibrationLoadFailsPublishesNothingAndCanBeRepeated) {
   completions.withheld = 0;
   EXPECT_EQ(codeOf(kOpen), kSuccess);
   EXPECT_EQ(reservation("TimebaseCal"), kSuccess);
+}
+
+// An allocation of an open fails, from the last one back. The section's buffer is among them, late, and its failure is
+// not taken for a short section.
+TEST_F(Falun, ACalibrationBufferThatCannotBeHadIsReportedAsSuch) {
+  storeCalibration(model::tImage(190));
+  const auto openWithFailure = [&](u64 n) {
+    tStatus2 own;
+    tFalunDriver driver;
+    driver.attach(module.guid, module.node().handle(), own);
+    const u64 before = hosted::allocationCount();
+    if (n != 0) hosted::failAllocation(n);
+    driver.control(kOpen, nullptr, nullptr, own);
+    hosted::stopFailingAllocations();
+    return std::pair{describe(own), hosted::allocationCount() - before};
+  };
+  const auto [clean, allocations] = openWithFailure(0);
+  ASSERT_EQ(clean, "0");
+  bool found = false;
+  for (u64 n = allocations; n > 0 && !found; --n) found = openWithFailure(n).first == "-50352 (tFalunDriver:147)";
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Falun, NeedsNoOpenValueButRefusesItsCodesWhileClosed) {
@@ -109,6 +149,44 @@ TEST_F(OpenFalun, TheSelfTestNamesItsFaults) {
   EXPECT_EQ(codeOf(kSelfTest), kHardwareTimeout);
   board.get<model::tCommonBlock>().identification = 0x3A538673;
   EXPECT_EQ(codeOf(kSelfTest), kSelfTestFailed);
+}
+
+// The module-wide status word carries the PLL's lock and the FIFOs' shared errors; both reach the transfer of the
+// output that is running.
+TEST_F(OpenFalun, AFaultOfTheModuleReachesTheRunningOutputsTransfer) {
+  struct tObserver : iHardwareEventObserver {
+    void onError(i32 code) override { errors.push_back(code); }
+    void onNotice(i32) override {}
+    std::vector<i32> errors;
+  };
+  const std::pair<std::function<void()>, i32> faults[] = {
+      {[&] { board.get<model::tClocking>().fail(model::tClocking::kLockLost); }, kPLLUnlocked},
+      {[&] { board.get<model::tSharedErrors>().fail(1); }, kOutputUnderflow},
+  };
+  for (const auto& [fault, code] : faults) {
+    SCOPED_TRACE(code);
+    tTask task;
+    tGeneralIdentifier identifier = module.identifier(nPimbrelResourceNames::kKernelTransferResourceName, 6);
+    tMutableNumberIdentifier engine(0);
+    identifier.setNextIdentifier(&engine, status);
+    tResourcePool* const pool = tResourcePool::instance(status);
+    auto* const transfer = objectCast<iKernelTransferResource>(pool->reserveResource(identifier, &task, status));
+    pool->releaseResource(identifier, &task, status);
+    ASSERT_NE(transfer, nullptr);
+    tObserver observer;
+    hosted::recordOf(*transfer).notifier->attach(&observer, status);
+
+    tVibrexTimingEngineData timing = resamplingTiming({0});
+    timing.timingPart.mode = timing.tailBlock.mode = 1;  // an output
+    timing.timingPart.sharedErrorMask = 1;
+    addEngineTiming(task, resamplingTimingSupervisorClass(), module.identifier("AOTiming", 0), timing, status);
+    addSupervisor(task, outputChannelFalun(module, 0), status);
+    ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+    fault();
+    hosted::settle();
+    EXPECT_THAT(observer.errors, testing::Contains(code));
+    hosted::recordOf(*transfer).notifier->detach(status);
+  }
 }
 
 TEST_F(OpenFalun, AnOutputIsProgrammedByItsMode) {

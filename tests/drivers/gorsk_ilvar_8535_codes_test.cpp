@@ -153,11 +153,11 @@ TEST_F(Pxie8535Codes, EachRecordHasItsFieldsAtTheirOffsets) {
     const char* section;
     u32 key, count, elementSize;
   } fields[] = {
-      {"SelfCalB", 0, 1, 2},      {"SelfCalB", 2, 1, 16},   {"SelfCalB", 18, 1, 4},   {"SelfCalB", 22, 1, 1},
-      {"SelfCalB", 23, 96, 4},    {"SelfCalB", 407, 96, 4}, {"SelfCalB", 791, 1, 4},  {"SelfCalB", 795, 1, 4},
-      {"SelfCalB", 799, 1, 4},    {"UserInfoA", 0, 1, 2},   {"UserInfoA", 2, 1, 4},   {"UserInfoA", 6, 1, 1},
-      {"UserInfoA", 7, 1, 4},     {"UserInfoA", 11, 1, 2},  {"CustomInfoA", 0, 1, 2}, {"CustomInfoA", 2, 1, 1},
-      {"CustomInfoA", 3, 1, 4},   {"CustomInfoA", 7, 1, 2}, {"ICT", 0, 1, 4},
+      {"SelfCalB", 0, 1, 2},    {"SelfCalB", 2, 1, 16},   {"SelfCalB", 18, 1, 4},   {"SelfCalB", 22, 1, 1},
+      {"SelfCalB", 23, 96, 4},  {"SelfCalB", 407, 96, 4}, {"SelfCalB", 791, 1, 4},  {"SelfCalB", 795, 1, 4},
+      {"SelfCalB", 799, 1, 4},  {"UserInfoA", 0, 1, 2},   {"UserInfoA", 2, 1, 4},   {"UserInfoA", 6, 1, 1},
+      {"UserInfoA", 7, 1, 4},   {"UserInfoA", 11, 1, 2},  {"CustomInfoA", 0, 1, 2}, {"CustomInfoA", 2, 1, 1},
+      {"CustomInfoA", 3, 1, 4}, {"CustomInfoA", 7, 1, 2}, {"ICT", 0, 1, 4},
   };
   for (const auto& [section, key, count, elementSize] : fields) {
     SCOPED_TRACE(testing::Message() << section << " " << key);

@@ -56,7 +56,8 @@ auto couples(u32 offset, bool held) {
   };
 }
 bool cpldScratchWritten(model::tBoard& board) {
-  return std::ranges::any_of(board.get<model::tIlvarCpld>().written, [](const auto& write) { return write.first == 0; });
+  return std::ranges::any_of(board.get<model::tIlvarCpld>().written,
+                             [](const auto& write) { return write.first == 0; });
 }
 
 std::vector<tStep> stepsOf(std::string_view model) {
@@ -64,34 +65,33 @@ std::vector<tStep> stepsOf(std::string_view model) {
       {"bridge signature", [](model::tBoard& board) { board.get<model::tBridgeIdentity>().signature ^= 1; },
        touches(kBridgeSignature), 0},
       {"board services 0x04, walking ones", couples(kBoardServices04, false), touches(kBoardServices04), 1},
-      {"board services 0x04, walking zeros", couples(kBoardServices04, true),
-       touches(kBoardServices04), 1},
+      {"board services 0x04, walking zeros", couples(kBoardServices04, true), touches(kBoardServices04), 1},
   };
   if (model == "8546" || model == "8548") {
     // The 8548 carries the 8546's image, so both must read as that.
-    steps.insert(steps.end(),
-                 {{"identity, product identifier", sticks(kGorskModule, ~0u, 0x3A368546), touches(kGorskModule), 2},
-                  {"identity, model number", sticks(kGorskModule, ~0u, 0x3A358548), touches(kGorskModule), 2},
-                  {"scratch 0x0C, walking ones", couples(kGorskModule + 0x0C, false),
-                   touches(kGorskModule + 0x0C), 3},
-                  {"scratch 0x0C, walking zeros", couples(kGorskModule + 0x0C, true),
-                   touches(kGorskModule + 0x0C), 3}});
+    steps.insert(
+        steps.end(),
+        {{"identity, product identifier", sticks(kGorskModule, ~0u, 0x3A368546), touches(kGorskModule), 2},
+         {"identity, model number", sticks(kGorskModule, ~0u, 0x3A358548), touches(kGorskModule), 2},
+         {"scratch 0x0C, walking ones", couples(kGorskModule + 0x0C, false), touches(kGorskModule + 0x0C), 3},
+         {"scratch 0x0C, walking zeros", couples(kGorskModule + 0x0C, true), touches(kGorskModule + 0x0C), 3}});
   } else if (model == "8541") {
     const auto cpld = [](model::tBoard& board) -> model::tIlvarCpld& { return board.get<model::tIlvarCpld>(); };
-    steps.insert(steps.end(),
-                 {{"CPLD register 0, walking ones", [cpld](model::tBoard& board) { cpld(board).weakScratchBits = 0x20; },
-                   cpldScratchWritten, 2},
-                  {"CPLD register 0, walking zeros",
-                   [cpld](model::tBoard& board) { cpld(board).heldScratchBits = 0x20; }, cpldScratchWritten, 2}});
+    // A middle bit and the top one, which a walk of seven bits would miss.
+    for (const u8 bit : {u8{0x20}, u8{0x80}}) {
+      steps.insert(steps.end(),
+                   {{"CPLD register 0, walking ones",
+                     [cpld, bit](model::tBoard& board) { cpld(board).weakScratchBits = bit; }, cpldScratchWritten, 2},
+                    {"CPLD register 0, walking zeros",
+                     [cpld, bit](model::tBoard& board) { cpld(board).heldScratchBits = bit; }, cpldScratchWritten, 2}});
+    }
   } else {
-    steps.insert(steps.end(),
-                 {{"RequiredRegs 0x00, model number", sticks(k8535Module, ~0u, 0x3A2B8536), touches(k8535Module), 2},
-                  {"RequiredRegs 0x00, product identifier", sticks(k8535Module, ~0u, 0x3A2C8535),
-                   touches(k8535Module), 2},
-                  {"RequiredRegs 0x18, walking ones", couples(k8535Module + 0x18, false),
-                   writes(k8535Module + 0x18), 3},
-                  {"RequiredRegs 0x18, walking zeros", couples(k8535Module + 0x18, true),
-                   writes(k8535Module + 0x18), 3}});
+    steps.insert(
+        steps.end(),
+        {{"RequiredRegs 0x00, model number", sticks(k8535Module, ~0u, 0x3A2B8536), touches(k8535Module), 2},
+         {"RequiredRegs 0x00, product identifier", sticks(k8535Module, ~0u, 0x3A2C8535), touches(k8535Module), 2},
+         {"RequiredRegs 0x18, walking ones", couples(k8535Module + 0x18, false), writes(k8535Module + 0x18), 3},
+         {"RequiredRegs 0x18, walking zeros", couples(k8535Module + 0x18, true), writes(k8535Module + 0x18), 3}});
   }
   return steps;
 }

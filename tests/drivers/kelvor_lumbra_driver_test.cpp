@@ -1,5 +1,8 @@
+#include <numeric>
+
 #include <qel/krx9/resource_names.h>
 
+#include "drivers/routing/device_node.h"
 #include "host/controller_input.h"
 #include "host/kelvor_task.h"
 #include "host/lumbra_task.h"
@@ -7,13 +10,16 @@
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/shared_errors.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
+#include "supervisors/identifiers/set_exclusive_identifier.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
 // What the Kelvor and Lumbra drivers do of their own: the steps of their self-tests, the codes that they serve and
-// refuse, what a reset brings back, and how their routables and synchronizers are wired.
+// refuse, what a reset brings back, how their routables and synchronizers are wired, what they publish and how, and how
+// an open that meets a failed allocation tells of it.
 namespace nQelVarnel100 {
 namespace {
 
@@ -190,14 +196,53 @@ struct tFamilyModel {
   /// Of the resampling engines' shared-resources block.
   u32 sharedResources;
   const char* topography;
+  tRoutingFamily routing;
+  /// Of the accessory's board-services block, whose status register is at 0x0C.
+  u32 boardServices;
+  /// Of the first engine.
+  u32 taskManager;
+
+  bool isLumbra() const { return routing == tRoutingFamily::kLumbra; }
 };
 
-constexpr tFamilyModel kKelvor{"8517", 0xB00, "nKelvor::tTopography"};
-constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography"};
+constexpr tFamilyModel kelvor(const char* number) {
+  return {number, 0xB00, "nKelvor::tTopography", tRoutingFamily::kKelvor, 0x80, 0x900};
+}
+constexpr tFamilyModel kKelvor = kelvor("8517");
+constexpr tFamilyModel kLumbra{"8557", 0x500, "nLumbra::tTopography", tRoutingFamily::kLumbra, 0x60, 0x100};
+constexpr tFamilyModel kEveryModel[] = {kelvor("8514"), kKelvor, kelvor("8521"), kelvor("8526"), kLumbra};
+
+/// Two reservations of a resource at once: what the second is told.
+i32 secondHold(host::tPluggedModule& module, std::string_view name, i32 number) {
+  tStatus2 status;
+  auto* const global = nQelRokkel100::tResourcePool::instance(status);
+  auto identifier = module.identifier(name, number);
+  const bool first = global->reserveResource(identifier, nullptr, status) != nullptr;
+  tStatus2 second;
+  if (first && global->reserveResource(identifier, nullptr, second) != nullptr) {
+    global->releaseResource(identifier, nullptr, status);
+  }
+  if (first) global->releaseResource(identifier, nullptr, status);
+  return first ? second.getCode() : status.getCode();
+}
 
 class KelvorOrLumbra : public tDeviceFixture, public testing::WithParamInterface<tFamilyModel> {
  protected:
   KelvorOrLumbra() : tDeviceFixture(GetParam().number) { EXPECT_EQ(open(), kSuccess); }
+
+  /// Gives `task` these channels with a buffered synchronizer, and answers its transfer.
+  iPrimitiveSupervisor* addTask(hosted::tTask& task, const std::vector<u32>& channels, u32 synchronizer,
+                                const tVibrexTimingEngineData& timing, tStatus2& status) {
+    iPrimitiveSupervisor* const transfer = host::addResamplingTransfer(task, channels.size(), status);
+    if (GetParam().isLumbra()) {
+      host::addResamplingTiming(module, task, timing, status);
+      host::addLumbraChannels(task, host::lumbraChannels(module, channels, synchronizer, false), status);
+    } else {
+      host::addKelvorChannels(task, host::kelvorChannels(module, channels), status);
+      host::addKelvorTiming(module, task, timing, status);
+    }
+    return transfer;
+  }
 };
 
 // Their siblings serve these: front-end status, power-supply faults, the TCXO's codes and the Eskarel's.
@@ -263,6 +308,158 @@ TEST_P(KelvorOrLumbra, TheRoutablesRefuseWhatTheyDoNotHave) {
   EXPECT_EQ(hosted::findRoutable(module.guid, 6, status), nullptr);
 }
 
+// The router's warning that it no longer knows the device (89130) is not passed on.
+TEST_P(KelvorOrLumbra, ClosesCleanlyWhenTheRouterHasLostItsNode) {
+  tStatus2 status;
+  removeRoutingDeviceNode(GetParam().routing, module.guid, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(close(), kSuccess);
+}
+
+// The accessory's board-services writes are read back through the block's own status register.
+TEST_P(KelvorOrLumbra, PostsTheBoardServicesThroughTheirStatusRegister) {
+  board.clearRecord();
+  board.get<model::tAccessoryPort>().plug<model::tHemlaAccessory>();
+  hosted::advance(2s);
+  EXPECT_THAT(board.accesses({kModule + GetParam().boardServices + 0x0C, 4}), testing::Contains(R32(0)));
+}
+
+// Lumbra lets its PLL go (64 into the clocking block's command register) before it takes its engines down, Kelvor
+// after.
+TEST_P(KelvorOrLumbra, TheCloseReleasesThePLLBeforeOrAfterTheEngines) {
+  board.clearRecord();
+  ASSERT_EQ(close(), kSuccess);
+  const model::tAccesses writes = board.writes();
+  const auto release = std::ranges::find(
+      writes, true, [](const model::tAccess& write) { return testing::Value(write, W32(kModule + 0x50, 64)); });
+  ASSERT_NE(release, writes.end());
+  const u32 engine = kModule + GetParam().taskManager;
+  const auto ofEngine = [&](const model::tAccess& write) {
+    return write.offset >= engine && write.offset < engine + 0x80;
+  };
+  ASSERT_TRUE(std::ranges::any_of(writes, ofEngine));
+  if (GetParam().isLumbra()) {
+    EXPECT_TRUE(std::none_of(writes.begin(), release, ofEngine));
+  } else {
+    EXPECT_TRUE(std::none_of(release, writes.end(), ofEngine));
+  }
+}
+
+// The four Kelvor models open alike.
+class KelvorOrLumbraOpen : public KelvorOrLumbra {
+ protected:
+  /// Tasks that together need every engine, channel, bank and buffered synchronizer read their first points.
+  i32 useEverything() {
+    tStatus2 status;
+    if (GetParam().isLumbra()) {
+      std::array<hosted::tTask, 4> tasks;
+      for (u32 channel = 0; channel < 4; ++channel) {
+        const std::vector<u32> channels = {channel};
+        iPrimitiveSupervisor* const transfer =
+            addTask(tasks[channel], channels, channel, host::resamplingTiming(channels), status);
+        tasks[channel].goTo(kStarted, status);
+        const host::tSamples samples = host::readPoints(transfer, channels, 1, status);
+        if (status.isNotFatal()) host::checkAgainstModel(samples, status, samples.points[0][0] >> 8);
+      }
+      return status.getCode();
+    }
+    std::vector<u32> channels(32);
+    std::iota(channels.begin(), channels.end(), 0);
+    hosted::tTask task;
+    iPrimitiveSupervisor* const transfer = addTask(task, channels, 0, host::resamplingTiming(channels), status);
+    task.goTo(kStarted, status);
+    host::checkAgainstModel(host::readPoints(transfer, channels, 2, status), status);
+    return status.getCode();
+  }
+};
+
+// A failed allocation in the open is told, by the open or as the device's load failure. An open that tells of none has
+// published all that a clean one does, in the same order, programmed the module's FPGA alike, and serves every task.
+TEST_P(KelvorOrLumbraOpen, MeetsAFailedAllocationBySayingSoOrByDoingItAll) {
+  const auto published = [] {
+    std::vector<std::string> names;
+    for (const hosted::tPoolChange& change : hosted::poolChanges()) {
+      if (change.added) names.push_back(change.resource);
+    }
+    return names;
+  };
+  // From the endpoint's command on, which comes after all that the open takes down of one that failed before it.
+  const auto programmed = [&] {
+    const model::tAccesses writes = board.writes();
+    auto write = std::ranges::find(writes, kEndpointCommand, &model::tAccess::offset);
+    model::tAccesses ofFPGA;
+    for (; write != writes.end(); ++write) {
+      if (write->offset >= kModule && write->offset < kModule + 0x2000) ofFPGA.push_back(*write);
+    }
+    return ofFPGA;
+  };
+  const auto recordNext = [&] {
+    close();
+    hosted::forgetPoolChanges();
+    board.clearRecord();
+  };
+  recordNext();
+  ASSERT_EQ(open(), kSuccess);
+  const std::vector<std::string> cleanNames = published();
+  const model::tAccesses cleanWrites = programmed();
+  ASSERT_FALSE(cleanWrites.empty());
+  ASSERT_EQ(useEverything(), kSuccess);
+  u64 told = 0;
+  for (u64 n = 1;; ++n) {
+    SCOPED_TRACE(testing::Message() << "allocation " << n);
+    recordNext();
+    hosted::failAllocation(n);
+    const i32 code = open();
+    if (!hosted::stopFailingAllocations()) break;
+    if (code != kSuccess || codeOf(kGetLoadFailure) != kSuccess) {
+      ++told;
+      continue;
+    }
+    EXPECT_EQ(published(), cleanNames);
+    EXPECT_EQ(programmed(), cleanWrites);
+    EXPECT_EQ(useEverything(), kSuccess);
+  }
+  EXPECT_GT(told, 0u);
+}
+
+// Which resources one task holds alone (-50103 for a second), and which any number share.
+TEST_P(KelvorOrLumbra, HoldsItsResourcesAloneOrShared) {
+  constexpr i32 kReserved = -50103;
+  std::vector<std::tuple<const char*, i32, i32>> rows = {
+      {"TemperatureSensor", 0, kReserved}, {"PXIe_VX_Accessory", 0, kSuccess}, {"PXIe_VX_Accessory", 1, kSuccess}};
+  if (GetParam().isLumbra()) {
+    rows = {{"TemperatureSensor", 0, kReserved},
+            {"RawDataPrim", 0, kReserved},
+            {"ResamplingVibrexDspBuffered", 3, kReserved},
+            {"ResamplingVibrexDspHWTSP", 0, kReserved},
+            {"GenPurpose_A", 0, kSuccess},
+            {"PXIe_VX_Accessory", 0, kSuccess}};
+  }
+  for (const auto& [name, number, code] : rows) EXPECT_EQ(secondHold(module, name, number), code) << name << number;
+}
+
+// Each pool that tasks share by owner has the one set 0: a reservation of set 1 is refused.
+TEST_P(KelvorOrLumbra, ItsPoolsOfOwnersHaveOneSet) {
+  std::vector<std::pair<const char*, i32>> pools = {{"GenPurpose_B", 0}, {"GenPurpose_C", 0}};
+  if (!GetParam().isLumbra())
+    pools = {{"PXIe_VX_AdcBank", 0}, {"PXIe_VX_AdcBank", 1}, {"PXIe_VX_AdcBank", 2}, {"PXIe_VX_AdcBank", 3}};
+  for (const auto& [name, number] : pools) {
+    for (const u32 set : {0u, 1u}) {
+      SCOPED_TRACE(testing::Message() << name << " " << number << ", set " << set);
+      tStatus2 status;
+      auto* const global = nQelRokkel100::tResourcePool::instance(status);
+      tSetExclusiveIdentifier sets;
+      sets.setSets({set}, status);
+      auto identifier = module.identifier(name, number);
+      identifier.setNextIdentifier(&sets, status);
+      const bool granted = global->reserveResource(identifier, nullptr, status) != nullptr;
+      EXPECT_EQ(granted, set == 0);
+      EXPECT_EQ(status.isFatal(), set != 0);
+      if (granted) global->releaseResource(identifier, nullptr, status);
+    }
+  }
+}
+
 // The pools give the first engine's.
 TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
   const hosted::tMappedIORecord& dma = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO));
@@ -279,7 +476,49 @@ TEST_P(KelvorOrLumbra, TheFirstEngineStreamsThroughItsOwnCircuit) {
   EXPECT_NE(transfer.deviceParameter, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::Values(kKelvor, kLumbra),
+// A running task on engine 0 hears of the module's PLL losing its lock, and of its FIFO adapter's shared error.
+TEST_P(KelvorOrLumbra, AModuleFaultReachesTheRunningReader) {
+  constexpr i32 kPLLUnlocked = -200246;
+  constexpr i32 kSharedFIFOError = -200621;
+  const std::pair<i32, std::function<void()>> cases[] = {
+      {kPLLUnlocked, [&] { board.get<tClocking>().fail(tClocking::kLockLost); }},
+      {kSharedFIFOError, [&] { board.get<model::tSharedErrors>().fail(1); }},
+  };
+  for (const auto& [code, cause] : cases) {
+    SCOPED_TRACE(code);
+    const std::vector<u32> channels = {0};
+    tVibrexTimingEngineData timing = host::resamplingTiming(channels);
+    timing.timingPart.sharedErrorMask = 1;
+    hosted::tTask task;
+    tStatus2 status;
+    iPrimitiveSupervisor* const transfer = addTask(task, channels, 0, timing, status);
+    task.goTo(kStarted, status);
+    host::readPoints(transfer, channels, 1, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    cause();
+    hosted::settle();
+    host::readPoints(transfer, channels, 1, status);
+    EXPECT_EQ(status.getCode(), code);
+  }
+}
+
+// The FIFO adapter of a committed task is told how many channels the module has: 32 or 4, less one, in three bits.
+TEST_P(KelvorOrLumbra, TellsTheFIFOAdapterTheModulesChannels) {
+  const std::vector<u32> channels = {0};
+  hosted::tTask task;
+  tStatus2 status;
+  addTask(task, channels, 0, host::resamplingTiming(channels), status);
+  board.clearRecord();
+  task.goTo(kCommitted, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const std::vector<u64> written = board.writesTo(kModule + 0xC00 + 0x24);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back() & 7, GetParam().isLumbra() ? 3u : 31u & 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbra, testing::ValuesIn(kEveryModel),
+                         [](const auto& info) { return std::string(info.param.number); });
+INSTANTIATE_TEST_SUITE_P(, KelvorOrLumbraOpen, testing::Values(kKelvor, kLumbra),
                          [](const auto& info) { return std::string(info.param.number); });
 
 class KelvorDriver : public tDeviceFixture {
@@ -293,7 +532,7 @@ class KelvorDriver : public tDeviceFixture {
 };
 
 TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
-  EXPECT_THAT(control(kPublishAccessory), FailsAt(kBadPointer, "tKelvorDriver", 165));
+  EXPECT_THAT(control(kPublishAccessory), FailsIn(kBadPointer, "tKelvorDriver"));
   EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess) << "nothing to take away";
   ASSERT_EQ(open(), kSuccess);
   EXPECT_EQ(codeOf(kPublishAccessory), kSuccess) << "no accessory answers";
@@ -303,7 +542,9 @@ TEST_F(KelvorDriver, TheCalibrationAccessoryNeedsAnOpenDeviceAndAnAccessory) {
   plugCalibrationAccessory();
   ASSERT_EQ(codeOf(kConfigurePLL, packed(u32{0x345})), kSuccess) << "for the soft reset";
   ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
-  ASSERT_EQ(reservation("PXIe_VX_AccessoryLED"), kSuccess);
+  // Any number of tasks may hold either.
+  EXPECT_EQ(secondHold(module, "PXIe_VX_CalAccessory", 0), kSuccess);
+  EXPECT_EQ(secondHold(module, "PXIe_VX_AccessoryLED", 0), kSuccess);
   // A reset takes its entries with the device's, and keeps it until it is taken away.
   ASSERT_EQ(codeOf(kSoftReset), kSuccess);
   EXPECT_EQ(reservation("PXIe_VX_CalAccessory"), kResourceNotFound);

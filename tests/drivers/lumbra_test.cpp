@@ -9,6 +9,7 @@
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/lumbra_front_end.h"
 #include "model/modules/resampling/raw_stream.h"
+#include "model/modules/resampling/shared_blocks.h"
 #include "platform/hosted/kernel/clock.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "supervisors/channels/lumbra_fault_detection_supervisor.h"
@@ -194,6 +195,19 @@ TEST_F(Lumbra, AChannelThatDoesNotExistWritesNothing) {
     for (const model::tAccess& write : frontEndWrites()) EXPECT_NE(write.value, 0x77u);
     EXPECT_FALSE(board.get<model::tClocking>().isInUse());
   }
+}
+
+// Its channel primitives know one kind of channel error, in the first error register.
+TEST_F(Lumbra, TheChannelErrorCodeKnowsOneKind) {
+  constexpr u32 kControlGetChannelErrors = 805;
+  tInput input(module, {1, 2});
+  ASSERT_EQ(input.codeAt(kCommitted), kSuccess);
+  board.get<model::tChannelErrors>().flags[0] = 0b1011;
+  board.get<model::tChannelErrors>().flags[1] = 0b0110;
+  EXPECT_EQ(sendControl(*input.supervisor, kControlGetChannelErrors, packed(0x2174u), 4).out, packed(u32{0b0010}));
+  const tControlReply other = sendControl(*input.supervisor, kControlGetChannelErrors, packed(0x2175u), 4);
+  EXPECT_EQ(other.out, packed(0u));
+  EXPECT_THAT(other.status, FailsAt(-50256, "tResamplingVibrexChannelInterfaceSupervisor", 263));
 }
 
 TEST_F(Lumbra, FourTasksRunAtOnceOnEnginesOfTheirOwn) {

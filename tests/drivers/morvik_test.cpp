@@ -29,12 +29,6 @@ constexpr u32 kTaskManager = kModule + 0x400;
 constexpr u32 kDebounce = kModule + 0x140;
 constexpr u32 kScratch = kModule + 0x0C;
 
-/// A status that holds the code from this file, at whatever line.
-MATCHER_P2(FailsIn, code, file, "") {
-  *result_listener << "which holds " << arg.getCode() << " from " << arg.getFile();
-  return arg.getCode() == code && std::string_view(arg.getFile()) == file;
-}
-
 class Morvik : public tDeviceFixture {
  protected:
   Morvik() : tDeviceFixture("8553") { EXPECT_EQ(open(), kSuccess); }

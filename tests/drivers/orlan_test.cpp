@@ -45,12 +45,6 @@ constexpr tPhysicalRange kTenVolts = symmetric(10, 0, kUnitVolts);
 constexpr tWordPairShorts kNoExcitation = {3, {}};
 constexpr u32 kNone = 0xFFFFFFFF;
 
-/// A status that holds the code from this file, at whatever line.
-MATCHER_P2(FailsIn, code, file, "") {
-  *result_listener << "which holds " << arg.getCode() << " from " << arg.getFile();
-  return arg.getCode() == code && std::string_view(arg.getFile()) == file;
-}
-
 class Orlan : public tDeviceFixture {
  protected:
   Orlan() : tDeviceFixture("8684") { EXPECT_EQ(open(), kSuccess); }

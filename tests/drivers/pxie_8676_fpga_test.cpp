@@ -278,6 +278,12 @@ TEST_F(NextGen, ToolsReachTheFlashAndItsCalibrationRecords) {
   }
 }
 
+// The memory is the whole 16 MiB of the flash, and ends there.
+TEST_F(NextGen, ToolsReachTheLastWordOfTheFlashAndNoFurther) {
+  EXPECT_EQ(codeOf(kReadMemory, wire("PXIeNextGenVibrexFLASHEEPROM", 0xFFFFFCu, 4, 0), 4), kSuccess);
+  EXPECT_NE(codeOf(kReadMemory, wire("PXIeNextGenVibrexFLASHEEPROM", 0xFFFFFEu, 4, 0), 4), kSuccess);
+}
+
 TEST_F(NextGen, AModelWithoutASelfTestSaysSoAndHasNoOutputsToRoute) {
   EXPECT_EQ(codeOf(kSelfTest), kBadState);
   EXPECT_NE(hosted::findRoutable(module.guid, 2, status), nullptr);

@@ -1,5 +1,10 @@
+#include <qel/krx9/resource_names.h>
+
+#include <cstring>
+
 #include "bus/server/protocol.h"
 #include "model/modules/common_block.h"
+#include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/frequency_measurer.h"
 #include "model/modules/resampling/pxie_8676_front_end.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
@@ -50,6 +55,7 @@ class Each8676Model : public testing::WithParamInterface<tModel>, public tDynami
   u32& identification() { return board.get<model::tCommonBlock>().identification; }
   u32& frontEndStatus() { return board.get<model::tPXIe8676FrontEnd>().diagnostics; }
   u32& supplyFaults() { return board.get<model::tPowerSupplyMonitor>().faults; }
+  model::tClocking& pll() { return board.get<model::tClocking>(); }
 };
 
 TEST_P(Each8676Model, EachStepOfTheSelfTestFailsAlone) {
@@ -74,6 +80,15 @@ TEST_P(Each8676Model, EachStepOfTheSelfTestFailsAlone) {
       {"other front-end status", [&] { frontEndStatus() = 0xFFFFFFFC; }, FailsAt(kSuccess, "", 0)},
       {"a supply fault", [&] { supplyFaults() = 1; }, FailsAt(kPowerSupplyFault, m.driver, 86)},
       {"the last supply fault", [&] { supplyFaults() = 0x80000000; }, FailsAt(kPowerSupplyFault, m.driver, 86)},
+      {"the converters are looked at before the supplies",
+       [&] {
+         frontEndStatus() = 1;
+         supplyFaults() = 1;
+       },
+       FailsAt(kConverterFault, m.driver, 85)},
+      // The PLL keeps what it has latched, so this comes last.
+      {"PLL flag 0x800", [&] { pll().fail(model::tClocking::kFaultBit6); },
+       FailsAt(-201507, "tResamplingVibrex_PLLPrimitive", 453)},
   };
   for (const tRow& row : rows) {
     SCOPED_TRACE(row.step);
@@ -82,7 +97,20 @@ TEST_P(Each8676Model, EachStepOfTheSelfTestFailsAlone) {
     supplyFaults() = 0;
     board.unstick(kModule + kScratch);
     row.plant();
+    board.clearRecord();
     EXPECT_THAT(control(kSelfTest), row.answer);
+  }
+}
+
+// The scratch register is walked only in an FPGA that has answered with the right identity.
+TEST_P(Each8676Model, AWrongIdentityLeavesTheScratchRegisterAlone) {
+  for (const u32 flipped : {0x00010000u, 0x1u}) {
+    SCOPED_TRACE(flipped);
+    identification() = GetParam().identification ^ flipped;
+    board.clearRecord();
+    control(kSelfTest);
+    EXPECT_THAT(board.accesses({kModule + kIdentity, 4}), ElementsAre(R32(0)));
+    EXPECT_THAT(board.accesses({kModule + kScratch, 4}), IsEmpty());
   }
 }
 
@@ -165,6 +193,7 @@ TEST_P(Each8676Model, TheTCXOsCounterMayStayBusyForASecond) {
   for (const auto& [gate, answer] : {std::pair{990ms, kSuccess}, {1010ms, kHardwareTimeout}}) {
     measurer.gateTime = gate;
     EXPECT_EQ(ask(tcxo, kMeasureTCXO, {}, 4), answer) << gate.count();
+    EXPECT_EQ(reply, packed(answer == kSuccess ? 0x123456u : 0u)) << "a failed measurement answers 0";
   }
 
   // A measurement still running is stopped first, and that wait has its own second.
@@ -217,6 +246,40 @@ TEST_P(Simulated8676Model, PassesTheSelfTestUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Simulated8676Model, testing::Values("8676", "8679", "8682", "0x3A71", "8692", "0x3A77"));
+
+// A simulated module's stream circuits report the size that the capability record gives: 4092 for the inputs, the
+// internal stream's circuit among them, and 4 x 1023 for the outputs.
+struct tPresets {
+  const char* model;
+  std::vector<u32> circuits;  // offsets in the FPGA
+};
+
+void PrintTo(const tPresets& presets, std::ostream* out) { *out << presets.model; }
+
+const tPresets kPresets[] = {{"8676", {0x4000, 0x6000, 0xC000, 0x8000, 0xA000}},
+                             {"8682", {0x4000, 0x6000, 0xC000, 0x8000, 0xA000}},
+                             {"0x3A71", {0x4000, 0x6000, 0xC000}},
+                             {"8692", {0x4000, 0x6000, 0xC000}}};
+
+class SimulatedPresets : public testing::WithParamInterface<tPresets>, public tDynamicSignalFixture {
+ protected:
+  SimulatedPresets() : tDynamicSignalFixture(GetParam().model, true) {}
+};
+
+// What the driver reads there stands in memory of its own, which the DMA window's record shows.
+TEST_P(SimulatedPresets, EachStreamCircuitIsGivenItsSize) {
+  ASSERT_EQ(open(), kSuccess);
+  const u64 dmaWindow = hosted::recordOf(get<iMappedIOResource>(nResourceNames::kDMAMappedIO)).address;
+  const auto* const fpga = reinterpret_cast<const u8*>(dmaWindow - 0x4000 + kModule);
+  for (const u32 circuit : GetParam().circuits) {
+    u32 size = 0;
+    std::memcpy(&size, fpga + circuit + 0x814, sizeof size);
+    EXPECT_EQ(size, 4092u) << std::hex << circuit;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SimulatedPresets, testing::ValuesIn(kPresets),
+                         [](const auto& info) { return std::string("m") + info.param.model; });
 
 }  // namespace
 }  // namespace host

@@ -1,6 +1,10 @@
+#include <qel/krx9/resource_names.h>
+
 #include "frame/device_codes.h"
+#include "host/resampling_task.h"
 #include "settings/task_settings.h"
 #include "supervisors/calibration/tcxo_supervisor.h"
+#include "supervisors/timing/resampling_engine_supervisors.h"
 #include "tests/drivers/dynamic_signal_fixture.h"
 
 // The TEDS and TCXO supervisors over what the drivers of the 8676's FPGA publish: one communicator, two TEDS channels
@@ -74,6 +78,19 @@ TEST_P(Supervisors8676, ASecondConfigurationReplacesTheChannelList) {
   EXPECT_EQ(own.getCode(), kBadCast);
 }
 
+// A reserve that the framework sends again, after new settings, gives back what the old ones took.
+TEST_P(Supervisors8676, AReserveAgainGivesBackWhatTheLastOneTook) {
+  tTask task;
+  iPrimitiveSupervisor* const supervisor = addTEDS(task, teds(1, {0}));
+  ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
+  supervisor->configure(teds(0, {1}), status);
+  supervisor->reserve(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(held(), (std::vector<bool>{false, false, true}));
+  ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+  EXPECT_EQ(held(), (std::vector<bool>{false, false, false}));
+}
+
 TEST_P(Supervisors8676, TEDSCodesNeedTheCommunicatorAndNoActionIsOffered) {
   tTask mute, task;
   iPrimitiveSupervisor* const channelsOnly = addTEDS(mute, teds(0, {0}));
@@ -93,7 +110,7 @@ TEST_P(Supervisors8676, TEDSCodesNeedTheCommunicatorAndNoActionIsOffered) {
   for (const u32 code : {kActionUncommit, kActionCommit, 999u}) {
     tStatus2 refused;
     supervisor->control(code, nullptr, nullptr, refused);
-    EXPECT_THAT(refused, FailsAt(kNotSupported, "tResamplingVibrex_TEDSSupervisor", 14)) << code;
+    EXPECT_THAT(refused, FailsIn(kNotSupported, "tResamplingVibrex_TEDSSupervisor")) << code;
   }
   EXPECT_THAT(board.writes(), IsEmpty());
 }
@@ -113,6 +130,53 @@ TEST_P(Supervisors8676, TheTCXOServesOneCodeAndItsOwnSettings) {
   supervisor->configure(teds(1, {}), own);
   EXPECT_EQ(own.getCode(), kBadCast);
   EXPECT_EQ(ask(supervisor, kMeasureTCXO, {}, 4), kSuccess) << "the old settings stay";
+}
+
+// The engine's supervisor holds the task's transfer and window by name, and refuses every other name and kind.
+TEST_P(Supervisors8676, TheConciergeKnowsTwoNames) {
+  tTask task;
+  iPrimitiveSupervisor* const engine =
+      addResamplingTiming(module, task, resamplingTiming({0}), status, "tMorvikVibrexTimingEngineSupervisor");
+  ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
+  iConciergeSupervisor& concierge = *objectCast<iConciergeSupervisor>(engine);
+  const tGeneralIdentifier transfer = module.identifier(nPimbrelResourceNames::kKernelTransferResourceName);
+  const tGeneralIdentifier window = module.identifier(nResourceNames::kSubsystemWithStreamCircuitMappedIO);
+  const tGeneralIdentifier other = module.identifier("TimebaseCal");
+  const tNumberIdentifier number;
+  const auto reserve = [&](const iResourceIdentifier& identifier, tStatus2& own) {
+    concierge.reserveResource(identifier, own);
+  };
+  const auto get = [&](const iResourceIdentifier& identifier, tStatus2& own) {
+    concierge.getResource(identifier, own);
+  };
+  const auto release = [&](const iResourceIdentifier& identifier, tStatus2& own) {
+    concierge.releaseResource(identifier, own);
+  };
+  struct tRow {
+    const char* what;
+    std::function<void(const iResourceIdentifier&, tStatus2&)> operation;
+    const iResourceIdentifier& identifier;
+    i32 code;
+  };
+  const tRow rows[] = {
+      {"reserve another name", reserve, other, kBadState},
+      {"get another name", get, other, kBadSelector},
+      {"release another name", release, other, kBadState},
+      {"reserve a number", reserve, number, kBadCast},
+      {"get a number", get, number, kBadCast},
+      {"release a number", release, number, kBadCast},
+      {"get the window unheld", get, window, kResourceNotReserved},
+      {"release the window unheld", release, window, kResourceNotReserved},
+      {"reserve the transfer", reserve, transfer, kSuccess},
+      {"get the transfer", get, transfer, kSuccess},
+      {"release the transfer", release, transfer, kSuccess},
+      {"release the transfer again", release, transfer, kResourceNotReserved},
+  };
+  for (const tRow& row : rows) {
+    tStatus2 own;
+    row.operation(row.identifier, own);
+    EXPECT_EQ(own.getCode(), row.code) << row.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, Supervisors8676, testing::Values("8676", "0x3A71"));

@@ -1,9 +1,11 @@
 #include <qel/krx9/resource_names.h>
 
 #include "drivers/resampling/engine_driver.h"
+#include "host/resampling_task.h"
 #include "model/modules/resampling/clocking.h"
 #include "model/modules/resampling/pure_tone.h"
 #include "model/modules/resampling/raw_stream.h"
+#include "model/modules/resampling/shared_errors.h"
 #include "model/modules/resampling/temperature_sensors.h"
 #include "primitives/channels/dynamic_signal/pxie_8676_input_config.h"
 #include "supervisors/identifiers/mutable_number_identifier.h"
@@ -114,8 +116,27 @@ TEST_F(PXIe8676, InputsAndOutputsEachTakeTheirOwnChannelErrors) {
     i32 code = kSuccess;
   };
   const tCase cases[] = {
-      {in, 0x31C7, 2, 2},  {in, 0x31C7, 3, 0},  {in, 0x2174, 6, 2},  {in, 0x3081, 8, 2},
-      {out, 0x31C8, 3, 4}, {out, 0x30BB, 5, 4}, {out, 0x2A84, 8, 4}, {out, 0x31C6, 1, 0, kNotSupported},
+      {in, 0x31C7, 2, 2},
+      {in, 0x31C7, 3, 0},
+      {in, 0x2174, 6, 2},
+      {in, 0x3081, 8, 2},
+      {out, 0x31C8, 3, 4},
+      {out, 0x30BB, 5, 4},
+      {out, 0x2A84, 8, 4},
+      {out, 0x31C6, 1, 0, kNotSupported},
+      // Each kind that differs from the first, and the last alias, of either direction.
+      {in, 0x2A09, 1, 2},
+      {in, 0x2A09, 2, 0},
+      {in, 0x29E6, 2, 2},
+      {in, 0x31C5, 0, 2},
+      {in, 0x31CB, 6, 2},
+      {in, 0x31CB, 5, 0},
+      {out, 0x3084, 6, 4},
+      {out, 0x3084, 5, 0},
+      {out, 0x31C5, 0, 4},
+      {out, 0x31CA, 5, 4},
+      {out, 0x31CB, 6, 4},
+      {out, 0x31CB, 5, 0},
   };
   for (const tCase& c : cases) {
     auto& flags = board.get<model::tChannelErrors>().flags;
@@ -163,6 +184,24 @@ TEST_F(PXIe8676, AStreamingOutputLeavesItsGeneratorAlone) {
   EXPECT_THAT(commitAlone(settings), FailsAt(kBadSelector, kFile, 110));
   settings.data.entries[0] = {.entryWord2 = 2};
   EXPECT_THAT(commitAlone(settings), FailsAt(kBadSelector, kFile, 123));
+}
+
+// The outputs are reserved by channel across both engines: a channel held through one engine is refused through the
+// other, while the inputs are held an engine at a time.
+TEST_F(PXIe8676, AnOutputChannelIsHeldOnceWhicheverEngineATaskGets) {
+  tTask first, second, other;
+  addSupervisor(first, outputChannel8676(module, 0), status);
+  addSupervisor(second, outputChannel8676(module, 0), status);
+  addSupervisor(other, outputChannel8676(module, 1), status);
+  ASSERT_EQ(goTo(first, kReserved).getCode(), kSuccess);
+  EXPECT_EQ(goTo(second, kReserved).getCode(), kResourceReserved);
+  EXPECT_EQ(goTo(other, kReserved).getCode(), kSuccess);
+
+  tTask input, secondInput;
+  addSupervisor(input, inputChannels8676(module, {0}), status);
+  addSupervisor(secondInput, inputChannels8676(module, {0}), status);
+  ASSERT_EQ(goTo(input, kReserved).getCode(), kSuccess);
+  EXPECT_EQ(goTo(secondInput, kReserved).getCode(), kSuccess);
 }
 
 TEST_F(PXIe8676, APureToneProgramsItsGenerator) {
@@ -251,6 +290,24 @@ TEST_F(PXIe8676, AnOutputsUnderflowReachesItsOwnTransfer) {
   board.get<model::tTaskManager>(3).interrupts.raise(model::tTaskManager::kFifoError);
   hosted::settle();
   EXPECT_THAT(observer.errors, ElementsAre(kOutputUnderflow));
+  transfer.notifier->detach(status);
+}
+
+// An error of the shared resources raises bit 5 of the module-wide word, which each engine's FIFO adapter watches.
+TEST_F(PXIe8676, ASharedFIFOErrorReachesTheEngineThatWatchesIt) {
+  tRecordingObserver observer;
+  const auto& transfer = recordOf<iKernelTransferResource>(nPimbrelResourceNames::kKernelTransferResourceName, 0, 0);
+  transfer.notifier->attach(&observer, status);
+  tVibrexTimingEngineData timing = resamplingTiming({0});
+  timing.timingPart.sharedErrorMask = 1;
+  tTask task;
+  addResamplingTiming(module, task, timing, status);
+  ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+  board.clearRecord();
+  board.get<model::tSharedErrors>().fail(1);
+  hosted::settle();
+  EXPECT_THAT(writesTo(0xB08), ElementsAre(1));
+  EXPECT_THAT(observer.errors, testing::Not(IsEmpty()));
   transfer.notifier->detach(status);
 }
 

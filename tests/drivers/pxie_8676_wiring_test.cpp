@@ -29,11 +29,10 @@ struct tWiring {
 void PrintTo(const tWiring& wiring, std::ostream* out) { *out << wiring.model; }
 
 // The 8694 (2AI) has a routing of its own; the other next-generation modules keep the places of the 8676's outputs.
-const tWiring kWirings[] = {{"8676", {1, 2, 3, 4}, {}, 5, 2},
-                            {"8682", {1, 2, 3, 4}, {}, 5, 2},
-                            {"0x3A71", {1, 2}, {}, 3, 0},
-                            {"8692", {1, 2}, {3, 4}, 5, 0},
-                            {"0x3A74", {1, 2}, {3, 4}, 5, 0}};
+const tWiring kWirings[] = {{"8676", {1, 2, 3, 4}, {}, 5, 2}, {"8679", {1, 2, 3, 4}, {}, 5, 2},
+                            {"8682", {1, 2, 3, 4}, {}, 5, 2}, {"0x3A71", {1, 2}, {}, 3, 0},
+                            {"8692", {1, 2}, {3, 4}, 5, 0},   {"0x3A74", {1, 2}, {3, 4}, 5, 0},
+                            {"0x3A77", {1, 2}, {3, 4}, 5, 0}};
 
 class Each8676Wiring : public testing::WithParamInterface<tWiring>, public tDynamicSignalFixture {
  protected:
@@ -108,6 +107,10 @@ TEST_P(Each8676Wiring, EachChannelProgramsItsOwnSynchronizer) {
     ASSERT_EQ(commitAlone(inputChannels8676(module, {input})).getCode(), kSuccess);
     EXPECT_THAT(touched(), ElementsAre(0u)) << "input " << input;
   }
+  tPXIe_8676AIChannelConfigSettings second = inputChannels8676(module, {0});
+  second.data.channelRecords[0].index = 1;
+  ASSERT_EQ(commitAlone(second).getCode(), kSuccess);
+  EXPECT_THAT(touched(), ElementsAre(1u)) << "the inputs' second synchronizer";
   for (u32 output = 0; output < GetParam().outputs; ++output) {
     ASSERT_EQ(commitAlone(outputChannel8676(module, output)).getCode(), kSuccess);
     EXPECT_THAT(touched(), ElementsAre(2 + output)) << "output " << output;

@@ -65,6 +65,37 @@ TEST_F(QuarroDriver, OpensWithBothAmplifiersOffAndPublishesOnlyItsOwn) {
   EXPECT_EQ(reservation("PowerAmplifierPrim", 0), kSuccess);
 }
 
+// From the first write of the output lines until the bridge is told to interrupt: the output block, then the change
+// detection that watches each channel's fault line, armed on the timing controller's status push.
+TEST_F(QuarroDriver, DrivesItsOutputsAndWatchesBothEdgesOfEachFaultLine) {
+  constexpr u32 kInputs = 0x20530;
+  constexpr u32 kPush = 0x22000;
+  constexpr u32 kController = 0x20000;  // its triggers and board services
+  board.clearRecord();
+  ASSERT_EQ(open(), kSuccess);
+  const model::tAccesses all = board.accesses();
+  const auto first = std::ranges::find(all, model::tAccess{model::tDirection::kWrite, 32, 0x204AC + 0x08, 3});
+  const auto last =
+      std::find_if(first, all.end(), [](const model::tAccess& access) { return access.offset < kController; });
+  EXPECT_THAT(
+      model::tAccesses(first, last),
+      ElementsAre(
+          // Bits 5 to 0 of register 0x008 := 3, the enable lines of register 0x004 high; a posting read at 0x0.
+          W32(0x204AC + 0x08, 3), W32(0x204AC + 0x04, 3), R32(0x204AC),
+          // Lines 2 and 3 (channels 0 and 1) each on its rise (register 0x10) and its fall (register 0x14).
+          W32(kInputs + 0x10, 0x4), W32(kInputs + 0x14, 0), W32(kInputs + 0x18, 0), W32(kInputs + 0x14, 0x4),
+          W32(kInputs + 0x10, 0xC), W32(kInputs + 0x14, 0xC),
+          // Status-push channel 6 copies the registers after the detection register at 1328 (0x530).
+          W32(kPush + 0x4C0, 0xC0000544), W32(kPush + 0x4C4, 0x80000548), W32(kPush + 0x4C8, 0), W32(kPush + 0x004, 1),
+          W32(kPush + 0x98, 2), R32(kPush + 0x98), W32(kPush + 0x98, 1),
+          // Started over the trigger map, then armed.
+          W16(kController + 0xA2, 0xD00A), W8(kController + 0xE8, 0x24), W8(kController + 0xF0, 0x18),
+          W16(kController + 0xFC, 6), W16(kController + 0x100, 0), W16(kController + 0x102, 0x9F4),
+          R32(kController + 0xDC), W32(kInputs + 0x20, 0xC0000000), W32(kInputs + 0x28, 2), W32(kInputs + 0x28, 0xA),
+          W32(kInputs + 0x24, 0xA3), R32(kInputs + 0x04), W32(kInputs + 0x10, 0), W32(kInputs + 0x14, 0),
+          R8(kController + 0x0C), R32(kInputs + 0x10), W32(kInputs + 0x10, 0xC), W32(kInputs + 0x14, 0xC)));
+}
+
 TEST_F(QuarroDriver, ExchangesTheLinesWithoutMaskingTheValue) {
   ASSERT_EQ(open(), kSuccess);
   inputs.setPortLine(1, true);

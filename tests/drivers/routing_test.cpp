@@ -1,9 +1,11 @@
 #include "platform/hosted/routing/routing.h"
+#include "platform/hosted/hrt/sync.h"
 #include "primitives/routing/routable.h"
 
 #include <gmock/gmock.h>
 
 #include "drivers/routing/device_node.h"
+#include "drivers/routing/shared_inflation.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/module_fixture.h"
 
@@ -101,6 +103,14 @@ TEST_F(Routing, NodesShareOneComponentTableAndAFailedBuildHoldsNone) {
   remove(kKelvor, second);
   EXPECT_THAT(liveDecompressions(), IsEmpty());
 
+  // A build that could not take the table's lock gives back no reference of another node's.
+  build(kKelvor, first);
+  hosted::failAcquisition(1, kSystemFault);
+  EXPECT_EQ(build(kKelvor, second).getCode(), kSystemFault);
+  EXPECT_THAT(liveDecompressions(), SizeIs(1));
+  remove(kKelvor, first);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+
   failEachAllocation([&] {
     const bool built = build(kBrisa, first).isSuccess();
     EXPECT_EQ(remove(kBrisa, first) == kSuccess, built);
@@ -148,6 +158,69 @@ constexpr tModelNode kModelNodes[] = {
     {"3A77", "nPXIe_8676::tTopography", 82, 6, kAllSets},
     {"3A7B", nullptr},
 };
+
+// What each family hands the decompressor: the lengths of its topography (stream, inflated, dictionary) and of its
+// component table (the same three), with the generator version.
+struct tFamilyData {
+  tRoutingFamily family;
+  u32 topography[3];
+  u32 components[3];
+};
+
+constexpr tFamilyData kFamilyData[] = {
+    {kBrisa, {24887, 146239, 22}, {29500, 149493, 561}},
+    {kCorvo, {24887, 146239, 22}, {29500, 149493, 561}},
+    {kDunmar, {20619, 121510, 22}, {22015, 109382, 525}},
+    {kEskarel, {24527, 144730, 22}, {29239, 148796, 529}},
+    {kFalun, {2740, 12013, 12}, {1979, 9639, 81}},
+    {kGorsk, {16819, 102582, 22}, {17147, 87950, 182}},
+    {kIlvar, {24420, 142935, 22}, {28507, 146038, 469}},
+    {kJastro, {2795, 12054, 12}, {1994, 9639, 81}},
+    {kKelvor, {3695, 16313, 12}, {2128, 11601, 81}},
+    {kLumbra, {3695, 16313, 12}, {2128, 11601, 81}},
+    {kPXIe_8535, {24527, 144730, 22}, {29239, 148796, 529}},
+    {kPXIe_8676, {3822, 16602, 12}, {2147, 11601, 81}},
+    {kPXIe_8694_2AI_AD7768, {2795, 12054, 12}, {1994, 9639, 81}},
+    {kMorvik, {2773, 12073, 12}, {1987, 9639, 81}},
+    {kOrlan, {3255, 14288, 12}, {2069, 10620, 81}},
+    {kPradis, {20619, 121510, 22}, {22015, 109382, 525}},
+};
+
+TEST_F(Routing, EachFamilyHandsTheDecompressorItsOwnLengths) {
+  const auto lengths = [](const hosted::tDecompression& data) {
+    EXPECT_EQ(data.generatorVersion.word, 0x01004012);
+    return std::vector<size_t>{data.stream.size(), data.inflatedLength, data.dictionary.size()};
+  };
+  for (const auto& [family, topography, components] : kFamilyData) {
+    SCOPED_TRACE(static_cast<int>(family));
+    ASSERT_TRUE(build(family, first).isSuccess());
+    i32 status = kSuccess;
+    const auto instance = create<iReferenceCountingTopography>(routingDataOf(family).topographyClass);
+    instance->acquire(status);
+    ASSERT_THAT(liveDecompressions(), SizeIs(2));
+    EXPECT_THAT(lengths(liveDecompressions()[0]), ElementsAre(components[0], components[1], components[2]));
+    EXPECT_THAT(lengths(liveDecompressions()[1]), ElementsAre(topography[0], topography[1], topography[2]));
+    instance->release(status);
+    EXPECT_EQ(remove(family, first), kSuccess);
+  }
+}
+
+// A family whose lock could not be made at load reports that failure on each use, and inflates nothing.
+TEST_F(Routing, AFamilyWithoutItsLockReportsWhyOnEachUse) {
+  tSharedComponents::destroy(kGorsk);
+  hosted::failAllocation(1);
+  tSharedComponents::build(kGorsk);
+  ASSERT_TRUE(hosted::stopFailingAllocations());
+  for (int use = 0; use < 2; ++use) {
+    tStatus2 status;
+    tSharedComponents::of(kGorsk).acquire(status);
+    EXPECT_EQ(status.getCode(), kMemoryFull) << use;
+  }
+  EXPECT_EQ(build(kGorsk, first).getCode(), kMemoryFull);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+  tSharedComponents::destroy(kGorsk);
+  tSharedComponents::build(kGorsk);
+}
 
 struct EveryModelsNode : tDeviceFixture, testing::WithParamInterface<tModelNode> {
   EveryModelsNode() : tDeviceFixture(GetParam().productID) {}

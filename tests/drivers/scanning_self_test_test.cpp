@@ -5,8 +5,8 @@
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
-// The self-tests of the families that scan one converter on the timing controller. Gorsk, whose image has an identity of
-// its own, has its rows with its driver; the base's own steps (bridge signature and scratch) are with the base.
+// The self-tests of the families that scan one converter on the timing controller. Gorsk, whose image has an identity
+// of its own, has its rows with its driver; the base's own steps (bridge signature and scratch) are with the base.
 namespace nQelVarnel100 {
 namespace {
 

@@ -20,6 +20,12 @@ MATCHER_P3(FailsAt, code, file, line, "") {
   return arg.getCode() == code && std::string_view(arg.getFile()) == file && arg.getLine() == static_cast<u32>(line);
 }
 
+/// The same where the line is the raiser's own choice, which only its file word makes known.
+MATCHER_P2(FailsIn, code, file, "") {
+  *result_listener << "which holds " << arg.getCode() << " from " << arg.getFile();
+  return arg.getCode() == code && std::string_view(arg.getFile()) == file;
+}
+
 /// The bytes of a parameter block: each value as wide as its type.
 std::vector<u8> packed(auto... values) {
   std::vector<u8> bytes((size_t{0} + ... + sizeof(values)));

@@ -36,9 +36,7 @@ constexpr u32 kGroupSetting = 0xFFFF;
 constexpr u32 kGroupCheckOrder[] = {2, 3, 0, 1};
 
 /// The groups' settling time is given to the millisecond, so it is measured on the precise timebase.
-void settle(tStatus2& status) {
-  tPreciseTimer(kSettlingTime, true, &status.word()).waitUntilExpired(&status.word());
-}
+void settle(tStatus2& status) { tPreciseTimer(kSettlingTime, true, &status.word()).waitUntilExpired(&status.word()); }
 
 u8 channelOf(const tPXIe_8535ChannelEntry& entry) { return static_cast<u8>(entry.channel); }
 
