@@ -69,6 +69,31 @@ TEST_F(EventSocket, ShortBuffersAreRefusedAndLoseNothing) {
   EXPECT_EQ(ask(kDequeue, {}, 100).data, kPulled);
 }
 
+// Each refusal names its line in the queue's source.
+TEST_F(EventSocket, EachShortBufferIsRefusedFromItsOwnLine) {
+  tStatus2 taken;
+  tAccEventQueueDispatcher second(taken);  // the name is the module's listener's, so this one only answers here
+  const struct {
+    u32 command, inputSize, outputSize;
+    bool output;
+    i32 code;
+    int line;
+  } cases[] = {
+      {kEnqueue, 20, 0, true, kBadDataSize, 284},
+      {kDequeue, 0, 20, true, kBadDataSize, 301},
+      {kDequeue, 0, 21, false, kBadPointer, 306},
+      {kOpen, 7, 0, true, kBadDataSize, 327},
+  };
+  for (const auto& [command, inputSize, outputSize, output, code, line] : cases) {
+    SCOPED_TRACE(line);
+    u8 in[21] = {};
+    u8 out[21] = {};
+    tStatus2 status;
+    second.handleCommand(in, inputSize, output ? out : nullptr, outputSize, nullptr, command, 0, status);
+    EXPECT_THAT(status, FailsAt(code, "tAccEventQueue", line));
+  }
+}
+
 TEST_F(EventSocket, TheUserEventFollowsTheQueueButNotAClear) {
   hosted::tUserEvent first;
   hosted::tUserEvent second;
