@@ -50,7 +50,13 @@ TEST_F(EventSocket, AFullRingOnlyMerges) {
   ASSERT_EQ(records.size(), 34u);
   EXPECT_EQ(records.front(), record(0, 1));
   EXPECT_EQ(records.back(), record(1, 34));
-  EXPECT_THAT(hosted::eventLog(), ElementsAre(testing::Field(&hosted::tLogEvent::message, "KernelEventQueue full")));
+  using testing::Field;
+  using testing::HasSubstr;
+  EXPECT_THAT(hosted::eventLog(),
+              ElementsAre(testing::AllOf(Field(&hosted::tLogEvent::component, "vedazeduri"),
+                                         Field(&hosted::tLogEvent::location, HasSubstr("tKernelEventQueue.h:162")),
+                                         Field(&hosted::tLogEvent::level, 20), Field(&hosted::tLogEvent::text, ""),
+                                         Field(&hosted::tLogEvent::message, "KernelEventQueue full"))));
 }
 
 TEST_F(EventSocket, ShortBuffersAreRefusedAndLoseNothing) {
@@ -61,6 +67,31 @@ TEST_F(EventSocket, ShortBuffersAreRefusedAndLoseNothing) {
   EXPECT_EQ(ask(5).statusCode, kSuccess);
   EXPECT_EQ(ask(kClose).statusCode, kSuccess);
   EXPECT_EQ(ask(kDequeue, {}, 100).data, kPulled);
+}
+
+// Each refusal names its line in the queue's source.
+TEST_F(EventSocket, EachShortBufferIsRefusedFromItsOwnLine) {
+  tStatus2 taken;
+  tAccEventQueueDispatcher second(taken);  // the name is the module's listener's, so this one only answers here
+  const struct {
+    u32 command, inputSize, outputSize;
+    bool output;
+    i32 code;
+    int line;
+  } cases[] = {
+      {kEnqueue, 20, 0, true, kBadDataSize, 284},
+      {kDequeue, 0, 20, true, kBadDataSize, 301},
+      {kDequeue, 0, 21, false, kBadPointer, 306},
+      {kOpen, 7, 0, true, kBadDataSize, 327},
+  };
+  for (const auto& [command, inputSize, outputSize, output, code, line] : cases) {
+    SCOPED_TRACE(line);
+    u8 in[21] = {};
+    u8 out[21] = {};
+    tStatus2 status;
+    second.handleCommand(in, inputSize, output ? out : nullptr, outputSize, nullptr, command, 0, status);
+    EXPECT_THAT(status, FailsAt(code, "tAccEventQueue", line));
+  }
 }
 
 TEST_F(EventSocket, TheUserEventFollowsTheQueueButNotAClear) {

@@ -1,5 +1,7 @@
 #include <qel/krx9/resource_names.h>
 
+#include "bus/interrupts/source_dispatcher.h"
+#include "model/controller/controller_interrupts.h"
 #include "model/modules/common_block.h"
 #include "platform/hosted/kernel/registry.h"
 #include "platform/hosted/krx9/recorders.h"
@@ -27,6 +29,38 @@ TEST_F(DriverBaseBringUp, TheTransferSizeComesFromTheBridge) {
     ASSERT_EQ(close(), kSuccess);
     board.unstick(0x00C);
   }
+}
+
+struct tCountingListener : iInterruptListener {
+  void onInterrupt() override { ++calls; }
+  u32 calls = 0;
+};
+
+// Each counter's events reach the dispatcher that its counter resource was given, and the board's general events the
+// one that the PLL was given; no event reaches another's.
+TEST_F(DriverBaseBringUp, EachEnginesEventsReachItsOwnDispatcher) {
+  ASSERT_EQ(open(), kSuccess);
+  auto& hardware = board.get<model::tControllerInterrupts>();
+  std::vector<std::pair<tInterruptSourceDispatcher*, model::tInterruptSources*>> engines;
+  for (i32 counter = 0; counter < 4; ++counter) {
+    engines.emplace_back(hosted::recordOf(get<iCounterResource>(kCounterResource, counter)).dispatcher,
+                         &hardware.counters[counter]);
+  }
+  engines.emplace_back(hosted::recordOf(get<iPLLPrimitive>(kPLLResource)).dispatcher, &hardware.general);
+  std::vector<tCountingListener> listeners(engines.size());
+  for (size_t engine = 0; engine < engines.size(); ++engine) {
+    ASSERT_NE(engines[engine].first, nullptr) << engine;
+    engines[engine].first->getSlot(1).setListeners(&listeners[engine], nullptr);
+  }
+  for (size_t engine = 0; engine < engines.size(); ++engine) {
+    engines[engine].second->raise(1 << 1);
+    hosted::settle();
+    for (size_t other = 0; other < engines.size(); ++other) {
+      EXPECT_EQ(listeners[other].calls, other == engine ? 1u : 0u) << "engine " << engine << ", seen by " << other;
+    }
+    listeners[engine].calls = 0;
+  }
+  for (const auto& [dispatcher, sources] : engines) dispatcher->getSlot(1).setListeners(nullptr, nullptr);
 }
 
 /// The reads of the module FPGA's version and oldest compatible version, in order.

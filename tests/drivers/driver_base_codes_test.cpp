@@ -149,20 +149,27 @@ TEST_F(DriverBaseCodes, EachCodeRefusesABlockThatIsMissingOrTooShort) {
                  {81, tBytes(3), 0, 390}});
   ASSERT_EQ(open(), kSuccess);
   const tBytes header = packed(u16{0}, 2u);
+  const tBytes oneOfTwo = packed(u16{0}, 2u, u8{7});
   expectRefused({{41, {}, 2, 1276},
+                 {41, header, 1, 1283},
+                 {42, oneOfTwo, 0, 1317},
                  {42, tBytes(5), 0, 1310},
                  {43, tBytes(5), 2, 1207},
                  {43, header, 1, 1214},
                  {44, tBytes(5), 0, 1242},
+                 {44, oneOfTwo, 0, 1249},
                  {45, tBytes(5), 2, 1374},
                  {45, header, 1, 1381},
                  {46, tBytes(5), 2, 1344},
+                 {46, header, 1, 1351},
                  {49, {}, 7, 1450}});
   control(67);
   expectRefused({{64, tBytes(3), 8, 1524},
                  {64, packed(0u), 7, 1524},
                  {65, tBytes(7), 1, 1564},
+                 {65, packed(0u, 2u), 1, 1572},
                  {66, tBytes(7), 0, 1648},
+                 {66, packed(0u, 2u, u8{7}), 0, 1656},
                  {75, tBytes(7), 0, 1608}});
 }
 
@@ -270,6 +277,32 @@ TEST_F(DriverBaseStates, EveryStateCheckedCodeIsRefusedInEachStateThatRefusesIt)
     SCOPED_TRACE("removed");
     expectEachCheckedCode(kDeviceRemoved, kDriver, 447);
   }
+  control(67);
+  {
+    SCOPED_TRACE("removed and failed");
+    expectEachCheckedCode(kDeviceRemoved, kDriver, 447);
+  }
+}
+
+// A closed device that was marked failed is closed first.
+TEST_F(DriverBaseStates, AClosedDeviceIsNotAvailableEvenWhenItFailed) {
+  ASSERT_EQ(open(), kSuccess);
+  control(67);
+  ASSERT_EQ(close(), kSuccess);
+  expectEachCheckedCode(kDeviceNotAvailable, kDriver, 452);
+}
+
+// A reboot forgets that a failure was given with code 81, so a failure of the reopening alone does not refuse the codes
+// that check the state.
+TEST_F(DriverBaseStates, ARebootForgetsAGivenFailure) {
+  ASSERT_EQ(open(), kSuccess);
+  control(67);
+  control(81, packed(kFirmwareFault));
+  board.get<model::tCommonBlock>().oldestCompatibleVersion = 0x10031115;
+  EXPECT_THAT(control(60), FailsAt(kFPGATooNew, kPool, 89));
+  EXPECT_EQ(codeOf(47), kSuccess);
+  EXPECT_EQ(codeOf(49, {}, 8), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kFPGATooNew);
 }
 
 // What every kind of reset reads again: the Morvik is the family that hands the PLL's debounce to its hardware, in

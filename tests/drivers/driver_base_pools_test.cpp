@@ -1,3 +1,4 @@
+#include "drivers/pools/eeprom_pool.h"
 #include "drivers/pools/load_failure_pool.h"
 #include "drivers/pools/primitive_pools.h"
 #include "frame/device_codes.h"
@@ -63,6 +64,20 @@ TEST_F(DriverBasePools, AnExclusivePoolShowsItsHolderAndAnUnreservedOneTakesAny)
   tUnreservedResourcePool<int> unreserved(&primitive);
   for (int holder = 0; holder < 3; ++holder) EXPECT_TRUE(unreserved.reserve(nullptr, status));
   EXPECT_EQ(unreserved.getReservationState(status), 0u);
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+// The EEPROM pool takes one holder at a time and frees on any release, yet never counts as reserved.
+TEST_F(DriverBasePools, TheEEPROMPoolTakesOneHolderAndNeverShowsIt) {
+  tEEPROMResourcePool pool(nullptr);
+  tStatus2 status;
+  EXPECT_TRUE(pool.reserve(nullptr, status));
+  EXPECT_EQ(pool.getReservationState(status), 0u);
+  tStatus2 second;
+  EXPECT_FALSE(pool.reserve(nullptr, second));
+  EXPECT_EQ(second.getCode(), kResourceReserved);
+  pool.release(nullptr, status);
+  EXPECT_TRUE(pool.reserve(nullptr, status));
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 

@@ -8,6 +8,7 @@
 #include "frame/registry_provider.h"
 #include "frame/resource_names.h"
 #include "platform/hosted/broker/registry.h"
+#include "platform/hosted/hrt/memory.h"
 #include "platform/hosted/hrt/module.h"
 #include "platform/hosted/kernel/logs.h"
 #include "tests/entry/class_order.h"
@@ -17,6 +18,8 @@ namespace nQelVarnel100 {
 namespace {
 
 using hosted::moduleHost;
+
+extern "C" tNtStatus DriverEntry(void* driver, const tUnicodeString* registryPath);
 using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
@@ -122,6 +125,11 @@ TEST_F(Load, ClassesAreRegisteredInOrderAndCreatedByName) {
     const tInstance<tObject> object(registered->newInstance(status));
     EXPECT_EQ(status, expected->abstract ? kAbstractClass : kSuccess);
     EXPECT_EQ(object ? object->getClassID() : nullptr, expected->abstract ? nullptr : registered->getClassID());
+    // Only the timing-engine immediate-transfer primitives are allocated with flags 4.
+    const bool engineTransfer = name.starts_with("nQelPellam100::tVibrexTimingEngineImmediateTransferPrimitive<");
+    if (object) {
+      EXPECT_EQ(hosted::allocationFlagsOf(dynamic_cast<const void*>(object.get())), engineTransfer ? 4u : 0u);
+    }
   }
   DllUnload();
   expectUnloaded();
@@ -234,7 +242,18 @@ TEST_F(Load, ThePackageRecordKeepsACutPathAndTheLoadStates) {
   EXPECT_THAT(package.legacyCompanions, ElementsAre(9, 9));
   pkgSetLegacyWrapperLoadState(0);
   EXPECT_THAT(package.legacyCompanions, ElementsAre(0, 0));
+
+  const tModuleGuid* guid = pkgSetWDMWrapperLoadStateAndGetGUID(5);
+  EXPECT_EQ(package.requestWrapperLoadState, 5);
+  EXPECT_EQ(pkgSetWDMWrapperLoadStateAndGetGUID(0), guid);
+  EXPECT_EQ(package.requestWrapperLoadState, 0);
   DllUnload();
+}
+
+TEST_F(Load, TheImageRefusesToStartAsADriverOfItsOwn) {
+  EXPECT_EQ(DriverEntry(nullptr, hosted::servicePath()), static_cast<tNtStatus>(0xC000026C));
+  EXPECT_THAT(classes(), IsEmpty());
+  EXPECT_EQ(moduleHost().module, nullptr);
 }
 
 TEST_F(Load, AFailingModuleMainIsLogged) {
@@ -242,8 +261,13 @@ TEST_F(Load, AFailingModuleMainIsLogged) {
   const tModuleMain original = std::exchange(moduleHost().module->main, [](i32) { return -7; });
   EXPECT_EQ(pkgWDMWrapperCallSSMain(2), -7);
   moduleHost().module->main = original;
+  EXPECT_EQ(moduleHost().packageEvents.back().kind, 2u);
   EXPECT_THAT(hosted::eventLog(),
-              ElementsAre(Field(&hosted::tLogEvent::message, "ssMain(2) of vedazeduri failed with status -7\n")));
+              ElementsAre(testing::AllOf(
+                  Field(&hosted::tLogEvent::component, "ssKernelExportDriver"),
+                  Field(&hosted::tLogEvent::location, ".\\source\\package\\windows\\clientPkgExportDriver:124 - "),
+                  Field(&hosted::tLogEvent::level, 10), Field(&hosted::tLogEvent::text, ""),
+                  Field(&hosted::tLogEvent::message, "ssMain(2) of vedazeduri failed with status -7\n"))));
   DllUnload();
 }
 

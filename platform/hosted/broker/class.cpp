@@ -6,6 +6,7 @@
 
 #include "platform/hosted/broker/instances.h"
 #include "platform/hosted/broker/registry.h"
+#include "platform/hosted/kernel/verifier.h"
 
 namespace nQelLisk100 {
 namespace {
@@ -18,6 +19,7 @@ struct tRegistration {
 struct tRegistry {
   std::mutex mutex;
   std::vector<tRegistration> registrations;
+  hosted::tClassWatcher watcher;
 };
 
 // Built on first use, because the libraries register their own classes while they load.
@@ -49,14 +51,29 @@ const tClass* tClass::forID(tClassID id, i32& status) {
 
 tClassImplementation::tClassImplementation(std::string_view name, tCreate create, tDelete destroy, tClassID id)
     : tClass(create, destroy, id) {
-  const std::scoped_lock lock(registry().mutex);
+  std::unique_lock lock(registry().mutex);
   registry().registrations.push_back({std::string(name), this});
+  const hosted::tClassWatcher watcher = registry().watcher;
+  lock.unlock();
+  if (watcher) watcher(std::string(name), true);
 }
 
 tClassImplementation::~tClassImplementation() {
-  const std::scoped_lock lock(registry().mutex);
-  std::erase_if(registry().registrations, [this](const tRegistration& entry) { return entry.objectClass == this; });
+  std::unique_lock lock(registry().mutex);
+  auto& all = registry().registrations;
+  const auto found = std::ranges::find(all, this, &tRegistration::objectClass);
+  if (found == all.end()) return;
+  const std::string name = std::move(found->name);
+  all.erase(found);
+  const hosted::tClassWatcher watcher = registry().watcher;
+  lock.unlock();
+  if (watcher) watcher(name, false);
 }
+
+const hosted::tResetHook forgetWatcher([] {
+  const std::scoped_lock lock(registry().mutex);
+  registry().watcher = nullptr;
+});
 
 }  // namespace nQelLisk100
 
@@ -67,6 +84,12 @@ std::vector<std::string> hosted::registeredClassNames() {
   names.reserve(registry.registrations.size());
   for (const auto& entry : registry.registrations) names.push_back(entry.name);
   return names;
+}
+
+void hosted::watchClasses(tClassWatcher watcher) {
+  auto& registry = nQelLisk100::registry();
+  const std::scoped_lock lock(registry.mutex);
+  registry.watcher = std::move(watcher);
 }
 
 void hosted::deleteObjectInstance(tObject* object, i32& status) {

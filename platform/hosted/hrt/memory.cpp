@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/hosted/hrt/memory.h"
 #include "platform/hosted/hrt/status_word.h"
 #include "platform/hosted/kernel/device_bus.h"
 #include "platform/hosted/kernel/heap.h"
@@ -24,17 +25,40 @@ struct tLockedBlocks {
 };
 tLockedBlocks& lockedBlocks() { return immortal<tLockedBlocks>(); }
 
+/// The flags of the live allocator blocks.
+struct tBlockFlags {
+  std::mutex mutex;
+  std::map<const void*, u32> flags;
+};
+tBlockFlags& blockFlags() { return immortal<tBlockFlags>(); }
+
 }  // namespace
 
 void* _memNewUsingCRT(size_t size, u32 flags, i32* status) {
   if (flags != kContainerAllocation && flags != kObjectAllocation) reportViolation("unknown allocation flags");
   void* block = allocateBlock(kAllocatorBlock, kBlock, size);
-  if (block == nullptr) report(status, kMemoryFull);
+  if (block == nullptr) {
+    report(status, kMemoryFull);
+    return nullptr;
+  }
+  const std::scoped_lock lock(blockFlags().mutex);
+  blockFlags().flags[block] = flags;
   return block;
 }
 
 void _memDelete(void* block) {
-  if (block != nullptr) freeBlock(block, kBlock);
+  if (block == nullptr) return;
+  {
+    const std::scoped_lock lock(blockFlags().mutex);
+    blockFlags().flags.erase(block);
+  }
+  freeBlock(block, kBlock);
+}
+
+u32 hosted::allocationFlagsOf(const void* block) {
+  const std::scoped_lock lock(blockFlags().mutex);
+  const auto found = blockFlags().flags.find(block);
+  return found != blockFlags().flags.end() ? found->second : ~0u;
 }
 
 void tMemBlockReferenceBase::allocate(size_t size, i32* status, u32, u32 alignment) {

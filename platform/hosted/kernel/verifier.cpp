@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/hosted/kernel/footprint.h"
+#include "platform/hosted/kernel/releases.h"
 
 namespace hosted {
 namespace {
@@ -37,6 +38,7 @@ struct tVerifier {
   u64 requests = 0;
   tFailurePlan plan;
   std::vector<void (*)()> resetHooks;
+  tReleaseWatcher releaseWatcher;
 };
 
 tVerifier& verifier() { return immortal<tVerifier>(); }
@@ -105,6 +107,15 @@ size_t liveBlockBytes() {
   return bytes;
 }
 
+namespace {
+
+std::string lineOf(const tResource& resource) {
+  const std::string size = resource.bytes != 0 ? " of " + std::to_string(resource.bytes) + " bytes" : "";
+  return resource.description + size + " (request " + std::to_string(resource.request) + ")";
+}
+
+}  // namespace
+
 std::vector<std::string> liveResources() {
   std::lock_guard lock(verifier().mutex);
   std::map<u64, const tResource*> byAge;
@@ -112,11 +123,13 @@ std::vector<std::string> liveResources() {
     if (!resource.forgotten) byAge[resource.serial] = &resource;
   }
   std::vector<std::string> lines;
-  for (const auto& [serial, resource] : byAge) {
-    const std::string size = resource->bytes != 0 ? " of " + std::to_string(resource->bytes) + " bytes" : "";
-    lines.push_back(resource->description + size + " (request " + std::to_string(resource->request) + ")");
-  }
+  for (const auto& [serial, resource] : byAge) lines.push_back(lineOf(*resource));
   return lines;
+}
+
+void watchReleases(tReleaseWatcher watcher) {
+  std::lock_guard lock(verifier().mutex);
+  verifier().releaseWatcher = std::move(watcher);
 }
 
 void trackResource(const void* address, const std::string& description, size_t bytes) {
@@ -126,11 +139,15 @@ void trackResource(const void* address, const std::string& description, size_t b
 
 bool untrackResource(const void* address, const std::string& description) {
   {
-    std::lock_guard lock(verifier().mutex);
+    std::unique_lock lock(verifier().mutex);
     const auto [first, last] = verifier().resources.equal_range(address);
     const auto found = std::find_if(first, last, [&](auto& entry) { return entry.second.description == description; });
     if (found != last) {
+      const std::string line = found->second.forgotten ? "" : lineOf(found->second);
       verifier().resources.erase(found);
+      const tReleaseWatcher watcher = verifier().releaseWatcher;
+      lock.unlock();
+      if (watcher && !line.empty()) watcher(line);
       return true;
     }
   }
@@ -148,6 +165,7 @@ void reset() {
   verifier().violations.clear();
   verifier().requests = 0;
   verifier().plan = {};
+  verifier().releaseWatcher = nullptr;
 }
 
 }  // namespace hosted

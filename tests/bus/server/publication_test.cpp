@@ -146,5 +146,22 @@ TEST_F(Publication, OnlyTheRegisterObjectWrapperKnowsAccessAndMarks) {
   EXPECT_FALSE(teds.reg084.isDirty());
 }
 
+// A name that cannot be composed says so, and a failed status leaves the name alone.
+TEST_F(Publication, AComposedNameThatCannotBeHadIsReported) {
+  const auto join = [] {
+    tStatus2 own;
+    tString name;
+    joinRegMapName("Pxie8535FpgaTopRegMap", "AdcRegMapWin_AdcRegMap", name, own);
+    EXPECT_THAT(own.getCode(), testing::AnyOf(kSuccess, kMemoryFull));
+    return own.isSuccess() && name.view() == "Pxie8535FpgaTopRegMap_AdcRegMapWin_AdcRegMap";
+  };
+  EXPECT_GE(failEachAllocation(join), 1u);
+
+  tString name("kept");
+  setTStatus2(status, kBadState, {"test", 1});
+  joinRegMapName("a", "b", name, status);
+  EXPECT_EQ(name.view(), "kept");
+}
+
 }  // namespace
 }  // namespace nQelPellam100

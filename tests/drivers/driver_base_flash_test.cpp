@@ -1,0 +1,114 @@
+#include "drivers/base/driver.h"
+#include "drivers/parts/controller_input.h"
+#include "frame/device_codes.h"
+#include "model/bridge/fpga_configuration.h"
+#include "model/recipes/chips.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// What the configuration flash is given besides its bytes: the time after each command, a posting read after each
+// move of its select line, and the flash's own word that it is done.
+namespace nQelVarnel100 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+constexpr u32 kSelect = 0x200E0;
+constexpr u32 kTriggerStatus = 0x200DC;
+
+class tFlashingDriver final : public tPXIe_VXDriver {
+ public:
+  ~tFlashingDriver() override { closeForDestruction(); }
+  using tPXIe_VXDriver::programFPGAFlash;
+
+ private:
+  void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(kControllerInputLayout, status); }
+  void createEEPROM(tStatus2&) override {}
+  void createResources(tStatus2&) override {}
+  void createResourcePools(tStatus2&) override {}
+  void createRoutables(tStatus2&) override {}
+  void destroyResources(tStatus2&) override {}
+};
+
+class DriverBaseFlash : public tDeviceFixture {
+ protected:
+  DriverBaseFlash() : tDeviceFixture("8562") {
+    tStatus2 status;
+    driver.attach(module.guid, module.node().handle(), status);
+    EXPECT_EQ(status.getCode(), kSuccess);
+  }
+
+  tFlashingDriver driver;
+};
+
+TEST_F(DriverBaseFlash, EachCommandIsFollowedByItsWait) {
+  // From each time the select line goes high to the next time it goes low, and from the last one to the end.
+  std::vector<std::chrono::nanoseconds> raised;
+  std::vector<std::chrono::microseconds> waits;
+  board.observe([&](const model::tAccess& access) {
+    if (access.offset != kSelect || access.direction != model::tDirection::kWrite) return;
+    if (access.value == 8) {
+      raised.push_back(hosted::now());
+    } else if (!raised.empty()) {
+      waits.push_back(std::chrono::duration_cast<std::chrono::microseconds>(hosted::now() - raised.back()));
+    }
+  });
+  tStatus2 status;
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+  board.observe({});
+  ASSERT_EQ(status.getCode(), kSuccess);
+  ASSERT_FALSE(raised.empty());
+  waits.push_back(std::chrono::duration_cast<std::chrono::microseconds>(hosted::now() - raised.back()));
+
+  // The command that announces the image is followed by the image at once.
+  const std::chrono::microseconds expected[] = {50000us, 1000us, 1000000us, 1000us, 0us, 10000us, 10000us, 100000us};
+  ASSERT_EQ(waits.size(), std::size(expected));
+  for (size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_GE(waits[i], expected[i]) << "after select " << i;
+    EXPECT_LE(waits[i], expected[i] + expected[i] / 10 + 100us) << "after select " << i;
+  }
+}
+
+TEST_F(DriverBaseFlash, EachMoveOfTheSelectLineIsPosted) {
+  tStatus2 status;
+  board.clearRecord();
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  // Each write to the select line, its source (0x0BD) or the line's enable (0x0A4) is next followed, among the
+  // trigger block's accesses, by a read of its status register.
+  std::vector<model::tAccess> triggers;
+  for (const model::tAccess& access : board.accesses()) {
+    if (access.offset >= model::kControllerBase && access.offset < model::kControllerBase + 0x107) {
+      triggers.push_back(access);
+    }
+  }
+  size_t moves = 0;
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    const model::tAccess& access = triggers[i];
+    if (access.direction != model::tDirection::kWrite) continue;
+    ++moves;
+    ASSERT_LT(i + 1, triggers.size()) << "write to " << access.offset;
+    // The line's source and enable are prepared together, then posted once.
+    if (access.offset == 0x200BD) continue;
+    EXPECT_EQ(triggers[i + 1].direction, model::tDirection::kRead) << "write to " << access.offset << ", " << i;
+    EXPECT_EQ(triggers[i + 1].offset, kTriggerStatus) << "write to " << access.offset << ", " << i;
+  }
+  EXPECT_EQ(moves, 2u + 16u);
+}
+
+// A flash that is not done at the end: the port's status word (bridge register 0x448) reads another value than 32.
+TEST_F(DriverBaseFlash, AFlashThatIsNotDoneFailsTheWrite) {
+  board.stickLow(0x448, 1 << 5);
+  tStatus2 status;
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+  EXPECT_THAT(status, FailsAt(kFirmwareFault, "tPXIe_VXDriver", 554));
+  // The port is given back: the next image goes out whole.
+  board.unstick(0x448);
+  releaseStatus2(status);
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
