@@ -39,7 +39,7 @@ class Pxie8535Edges : public tDeviceFixture {
 
 // The front end's groups are looked at 100 ms after their reset: a fault that has gone by then is no fault.
 TEST_F(Pxie8535Edges, AGroupFaultCountsOnlyIfItOutlastsTheSettlingTime) {
-  for (const auto& [lasts, code] : {std::pair{99ms, kSuccess}, {101ms, kHardwareTimeout}}) {
+  for (const auto& [lasts, code] : {std::pair{99ms, kSuccess}, {101ms, -50152}}) {
     SCOPED_TRACE(lasts.count());
     tStatus2 status;
     module.deleteDriver();
