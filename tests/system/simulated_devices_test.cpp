@@ -136,12 +136,8 @@ TEST_P(SimulatedDevice, PresetsItsStreamCircuitsAndPublishesWhatARealOneDoes) {
   if (caps.fpga.check && !module.family.refusesReboot) ways.push_back(kResetWithReboot);
   for (const u32 way : ways) {
     hosted::forgetPoolChanges();
+    // The Dunmar's reboot minimum does not apply: the version of plain memory reads 0.
     module.control(way, status);
-    if (way == kResetWithReboot && caps.productID() == 0x3A11) {
-      // Only record 0 has a reboot minimum, which a version that reads 0 is below: the device is gone.
-      EXPECT_EQ(describe(status), "-201177 (tPXIe_VXDriver:704)");
-      return;
-    }
     std::vector<std::string> again;
     for (const hosted::tPoolChange& change : hosted::poolChanges()) {
       if (change.added) again.push_back(change.resource);

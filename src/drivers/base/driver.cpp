@@ -230,7 +230,8 @@ void tPXIe_VXDriver::reset(bool withReboot, tStatus2& status) {
   if (!withReboot) checkState(status);
   if (!requireCaps(status)) return;
   const u32 fpgaVersion = caps_->fpga.check ? getFPGAVersion(status) : 0;
-  const bool mayReboot = fpgaVersion >= caps_->fpga.rebootMinimumVersion;
+  // A simulated device has no FPGA whose version could be too old: its version reads 0 from plain memory.
+  const bool mayReboot = simulated_ || fpgaVersion >= caps_->fpga.rebootMinimumVersion;
   if (withReboot && mayReboot && status.isNotFatal()) prepareForReboot(status);
   close(status);
   if (status.isFatal()) return;
