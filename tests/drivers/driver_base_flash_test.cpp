@@ -110,5 +110,31 @@ TEST_F(DriverBaseFlash, AFlashThatIsNotDoneFailsTheWrite) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+// Once the image's first eight bytes are out (bridge register 0x460), the port's status word reads 8, the flash's
+// error: the write fails inside the image, and the flash is still deselected at the end, its select line high and
+// posted, before the port is given back.
+TEST_F(DriverBaseFlash, AFailureInsideTheImageStillDeselectsTheFlash) {
+  board.observe([&](const model::tAccess& access) {
+    if (access.offset == 0x460 && access.bits == 64) board.stick(0x448, 0xFF, 8);
+  });
+  tStatus2 status;
+  board.clearRecord();
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4, 5, 6, 7, 8, 9}, status);
+  board.observe({});
+  EXPECT_THAT(status, FailsIn(kFirmwareFault, "tconfigporthelper")) << "the image's own error is kept";
+
+  std::vector<model::tAccess> after;  // from the last write to the select line on
+  for (const model::tAccess& access : board.accesses()) {
+    if (access.offset == kSelect && access.direction == model::tDirection::kWrite) after.clear();
+    if (access.offset == kSelect || access.offset == kTriggerStatus) after.push_back(access);
+  }
+  EXPECT_THAT(after, ElementsAre(W16(kSelect, 0x8), R32(kTriggerStatus)));
+
+  board.unstick(0x448);
+  releaseStatus2(status);
+  driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+  EXPECT_EQ(status.getCode(), kSuccess) << "the port was given back";
+}
+
 }  // namespace
 }  // namespace nQelVarnel100

@@ -46,10 +46,11 @@ class tFlashWriter {
     setSelect(true, status);
     sleepFor(kImageWait, status);
     send(kAfterImage, status);
-    if (status.isFatal()) return;
 
     beginCommand(kLastCommand.word, status);
+    // The flash is deselected whatever failed before, so that it is not left listening to the port.
     runDiscarded([&](tStatus2& own) { setSelect(true, own); });
+    if (status.isFatal()) return;
     sleepFor(kLastCommand.wait, status);
     if (port_.readFPGAStatus(status) != tConfigPortHelper::kFPGADone)
       setTStatus2(status, kFirmwareFault, {kSource, 554});

@@ -153,7 +153,11 @@ TEST_F(Publication, AComposedNameThatCannotBeHadIsReported) {
     tString name;
     joinRegMapName("Pxie8535FpgaTopRegMap", "AdcRegMapWin_AdcRegMap", name, own);
     EXPECT_THAT(own.getCode(), testing::AnyOf(kSuccess, kMemoryFull));
-    return own.isSuccess() && name.view() == "Pxie8535FpgaTopRegMap_AdcRegMapWin_AdcRegMap";
+    // A name that came out short must not be reported as made.
+    if (own.isSuccess()) {
+      EXPECT_EQ(name.view(), "Pxie8535FpgaTopRegMap_AdcRegMapWin_AdcRegMap");
+    }
+    return own.isSuccess();
   };
   EXPECT_GE(failEachAllocation(join), 1u);
 
