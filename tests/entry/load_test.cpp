@@ -228,6 +228,15 @@ TEST_F(Load, AFailedRegistrationDestroysTheStaticsAndAFailedUnregistrationToo) {
   EXPECT_THAT(classes(), IsEmpty());
 }
 
+// A registration that answers with a warning has worked: the module stays loaded with its statics.
+TEST_F(Load, ARegistrationThatWarnsLoads) {
+  moduleHost().registrationStatus = 88800;
+  ASSERT_EQ(load(), kNtSuccess);
+  EXPECT_FALSE(classes().empty());
+  EXPECT_EQ(DllUnload(), kNtSuccess);
+  expectUnloaded();
+}
+
 TEST_F(Load, ThePackageRecordKeepsACutPathAndTheLoadStates) {
   std::u16string text(300, u'x');
   const tUnicodeString path = {600, 600, text.data()};
