@@ -196,6 +196,21 @@ TEST_F(BrisaDriver, PublishesNoCalibrationAccessoryWhileThePowerLineIsDown) {
   EXPECT_EQ(reservation(kCalAccessory), kSuccess);
 }
 
+// One task at a time calibrates through the accessory; the next is refused until it lets go.
+TEST_F(BrisaDriver, LendsTheCalibrationAccessoryToOneTaskAtATime) {
+  port.plug();
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
+  tStatus2 status;
+  auto identifier = module.identifier(kCalAccessory);
+  iResourcePool* const global = tResourcePool::instance(status);
+  ASSERT_NE(global->reserveResource(identifier, nullptr, status), nullptr);
+  EXPECT_EQ(reservation(kCalAccessory), kResourceReserved);
+  global->releaseResource(identifier, nullptr, status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(reservation(kCalAccessory), kSuccess);
+}
+
 struct CorvoDriverThreaded : tScanningFixture {
   CorvoDriverThreaded() : tScanningFixture("8564") {
     port.plug();
