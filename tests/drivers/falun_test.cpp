@@ -250,6 +250,8 @@ TEST_F(OpenFalun, TheCalibrationInputGoesUpAndDown) {
   settings.data.channelConfiguration = 19;
   settings.data.wordC = 17;
   settings.data.wordD = 1;
+  // It asks for the module's timing engines as a whole, whatever number the settings give them.
+  settings.identifiers.timingEngines.setNumber(2);
   tTask task;
   iPrimitiveSupervisor* const supervisor = addSupervisor(task, settings, status);
   EXPECT_EQ(ask(supervisor, 3233, packed(i32{17})), kBadPointer);

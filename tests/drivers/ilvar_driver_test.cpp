@@ -390,6 +390,12 @@ TEST_F(IlvarOnDemandThreaded, TheFactoryIsChosenByName) {
   build();
   EXPECT_EQ(goTo(kReserved), kBadCast);
   EXPECT_EQ(task.softwareActions().writers(), 0u);
+  // Without the framework's unreserve, too.
+  reach(kLinked);
+  tStatus2 refused;
+  transfer->reserve(refused);
+  EXPECT_EQ(refused.getCode(), kBadCast);
+  EXPECT_EQ(task.softwareActions().writers(), 0u);
 
   settings.link.factoryClassName = "nQelVarnel100::tPolyWriteAOImmedTransferPrimitiveFactory";
   ASSERT_EQ(reconfigure(transfer, settings), kSuccess);

@@ -100,6 +100,31 @@ TEST_F(Reservation, AListOfReserversHoldsAllOrNothingWhicheverAllocationFails) {
             8U);
 }
 
+TEST_F(Reservation, AListOfReserversGivesBackInTheReverseOrder) {
+  struct tNoting final : iReserver {
+    tNoting(tRecordingSteps& log, std::string name) : log(log), name(std::move(name)) {}
+    void reserve(tStatus2& status) override { log.note("reserve " + name, status); }
+    void unreserve(tStatus2& status) override { log.note("unreserve " + name, status); }
+    tRecordingSteps& log;
+    std::string name;
+  };
+  tRecordingSteps log;
+  tNoting first(log, "1"), second(log, "2"), third(log, "3");
+  tMultiReserver all;
+  for (iReserver* member : {&first, &second, &third}) all.append(*member, status);
+
+  log.failing = "reserve 2";
+  tStatus2 refused;
+  all.reserve(refused);
+  EXPECT_EQ(refused.getCode(), kFirmwareFault);
+  log.failing = "unreserve 2";
+  all.reserve(status);
+  all.unreserve(status);
+  EXPECT_EQ(status.getCode(), kFirmwareFault);
+  EXPECT_THAT(log.calls, testing::ElementsAre("reserve 1", "reserve 2", "unreserve 1", "reserve 1", "reserve 2",
+                                              "reserve 3", "unreserve 3", "unreserve 2", "unreserve 1"));
+}
+
 TEST_F(Reservation, ReleaseUsesTheMaskAndTheIndexThatWereGranted) {
   tMaskedReservationStrategy strategy;
   publishPool<tMaskedStrategyPool<int>>("channels", 0, &primitives[0], strategy);

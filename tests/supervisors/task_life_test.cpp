@@ -169,9 +169,13 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
     u32 actions, code;
     tState state;
   } cases[] = {
-      {kSupportsDisarm, kActionStop, tState::kArmed},    {kCommitStartStopUncommit, kActionStop, tState::kCommitted},
-      {kNoActions, kActionStop, tState::kConnected},     {kSupportsUncommit, kActionDisarm, tState::kCommitted},
-      {kSupportsArm, kActionDisarm, tState::kConnected}, {kAllActions, 920, tState::kStarted},
+      {kSupportsDisarm, kActionStop, tState::kArmed},
+      {kCommitStartStopUncommit, kActionStop, tState::kCommitted},
+      {kNoActions, kActionStop, tState::kConnected},
+      {kSupportsUncommit, kActionDisarm, tState::kCommitted},
+      {kSupportsArm, kActionDisarm, tState::kConnected},
+      {kSupportsCommit, kActionDisarm, tState::kCommitted},
+      {kAllActions, 920, tState::kStarted},
   };
   for (const auto& row : cases) {
     tSupervisorStateMachine machine;
@@ -183,6 +187,19 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
     machine.endOperation(row.code, status);
     EXPECT_EQ(machine.getState(), row.state) << row.actions << " " << row.code;
   }
+}
+
+TEST_F(TaskLife, AForwardActionThatFailsIsNotTakenBack) {
+  tSampleSupervisor supervisor;
+  hosted::tTask task;
+  task.add(supervisor, settingsFor(0), status);
+  task.goTo(kConnected, status);
+  for (const auto& [code, step] : {std::pair{kActionCommit, "commit"}, {kActionArm, "arm"}, {kActionStart, "start"}}) {
+    first.failing = step;
+    EXPECT_EQ(control(supervisor, code).status.getCode(), kFirmwareFault) << step;
+  }
+  EXPECT_THAT(first.calls, ElementsAre("settings", "commit", "arm", "start"));
+  EXPECT_EQ(supervisor.getState(), tState::kConnected);
 }
 
 TEST_F(TaskLife, AnUnsupportedActionIsAppliedRefusedAndUndoneWhereThatIsSupported) {
