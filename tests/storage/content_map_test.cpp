@@ -9,6 +9,7 @@ constexpr u32 kInImage = 0x80000000;  // bit 31: an address in the cached image,
 class ContentMap : public tPlatformFixture {};
 
 constexpr tPhysicalRange k200mV = {{-200, -3, kUnitVolts}, {200, -3, kUnitVolts}};
+constexpr tPhysicalRange k100mV = {{-100, -3, kUnitVolts}, {100, -3, kUnitVolts}};
 constexpr tPhysicalRange k2V = {{-2000, -3, kUnitVolts}, {2000, -3, kUnitVolts}};
 constexpr tPhysicalRange kOtherUnit = {{-10, 0, 2}, {10, 0, 2}};
 
@@ -38,6 +39,7 @@ TEST_F(ContentMap, PlacesChannelFieldsByFamily) {
                           {{19, 1, 0, nullptr, 1}, {16, 1}},
                           {{15, 1, 7, nullptr, 4}, {948, 4}},
                           {{18, 1, 0, &k200mV, 0}, {128, 4}},
+                          {{18, 1, 1, &k100mV, 0}, {260, 4}},
                           {{16, 2, 1, nullptr, 1}, {1066, 4}},
                           {{18, 2, 3, &k2V, 0}, {1192, 4}},
                           {{17, 1, 0, &kOtherUnit, 0}},
@@ -101,7 +103,9 @@ TEST_F(ContentMap, ASectionThatTheModuleLacksHasNoFields) {
 }
 
 TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
-  tMemoryRig rig(kIlvar);
+  auto contents = kIlvar.contents();
+  contents.keys[model::kDirectAreaSizeKey] = 0x80000;
+  tMemoryRig rig(kIlvar, contents);
   ASSERT_EQ(rig.open(), kSuccess);
   const auto area = [&](u32 kind) {
     const u32 address = rig.eeprom().getAreaAddress(kind, rig.status);
@@ -110,7 +114,7 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
     return std::tuple{address, size, rig.takeCode()};
   };
   using testing::FieldsAre;
-  EXPECT_THAT(area(0), FieldsAre(0x100000, 0x100000, kSuccess));
+  EXPECT_THAT(area(0), FieldsAre(0x100000, 0x80000, kSuccess));
   EXPECT_THAT(area(1), FieldsAre(kInImage + 188, 14, kSuccess));
   EXPECT_THAT(area(2), FieldsAre(kInImage + 208, 128, kSuccess));
   EXPECT_THAT(area(3), FieldsAre(0xFFFFFFFF, 0xFFFFFFFF, kNotSupported));

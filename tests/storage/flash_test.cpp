@@ -103,6 +103,11 @@ TEST_F(Flash, OnlyWriteModeLiftsTheProtection) {
     eeprom().writeBytes(address, pattern(4, 1), status);
     EXPECT_EQ(takeCode(), kBadState);
   }
+  // Leaving read mode sends nothing: the blocks are protected already.
+  eeprom().setReadMode(status);
+  board.setRecording(true);
+  eeprom().setIdleMode(status);
+  EXPECT_THAT(board.accesses(), IsEmpty());
   eeprom().setWriteMode(status);
   memory.reset();
   EXPECT_TRUE(flash().isProtected());
@@ -286,14 +291,22 @@ TEST_F(PagedFlash, EraseRangeErasesWholeBlocksInsideTheFlash) {
 }
 
 TEST_F(PagedFlash, ASectorIsErasedAgainOnlyAfterItWasProgrammed) {
-  eeprom().eraseRange(0x20000, 0x10000, status);
-  takeErases();
-  for (const u32 sector : {0x21000, 0x20000, 0x22000}) eeprom().writeBytes(sector, pattern(10, 1), status);
-  EXPECT_THAT(takeErases(), IsEmpty());
-  eeprom().writeBytes(0x21000, pattern(10, 2), status);
-  EXPECT_EQ(bytes(0x21000, 10), pattern(10, 2));
-  eeprom().eraseRange(0x20000, 0x10000, status);
-  EXPECT_THAT(takeErases(), ElementsAre(tOperation{0x20, 0x21000, 0x1000}, tOperation{0xD8, 0x20000, 0x10000}));
+  // Before it has the flash control, the part is programmed byte by byte, and the account is the same.
+  for (const bool paged : {true, false}) {
+    SCOPED_TRACE(paged);
+    ASSERT_EQ(open(), kSuccess);
+    if (paged) memory->attachFlashControlAndSensor(&control.registers, nullptr);
+    eeprom().setWriteMode(status);
+    eeprom().eraseRange(0x20000, 0x10000, status);
+    takeErases();
+    for (const u32 sector : {0x21000, 0x20000, 0x22000}) eeprom().writeBytes(sector, pattern(10, 1), status);
+    EXPECT_THAT(takeErases(), IsEmpty());
+    eeprom().writeBytes(0x21000, pattern(10, 2), status);
+    EXPECT_EQ(bytes(0x21000, 10), pattern(10, 2));
+    eeprom().eraseRange(0x20000, 0x10000, status);
+    EXPECT_THAT(takeErases(), ElementsAre(tOperation{0x20, 0x21000, 0x1000}, tOperation{0xD8, 0x20000, 0x10000}));
+    EXPECT_EQ(takeCode(), kSuccess);
+  }
 }
 
 TEST_F(PagedFlash, EveryHandshakeGivesUpAfterASecond) {

@@ -58,12 +58,15 @@ TEST_F(FlashWindow, CachesAcrossSectorsUntilCommitOrReload) {
   EXPECT_EQ(takeCode(), kSuccess);
 }
 
-TEST_F(FlashWindow, CommitLeavesChangesOutsideItsRangePending) {
+TEST_F(FlashWindow, CommitAndReloadLeaveChangesOutsideTheirRangePending) {
   write(0x10, {1});
   write(0x20, {2});
   window.commit(0x10, 1, false, status);
   EXPECT_EQ(flash.bytes[0x10], 1);
   EXPECT_EQ(flash.bytes[0x20], 0x11);
+  window.reload(0x10, 1, status);
+  EXPECT_THAT(read(0x10, 1), ElementsAre(1));
+  EXPECT_THAT(read(0x20, 1), ElementsAre(2));
   window.commit(0x20, 1, false, status);
   EXPECT_EQ(flash.bytes[0x10], 1);
   EXPECT_EQ(flash.bytes[0x20], 2);

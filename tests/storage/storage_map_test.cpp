@@ -28,6 +28,13 @@ struct tSum : iStorageMapChecksum {
   u32 compute(std::span<const u8> data, tStatus&) override { return std::accumulate(data.begin(), data.end(), 0u); }
 };
 
+/// Two bytes of sum, and ones above them: what a two-byte CRC field reads as when it is widened.
+struct tShortSum : iStorageMapChecksum {
+  u32 compute(std::span<const u8> data, tStatus&) override {
+    return 0xFFFF0000 | (std::accumulate(data.begin(), data.end(), 0u) & 0xFFFF);
+  }
+};
+
 class StorageMap : public tCachedFlashFixture {
  protected:
   tExampleMap map{window, {.baseAddress = 0x1000, .size = 40}};
@@ -100,6 +107,14 @@ TEST_F(StorageMap, CommitAloneWritesTheCRC) {
   EXPECT_FALSE(guarded.verifyCRC(status));
   guarded.refresh(status);
   EXPECT_TRUE(guarded.verifyCRC(status));
+
+  // The bytes that a narrower field lacks are compared as ones.
+  tShortSum shortSum;
+  tExampleMap narrow(window, {.baseAddress = 0x1000, .size = 40, .checksum = &shortSum, .crcField = &map.kWords});
+  narrow.commit(false, status);
+  EXPECT_THAT(read(0x1000, 2), ElementsAre(0x86, 0x02));
+  EXPECT_TRUE(narrow.verifyCRC(status));
+  EXPECT_EQ(takeCode(), kSuccess);
 }
 
 template <class tRecord>
