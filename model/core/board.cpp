@@ -53,7 +53,10 @@ u64 tBoard::peek(u32 offset, u32 bits) {
 }
 
 void tBoard::note(const tAccess& access) {
-  if (recording_) record_.push_back(access);
+  if (recording_) {
+    record_.push_back(access);
+    contexts_.push_back(hosted::currentContext());
+  }
   if (observer_) observer_(access);
 }
 
@@ -93,6 +96,15 @@ tAccesses tBoard::accesses(tWindow window) const {
   return found;
 }
 
+tAccesses tBoard::accessesFrom(hosted::tContext context) const {
+  const auto guard = lock();
+  tAccesses found;
+  for (size_t n = 0; n < record_.size(); ++n) {
+    if (contexts_[n] == context) found.push_back(record_[n]);
+  }
+  return found;
+}
+
 tAccesses tBoard::writes(tWindow window) const {
   tAccesses found = accesses(window);
   std::erase_if(found, [](const tAccess& access) { return access.direction != tDirection::kWrite; });
@@ -108,6 +120,7 @@ std::vector<u64> tBoard::writesTo(u32 offset) const {
 void tBoard::clearRecord() {
   const auto guard = lock();
   record_.clear();
+  contexts_.clear();
 }
 
 void tBoard::stick(u32 offset, u64 mask, u64 value) {

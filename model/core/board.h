@@ -11,6 +11,7 @@
 #include "model/core/access.h"
 #include "model/core/decoder.h"
 #include "model/core/schedule.h"
+#include "platform/hosted/kernel/hardware.h"
 
 namespace model {
 
@@ -84,6 +85,9 @@ class tBoard {
   // ---- The record. Offsets in the result count from the window's base.
 
   tAccesses accesses(tWindow window = {}) const;
+  // Those made in one context. An interrupt's callbacks run on whichever thread takes it, and a thread that they wake
+  // goes on while they finish, so only the accesses of one context keep an order that every run repeats.
+  tAccesses accessesFrom(hosted::tContext context) const;
   tAccesses writes(tWindow window = {}) const;
   // The values written to one register, in order.
   std::vector<u64> writesTo(u32 offset) const;
@@ -133,6 +137,7 @@ class tBoard {
   bool pulled_ = false;
   bool recording_ = true;
   tAccesses record_;
+  std::vector<hosted::tContext> contexts_;  // of each recorded access
   std::map<u32, tStuckBits> stuck_;
   std::function<void(const tAccess&)> observer_;
   std::vector<tEntry> devices_;

@@ -51,6 +51,7 @@ struct tAlarmDriver {
   struct tService : iInterruptServiceCallback {
     u32 call() override {
       EXPECT_EQ(KeGetCurrentIrql(), kDispatchLevel);
+      EXPECT_EQ(hosted::currentContext(), hosted::tContext::kInterrupt);
       count = readRegister<u32>(driver->registers + tAlarmClock::kCount);
       driver->rang->signal(nullptr);
       return 1;
@@ -141,6 +142,7 @@ TEST_F(Device, InterruptWaitsForAPassiveThreadToPause) {
   EXPECT_EQ(driver.service.count, 0u);
   tThreadUtility::yield(nullptr, nullptr);
   EXPECT_EQ(driver.service.count, 1u);
+  EXPECT_EQ(hosted::currentContext(), hosted::tContext::kCaller);
 }
 
 TEST_F(Device, AWaitEndsAtTheInterruptOrAtItsLimit) {

@@ -7,6 +7,7 @@
 #include "platform/hosted/hrt/sync.h"
 #include "platform/hosted/hrt/thread.h"
 #include "platform/hosted/hrt/time.h"
+#include "platform/hosted/kernel/hardware.h"
 #include "tests/support/platform_fixture.h"
 
 using namespace std::chrono_literals;
@@ -22,6 +23,7 @@ struct ThreadedPlatform : tPlatformFixture {
 TEST_F(ThreadedPlatform, ABackgroundThreadNeverMovesTheClockByItself) {
   struct tTicker : iThread {
     i32 run() override {
+      EXPECT_EQ(hosted::currentContext(), hosted::tContext::kBackground);
       while (!stop->wait(100, nullptr)) ++ticks;
       return 0;
     }

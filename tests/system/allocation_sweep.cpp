@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 
 #include "bus/server/protocol.h"
@@ -10,6 +11,22 @@ namespace host {
 namespace {
 
 using namespace nRegisterAccess;
+using hosted::tContext;
+
+/// A stretch of the register conversation, split by context. Each part is compared whole, but not how they interleave:
+/// a task that waits for an interrupt goes on once a listener releases it, while the interrupt's callbacks, on another
+/// thread, still acknowledge the source and re-arm the status ring.
+using tConversation = std::array<model::tAccesses, 3>;
+constexpr std::array<tContext, 3> kContexts = {tContext::kCaller, tContext::kBackground, tContext::kInterrupt};
+constexpr std::array<const char*, 3> kContextNames = {"the caller's", "the module thread's", "the interrupts'"};
+
+tConversation conversationOf(const model::tBoard& board) {
+  tConversation conversation;
+  for (size_t context = 0; context < kContexts.size(); ++context) {
+    conversation[context] = board.accessesFrom(kContexts[context]);
+  }
+  return conversation;
+}
 
 /// What a run did that others can see.
 struct tOutcome {
@@ -18,7 +35,7 @@ struct tOutcome {
   /// The names of the register-access server's maps, or the code that refused the list.
   std::string registerMaps;
   /// The register conversation of the attach and open, then that of each task.
-  std::vector<model::tAccesses> conversations;
+  std::vector<tConversation> conversations;
   /// Each task's samples.
   std::vector<std::vector<std::vector<u32>>> samples;
 };
@@ -71,7 +88,7 @@ class AllocationSweep : public tModelFixture {
     attached_ = status.isNotFatal();
     module.open(status);
     module.board.setRecording(false);
-    outcome.conversations.push_back(module.board.accesses());
+    outcome.conversations.push_back(conversationOf(module.board));
     for (const hosted::tPoolChange& change : hosted::poolChanges()) {
       if (change.added && (change.device == module.guid || change.resource == "other")) {
         outcome.published.push_back(change.resource);
@@ -84,7 +101,7 @@ class AllocationSweep : public tModelFixture {
       module.board.setRecording(true);
       outcome.samples.push_back(task.run(module, status).points);
       module.board.setRecording(false);
-      outcome.conversations.push_back(module.board.accesses());
+      outcome.conversations.push_back(conversationOf(module.board));
     }
     module.close(status);
     return outcome;
@@ -107,14 +124,17 @@ class AllocationSweep : public tModelFixture {
     EXPECT_EQ(outcome.samples, clean.samples) << "a failure reported as success";
     ASSERT_EQ(outcome.conversations.size(), clean.conversations.size());
     for (size_t part = 0; part < clean.conversations.size(); ++part) {
-      const model::tAccesses& got = outcome.conversations[part];
-      const model::tAccesses& expected = clean.conversations[part];
-      const size_t at = std::ranges::mismatch(got, expected).in1 - got.begin();
-      const auto access = [&](const model::tAccesses& accesses) {
-        return at < accesses.size() ? testing::PrintToString(accesses[at]) : std::string("none");
-      };
-      EXPECT_TRUE(got == expected) << "a failure reported as success: conversation " << part << " (0 is the open) has "
-                                   << access(got) << " for " << access(expected) << " at access " << at;
+      for (size_t context = 0; context < kContexts.size(); ++context) {
+        const model::tAccesses& got = outcome.conversations[part][context];
+        const model::tAccesses& expected = clean.conversations[part][context];
+        const size_t at = std::ranges::mismatch(got, expected).in1 - got.begin();
+        const auto access = [&](const model::tAccesses& accesses) {
+          return at < accesses.size() ? testing::PrintToString(accesses[at]) : std::string("none");
+        };
+        EXPECT_TRUE(got == expected) << "a failure reported as success: conversation " << part
+                                     << " (0 is the open) has " << access(got) << " for " << access(expected)
+                                     << " at access " << at << " of " << kContextNames[context];
+      }
     }
   }
 

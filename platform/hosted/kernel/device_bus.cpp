@@ -141,11 +141,13 @@ void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   lock.unlock();
 
   const tIrql interrupted = std::exchange(currentLevel(), kDeviceLevel);
+  servingInterrupt() = true;
   unclaimed_ = !check.call();
   if (!unclaimed_) {
     currentLevel() = kDispatchLevel;
     service.call();
   }
+  servingInterrupt() = false;
   currentLevel() = interrupted;
 
   inService_ = false;

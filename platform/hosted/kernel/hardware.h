@@ -8,8 +8,12 @@
 
 namespace hosted {
 
-/// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`
-/// and the physical memory, and must not wait.
+/// Where a register access comes from: a caller's own code, a thread that the module started, or the callbacks of an
+/// interrupt, whichever thread took it.
+enum class tContext : u8 { kCaller, kBackground, kInterrupt };
+
+/// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`,
+/// `currentContext` and the physical memory, and must not wait.
 class iHardware {
  public:
   virtual ~iHardware() = default;
@@ -27,6 +31,8 @@ class iHardware {
   /// clock.
   virtual bool interruptAsserted() const { return false; }
 };
+
+tContext currentContext();
 
 /// Hold this to touch a model while other threads are running. It nests; do not wait under it.
 [[nodiscard]] std::unique_lock<std::recursive_mutex> lockHardware();

@@ -146,6 +146,7 @@ class tScheduler {
 tScheduler& scheduler() { return immortal<tScheduler>(); }
 
 thread_local tIrql level = kPassiveLevel;
+thread_local bool serving = false;
 thread_local tThreadState* thisThread = nullptr;
 
 /// Makes the calling thread known to the scheduler until it ends.
@@ -184,6 +185,13 @@ void passTime(tTime span, bool spinning) {
 }  // namespace
 
 tIrql& currentLevel() { return level; }
+
+bool& servingInterrupt() { return serving; }
+
+tContext currentContext() {
+  if (serving) return tContext::kInterrupt;
+  return thisThread != nullptr && thisThread->background ? tContext::kBackground : tContext::kCaller;
+}
 
 u64 currentThreadId() { return reinterpret_cast<std::uintptr_t>(&self()); }
 

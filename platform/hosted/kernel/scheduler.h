@@ -11,6 +11,8 @@ namespace hosted {
 
 /// The level of the calling thread.
 tIrql& currentLevel();
+/// Set while the calling thread runs the callbacks of an interrupt.
+bool& servingInterrupt();
 /// Not zero, and unique among live threads.
 u64 currentThreadId();
 /// Reports a violation, and answers false, above the passive level.
