@@ -1,5 +1,7 @@
 #include "bus/interrupts/interrupt_queue.h"
 
+#include <optional>
+
 #include "model/bridge/interrupt_ring.h"
 #include "tests/support/bus_fixture.h"
 
@@ -138,6 +140,22 @@ TEST_F(InterruptProxy, GivesEachHandlerItsWordsAndAnswersTheLastResult) {
   EXPECT_EQ(status.getCode(), kBadPointer);
   EXPECT_STREQ(status.getFile(), "tzorbelinterruptproxy");
   EXPECT_EQ(status.getLine(), 256u);
+}
+
+TEST_F(InterruptProxy, OnlyASimulatedOneEnablesTheInterruptAtItsEnd) {
+  for (const bool simulated : {false, true}) {
+    SCOPED_TRACE(simulated);
+    std::optional<tZorbelInterruptProxy> other;
+    other.emplace(&queue(), bus->getPlatformDevice(), bus->getBridgeWindow(), simulated, status);
+    board.clearRecord();
+    other.reset();
+    if (simulated) {
+      EXPECT_THAT(board.accesses(), ElementsAre(W32(kControl, 0x80000000), R32(kControl)));
+    } else {
+      EXPECT_THAT(board.accesses(), ElementsAre(R32(kControl)));
+    }
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(InterruptProxy, AttachesOnceAndNeedsAllItsParts) {

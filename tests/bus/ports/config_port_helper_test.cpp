@@ -109,6 +109,11 @@ TEST_F(ConfigPorts, RefusesWhatTheStateOfThePortsDoesNotAllow) {
   ports->releasePort(2, status);
   EXPECT_NE(ports->openI2CPort(1, status), nullptr);
 
+  ports->openFPGAPort(status);
+  ports->releasePort(3, status);
+  expectRefused("begin after the release", [&] { ports->beginFPGAConfiguration(1, status); });
+  expectRefused("word after the release", [&] { ports->writeFPGAWord(1, status); });
+
   chip.portCount = 3;
   rebuild();
   expectRefused("no FPGA port", [&] { ports->openFPGAPort(status); });

@@ -70,6 +70,20 @@ TEST_F(StatusPush, TheEndpointIsOnExactlyWhileAChannelIs) {
   EXPECT_THAT(board.writesTo(0x22004), ElementsAre(1, 2, 1, 2));
 }
 
+TEST_F(StatusPush, ADisabledChannelListsItsRegistersAfresh) {
+  push().addRegister(2, kPush32Bits, 0x544, status);
+  push().addRegister(2, kPush32Bits, 0x548, status);
+  push().enableChannel(2, status);
+  push().disableChannel(2, status);
+  board.clearRecord();
+
+  push().addRegister(2, kPush16Bits, 0x54C, status);
+  EXPECT_THAT(controllerWrites(), ElementsAre(W32(0x2440, 0x8000054C)));
+  const volatile u32* const start = static_cast<u32*>(pushPages.getSystemAddress(status));
+  EXPECT_EQ(push().getChannelTail(2, status) - start, 2 * 16 + 3);
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(StatusPush, RefusesBusyFullAndUnknownChannels) {
   for (u16 n = 0; n < 8; ++n) push().addRegister(0, kPush32Bits, n, status);
   push().addRegister(0, kEndOfPushList, 0, status);
@@ -126,6 +140,26 @@ TEST_F(StatusPush, StaysWithinItsRegistersAndAreasWhateverTheEndpointClaims) {
   reopenWith(4, 1);
   push().fillChannel(1, 9, status);
   EXPECT_THAT(buffer(1, 4), ElementsAre(0, 9, 9, 0));
+}
+
+using StatusPushThreaded = StatusPush;
+
+TEST_F(StatusPushThreaded, TwoTasksTurnTheirOwnChannelsOnAndOff) {
+  tStatusPushMemoryManager& manager = push();
+  const auto cycle = [&](u32 channel) {
+    tStatus2 own;
+    for (int round = 0; round < 200; ++round) {
+      manager.enableChannel(channel, own);
+      manager.disableChannel(channel, own);
+    }
+    EXPECT_EQ(own.getCode(), kSuccess);
+  };
+  {
+    hosted::tThread other([&] { cycle(1); });
+    cycle(2);
+  }
+  EXPECT_FALSE(endpoint.isPushing(1));
+  EXPECT_FALSE(endpoint.isPushing(2));
 }
 
 }  // namespace
