@@ -140,6 +140,13 @@ TEST_F(Publication, OnlyTheRegisterObjectWrapperKnowsAccessAndMarks) {
   EXPECT_FALSE(wrapper.isReadable(5, status));
   EXPECT_EQ(takeCode(), kBadSelector);
 
+  // The marked registers, then all writable ones again: any flag but 0 forces. The strobe at 0 has nothing to write.
+  bus.take();
+  for (const u32 force : {0u, 2u}) {
+    wrapper.flushAll(force, status);
+    EXPECT_THAT(bus.take(), testing::ElementsAre(W32(0x04, 0), W32(0x08, 0), R32(0))) << "force " << force;
+  }
+
   tPXIe8676_TedsRegMap teds(bus);
   tAtomicRegMapWrapper(teds).markAllDirty(status);
   EXPECT_EQ(takeCode(), kMapOperationNotSupported);
