@@ -37,7 +37,7 @@ std::vector<tImage> drain() {
 using EventSocket = tModuleFixture;
 
 TEST_F(EventSocket, AFreshEventReplacesThePendingOneInPlaceAndARepeatedOneYields) {
-  for (const tImage& event : {record(5, 1), record(6, 2, 3), record(7, 1), record(8, 2, 1)}) ask(kEnqueue, event);
+  for (const tImage& event : {record(5, 1, 2), record(6, 2, 3), record(7, 1), record(8, 2, 1)}) ask(kEnqueue, event);
   EXPECT_THAT(drain(), ElementsAre(record(7, 1), record(6, 2, 3)));
 }
 
