@@ -54,6 +54,15 @@ TEST_F(LEDAccessory, StatesGoToTheTwoBitsAndComeBackFromTheAccessory) {
   EXPECT_THAT(control(supervisor, 1).status, FailsAt(kNotSupported, "tSmartAccessoryLEDSupervisor", 271));
 }
 
+TEST_F(LEDAccessory, APrimitiveOnAMapInUseStillClearsTheLEDs) {
+  map.leds.writeRegister(0, status);
+  accessory.registers[4] = 3;
+  takeWrites();
+  const tRM61827AccessoryPrimitive primitive(map, status);
+  EXPECT_EQ(takeWrites(), (tWrites{{4, 0}}));
+  EXPECT_EQ(accessory.registers[4], 0);
+}
+
 TEST_F(LEDAccessory, ALinkTimeOutIsReportedAndTheWriteIsStillOwed) {
   tRM61827AccessoryPrimitive primitive(map, status);
   map.reg006.writeRegister(1, status);
