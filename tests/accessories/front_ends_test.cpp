@@ -166,6 +166,19 @@ TEST_F(Morvik, TheAccessoryIsActiveWhileAnyTaskHasAChannelOn) {
   EXPECT_EQ(takeWrites(), (tWrites{{5, 0}, {30, 0x08}, {39, 0x08}}));
 }
 
+TEST_F(Morvik, OnlyAChannelSwitchedOnCountsAsActive) {
+  primitive.configureChannel({.mode = 1, .channel = 2}, status);
+  for (const u32 mode : {0, 2}) {
+    primitive.configureChannel({.mode = mode, .channel = 5}, status);
+    takeWrites();
+    primitive.releaseChannel({.mode = mode, .channel = 5}, status);
+    EXPECT_EQ(takeWrites(), (tWrites{{37, 0}})) << mode;
+  }
+  primitive.releaseChannel({.mode = 1, .channel = 2}, status);
+  EXPECT_EQ(takeWrites(), (tWrites{{5, 0}, {20, 0}, {34, 0x08}}));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(Morvik, FlagsAreSetSinglyAndResetTogether) {
   hosted::tTask task;
   auto& supervisor = channel(task, {});
