@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "accessories/events/device_check.h"
 #include "accessories/events/event_dispatcher.h"
 #include "accessories/events/event_queue.h"
@@ -37,7 +39,7 @@ std::vector<tImage> drain() {
 using EventSocket = tModuleFixture;
 
 TEST_F(EventSocket, AFreshEventReplacesThePendingOneInPlaceAndARepeatedOneYields) {
-  for (const tImage& event : {record(5, 1), record(6, 2, 3), record(7, 1), record(8, 2, 1)}) ask(kEnqueue, event);
+  for (const tImage& event : {record(5, 1, 2), record(6, 2, 3), record(7, 1), record(8, 2, 1)}) ask(kEnqueue, event);
   EXPECT_THAT(drain(), ElementsAre(record(7, 1), record(6, 2, 3)));
 }
 
@@ -237,6 +239,20 @@ TEST_F(ThreadedAccessories, AnImageMisreadOnceIsReadAgainAndThenAccepted) {
   EXPECT_EQ(handler.changed, 0);
   EXPECT_EQ(manager->getChangeCount(status), 2) << "the event and its one re-post";
   EXPECT_THAT(awaitEvents(), IsEmpty()) << "it reaches user mode once";
+}
+
+TEST_F(ThreadedAccessories, TheChangeCountIsReadWhileTheThreadCountsIt) {
+  join();
+  for (i32 posted = 1; posted <= 20; ++posted) {
+    tAccScalingCheckingThread::postEvent({tAccessoryEvent::kLineInactive, guid}, status);
+    // Nothing but the manager's lock orders the thread's count and this read.
+    i32 count = 0;
+    for (int spins = 0; (count = manager->getChangeCount(status)) < posted && spins < 1000000; ++spins) {
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(count, posted);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(ThreadedAccessories, TheThreadRunsFromTheFirstDeviceToTheLast) {

@@ -54,6 +54,15 @@ TEST_F(LEDAccessory, StatesGoToTheTwoBitsAndComeBackFromTheAccessory) {
   EXPECT_THAT(control(supervisor, 1).status, FailsAt(kNotSupported, "tSmartAccessoryLEDSupervisor", 271));
 }
 
+TEST_F(LEDAccessory, APrimitiveOnAMapInUseStillClearsTheLEDs) {
+  map.leds.writeRegister(0, status);
+  accessory.registers[4] = 3;
+  takeWrites();
+  const tRM61827AccessoryPrimitive primitive(map, status);
+  EXPECT_EQ(takeWrites(), (tWrites{{4, 0}}));
+  EXPECT_EQ(accessory.registers[4], 0);
+}
+
 TEST_F(LEDAccessory, ALinkTimeOutIsReportedAndTheWriteIsStillOwed) {
   tRM61827AccessoryPrimitive primitive(map, status);
   map.reg006.writeRegister(1, status);
@@ -155,6 +164,19 @@ TEST_F(Morvik, TheAccessoryIsActiveWhileAnyTaskHasAChannelOn) {
   EXPECT_EQ(takeWrites(), (tWrites{{20, 0x13}, {34, 0x08}}));
   goTo(second, kReserved);
   EXPECT_EQ(takeWrites(), (tWrites{{5, 0}, {30, 0x08}, {39, 0x08}}));
+}
+
+TEST_F(Morvik, OnlyAChannelSwitchedOnCountsAsActive) {
+  primitive.configureChannel({.mode = 1, .channel = 2}, status);
+  for (const u32 mode : {0, 2}) {
+    primitive.configureChannel({.mode = mode, .channel = 5}, status);
+    takeWrites();
+    primitive.releaseChannel({.mode = mode, .channel = 5}, status);
+    EXPECT_EQ(takeWrites(), (tWrites{{37, 0}})) << mode;
+  }
+  primitive.releaseChannel({.mode = 1, .channel = 2}, status);
+  EXPECT_EQ(takeWrites(), (tWrites{{5, 0}, {20, 0}, {34, 0x08}}));
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(Morvik, FlagsAreSetSinglyAndResetTogether) {

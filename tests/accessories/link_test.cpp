@@ -82,6 +82,26 @@ TEST_F(Link, EEPROMFaults) {
   EXPECT_THAT(taken(), FailsAt(kStorageWriteTimeout, kSource, 137));
 }
 
+// The EEPROM counts as protected only while both of its protection bits are set.
+TEST_F(Link, WriteProtectionNeedsBothBits) {
+  accessory.eeprom.stuckProtection = true;
+  const struct {
+    u8 bits;
+    bool protect;
+    i32 code;
+  } cases[] = {
+      {0x04, false, kSuccess},        {0x08, false, kSuccess}, {0x04, true, kHardwareTimeout},
+      {0x08, true, kHardwareTimeout}, {0x0C, true, kSuccess},
+  };
+  for (const auto& [bits, protect, code] : cases) {
+    SCOPED_TRACE(testing::Message() << int{bits} << (protect ? " protect" : " unprotect"));
+    accessory.eeprom.protection = bits;
+    eeprom.setWriteProtect(protect, status);
+    EXPECT_EQ(takenCode(), code);
+    EXPECT_EQ(eeprom.isWriteProtected(status), bits == 0x0C);
+  }
+}
+
 TEST_F(Link, TheCacheLoadsEachRunOnce) {
   cached(2, 2);
   cached(0, 6);
