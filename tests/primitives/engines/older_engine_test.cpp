@@ -38,6 +38,35 @@ TEST_F(OlderEngine, AcknowledgesItsSourcesInOrderAlsoWithoutListeners) {
   EXPECT_FALSE(interrupts.hasSource9Fired());
 }
 
+// The trigger sources 11 and 7 are disabled only where a run used them, and acknowledged in any case.
+TEST_F(OlderEngine, DisarmDisablesAndAcknowledgesInThisOrder) {
+  const struct {
+    u32 pretriggerCount;
+    std::vector<tAccessMatcher> written;
+  } cases[] = {
+      {0,
+       {W32(0x6C, 0x4000000), W32(0x6C, 0x40000000), W32(0x6C, 0x10000000), W32(0x6C, 0x200000), W32(0x70, 0x1),
+        W32(0x6C, 0x1000000)}},
+      {3,
+       {W32(0x70, 0x4), W32(0x70, 0x200), W32(0x6C, 0x4000000), W32(0x6C, 0x40000000), W32(0x6C, 0x10000000),
+        W32(0x6C, 0x200000), W32(0x70, 0x1), W32(0x6C, 0x1000000)}},
+  };
+  for (const auto& [pretriggerCount, written] : cases) {
+    tVibrexTimingEngineData settings;
+    settings.referenceMode = 1;
+    settings.pretriggerCount = pretriggerCount;
+    settings.softwareTimed = 0;
+    engine.setTimingSettings(settings, status);
+    interrupts.commit(status);
+    interrupts.arm(status);
+    board.clearRecord();
+    interrupts.disarm(status);
+    EXPECT_THAT(board.writes({kModule + 0x100}), testing::ElementsAreArray(written)) << pretriggerCount;
+    interrupts.uncommit(status);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(OlderEngine, TellsBothListenersOfASourceBeforeAcknowledgingIt) {
   // Each call notes its listener and how many acknowledgements had been written before it.
   std::vector<std::pair<u32, size_t>> calls;

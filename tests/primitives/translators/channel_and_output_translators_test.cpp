@@ -27,6 +27,7 @@ TEST_F(Translators, KnowTheirIrregularValuesAndTheirHoles) {
       {translateBrisaTimingMode, {{5, 2}, {10, 7}, {11, 15}}, {4, 12}, 2},
       {translateCorvoTimingMode, {{12, 0}, {21, 9}}, {11, 22, ~0u}, 0},
       {translateBridgeConfiguration, {{0, 2}, {2, 0}}, {3}, 2},
+      {translateAnalogTriggerMode, {{0, 0}, {2, 2}, {3, 4}, {4, 6}}, {5, 7}, 0},
   };
   for (const auto& [translate, listed, holes, fallback] : kCases) {
     SCOPED_TRACE(testing::Message() << translate.origin.file << ":" << translate.origin.line);
