@@ -205,6 +205,48 @@ TEST_F(Routing, EachFamilyHandsTheDecompressorItsOwnLengths) {
   }
 }
 
+// The terminal-set names that each family's topography goes to the decompressor with: a name's place is its bit.
+TEST_F(Routing, EachFamilyHandsTheDecompressorItsOwnTerminalSets) {
+  using tNames = std::vector<std::string>;
+  const auto names = [](std::initializer_list<const char*> own) {
+    tNames all(32, "WendelThisIsNotATerminalSet");
+    std::ranges::copy(own, all.begin());
+    all[25] = "WendelDSTARTRIGC";
+    all[26] = "WendelDSTARTRIGB";
+    all[27] = "WendelDSTARTRIGA";
+    all[30] = "WendelSTARTRIG";
+    return all;
+  };
+  const tNames ai = names({"AI", "CTR0", "CTR1", "CTR2", "CTR3", "TRIGBUS", "triggers/AO", "triggers/DI", "triggers/DO",
+                           "triggers/IT0", "triggers/IT1"});
+  const tNames ao = names({"AO", "CTR0", "CTR1", "CTR2", "CTR3", "TRIGBUS", "triggers/AI", "triggers/DI", "triggers/DO",
+                           "triggers/IT0", "triggers/IT1"});
+  const tNames twoAI = names({"AI", "TRIGBUS"});
+  const tNames twoAO = names({"AO", "TRIGBUS"});
+  const tNames three = names({"AI", "AO", "TRIGBUS"});
+  const std::pair<const char*, const tNames&> families[] = {
+      {"nBrisa::tTopography", ai},     {"nCorvo::tTopography", ai},
+      {"nDunmar::tTopography", ai},    {"nEskarel::tTopography", ai},
+      {"nFalun::tTopography", twoAO},  {"nGorsk::tTopography", ai},
+      {"nIlvar::tTopography", ao},     {"nJastro::tTopography", twoAI},
+      {"nKelvor::tTopography", twoAI}, {"nLumbra::tTopography", twoAI},
+      {"nPXIe_8535::tTopography", ai}, {"nPXIe_8676::tTopography", three},
+      {"nMorvik::tTopography", twoAI}, {"nPXIe_8694_2AI_AD7768::tTopography", twoAI},
+      {"nOrlan::tTopography", twoAI},  {"nPradis::tTopography", ai},
+  };
+  for (const auto& [name, expected] : families) {
+    SCOPED_TRACE(name);
+    i32 status = kSuccess;
+    const auto topography = create<iReferenceCountingTopography>(name);
+    topography->acquire(status);
+    ASSERT_THAT(liveDecompressions(), SizeIs(1));
+    const auto given = liveDecompressions()[0].terminalSetNames;
+    EXPECT_EQ(tNames(given.begin(), given.end()), expected);
+    topography->release(status);
+    EXPECT_EQ(status, kSuccess);
+  }
+}
+
 // A family whose lock could not be made at load reports that failure on each use, and inflates nothing.
 TEST_F(Routing, AFamilyWithoutItsLockReportsWhyOnEachUse) {
   tSharedComponents::destroy(kGorsk);
