@@ -267,6 +267,26 @@ TEST_F(PagedFlash, ProgramsWholePagesOnceItHasTheFlashControl) {
   EXPECT_EQ(flash().contents(kCalibrationB, 558), model::flashCopy(pattern(550, 1), 2));
 }
 
+TEST_F(PagedFlash, APageIsOneCommandWhoseFurtherBytesGoToTheWindowStart) {
+  // A section of 260 bytes makes a copy of 266 to program: a whole page, then 10 bytes at 0x100 into the sector.
+  for (const u32 copy : {kCalibrationA, kCalibrationB}) flash().store(copy, model::flashCopy(pattern(260, 1), 0));
+  reopen();
+  board.setRecording(true);
+  eeprom().writeBytes(sectionAddress(), pattern(260, 2), status);
+  ASSERT_EQ(takeCode(), kSuccess);
+
+  // Write enable, then the FPGA holds the flash selected over the program command and the bytes that follow it.
+  const tImage copy = model::flashCopy(pattern(260, 2), 1);
+  std::vector<tAccessMatcher> page = {W8(kWindow + 0x100, 0), W32(kControlRegister, 1),       W32(0x58C, 0x00050002),
+                                      W32(0x588, 0x08188008), W8(kWindow + 0x100, copy[256]), W32(0x588, 0x08008000)};
+  for (u32 i = 257; i < 266; ++i) page.push_back(W8(kWindow, copy[i]));
+  page.push_back(W32(kControlRegister, 0));
+  const model::tAccesses writes = board.writes();
+  const auto start = std::ranges::find(writes, model::tAccess{model::tDirection::kWrite, 8, kWindow + 0x100, 0});
+  EXPECT_THAT(model::tAccesses(start, start + std::min(std::ssize(page), writes.end() - start)),
+              testing::ElementsAreArray(page));
+}
+
 TEST_F(PagedFlash, EraseRangeErasesWholeBlocksInsideTheFlash) {
   const struct {
     u32 address, length;
