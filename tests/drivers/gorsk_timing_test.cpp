@@ -168,6 +168,10 @@ TEST_F(GorskTiming, CountsThroughAReferenceTriggerAndThenHaltsTheChannels) {
   hosted::advance(20 * kPeriod);
   EXPECT_EQ(position(), packed(kBeforeTrigger + 5));
   EXPECT_FALSE(board.get<model::tChannelInterface>().isRunning());
+
+  goTo(kLinked);
+  goTo(kConnected);
+  EXPECT_EQ(position(), packed(u64{0})) << "a new reservation counts nothing until its start";
 }
 
 TEST_F(GorskTiming, AnInterruptEndsTheWaitUntilTheNextArm) {
@@ -213,6 +217,8 @@ TEST_F(GorskTiming, StartsAndStopsALinkedActionButRefusesToFireIt) {
   goTo(kInitialized);
   task->addPeer(7, scheduler);
   goTo(kStarted);
+  goTo(kArmed);
+  EXPECT_THAT(scheduler.action().calls(), ElementsAre("start", "stop")) << "the action stops with the engine";
   goTo(kInitialized);
   EXPECT_THAT(scheduler.action().calls(), ElementsAre("start", "stop"));
 

@@ -348,7 +348,8 @@ class Pxie8535Task : public Pxie8535 {
     const std::string supervisorClass = host::channelSupervisorClass("tPXIe_8535ChannelConfigPrimitive", settingsClass);
     channelSupervisor = host::addSupervisor(*task, supervisorClass, settingsClass, channels, status);
     transfer = host::addInputTransfer(module, *task, tInputMode::kSinglePoint, listed.size(), status);
-    host::addSupervisor(*task, "tPXIe_8535InputTimingControllerSupervisor", "tPXIe_8535TimingSettings", timing, status);
+    timingSupervisor = host::addSupervisor(*task, "tPXIe_8535InputTimingControllerSupervisor",
+                                           "tPXIe_8535TimingSettings", timing, status);
     task->goTo(state, status);
     return status.getCode();
   }
@@ -369,6 +370,7 @@ class Pxie8535Task : public Pxie8535 {
   std::optional<hosted::tTask> task;
   iPrimitiveSupervisor* channelSupervisor = nullptr;
   iPrimitiveSupervisor* transfer = nullptr;
+  iPrimitiveSupervisor* timingSupervisor = nullptr;
   model::t8535FrontEnd& frontEnd = board.get<model::t8535FrontEnd>();
   model::t8535Engine& engine = board.get<model::t8535Engine>();
   model::tClocking& clocking = board.get<model::tClocking>();
@@ -395,6 +397,13 @@ TEST_F(Pxie8535Task, ChannelsRefuseStartStopAndUncommit) {
     channelSupervisor->control(action, nullptr, nullptr, status);
     EXPECT_EQ(status.getCode(), kNotSupported) << action;
   }
+}
+
+TEST_F(Pxie8535Task, TheTimingSupervisorLeavesTheSamplePeriodAlone) {
+  constexpr u32 kControlSetSamplePeriod = 0x696E7075;  // "inpu"
+  ASSERT_EQ(run(kStarted), kSuccess);
+  EXPECT_THAT(sendControl(*timingSupervisor, kControlSetSamplePeriod, packed(u32{4}), 4).status,
+              FailsAt(kNotSupported, "tPXIe_8535InputTimingControllerSupervisor", 353));
 }
 
 TEST_F(Pxie8535Task, ChannelFaultsEndTheTask) {

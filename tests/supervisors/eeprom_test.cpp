@@ -189,6 +189,8 @@ TEST_F(EEPROMSupervisor, RefusesUnknownCodesAndLengthsThatWouldWrap) {
   for (const auto& row : cases) {
     EXPECT_THAT(control(supervisor, row.code, row.in, 16).status, FailsAt(kBadState, kEEPROMCommandSource, row.line));
   }
+  // A selector block of 27 bytes gets past the size check and runs out in the reads of its range.
+  EXPECT_THAT(control(supervisor, 273, std::vector<u8>(27), 16).status, FailsAt(kBadState, kHelperSource, 61U));
   EXPECT_EQ(store.log, "");
 
   // Any count of empty values fits the block, and must not keep the kernel busy.
