@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string_view>
 
 /// The classes by the names that the framework asks for, in the order of their registration.
@@ -169,3 +170,63 @@ inline constexpr struct tExpectedClass {
     {"nPradis::tTopography"},
 };
 // clang-format on
+
+/// The texts of the resource names, in the order of their construction.
+// clang-format off
+inline constexpr std::string_view kResourceNameOrder[] = {
+    "AnalogTrigger",
+    "TemperatureSensor",
+    "CalSource",
+    "AIScanningFrontEnd",
+    "AITimingController",
+    "AI_ADC",
+    "AIDeviceFIFO",
+    "AIImmediateTransfer",
+    "AISubsystem",
+    "AI_DMATransfer",
+    "AI_WFNVXPrimitive",
+    "InputHWTSPControllerPrimitive",
+    "AO_DAC",
+    "AOGroundRef",
+    "AOTiming",
+    "AOScanlist",
+    "OutputHWTSPControllerPrimitive",
+    "AOMappedIO",
+    "CDI_DMATransfer",
+    "CDI_FIFO",
+    "CDIImmediateTransfer",
+    "CDITiming",
+    "CDO_DMATransfer",
+    "CDO_FIFO",
+    "CDOImmediateTransfer",
+    "ImmedDigWriteRedirector",
+    "CDOTiming",
+    "ImmedDigLatchingPrim",
+    "ImmedDigLatchedPrim",
+    "DOMappedIO",
+    "DOPriming",
+    "KRX9ImmedDigPrim",
+    "TriggerMappedIO",
+    "ChangeDetectionPrim",
+    "FREQ OUT",
+    "tEEPROM",
+    "TEDSCommunicator",
+    "AOChannelInterface",
+    "ChannelInterface",
+    "PXIe_VX_Accessory",
+    "PXIe_VX_AccessoryLED",
+    "PXIe_VX_CalAccessory",
+    "ResamplingVibrexDsp",
+    "ResamplingVibrexDspBuffered",
+    "ResamplingVibrexDspHWTSP",
+    "PXIe_VX_AdcBank",
+    "PowerAmplifierPrim",
+    "TimebaseCal",
+    "TEDSChannel",
+    "RawDataPrim",
+    "GenPurpose_A",
+    "GenPurpose_B",
+    "GenPurpose_C",
+};
+// clang-format on
+static_assert(std::size(kResourceNameOrder) == 53);

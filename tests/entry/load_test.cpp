@@ -151,11 +151,12 @@ TEST_F(Load, TheParameterProviderPrecedesItsCacheAndTheServersEmptyVersionsFollo
   expectUnloaded();
 }
 
-TEST_F(Load, EveryResourceNameIsBuiltAndDistinct) {
+TEST_F(Load, EveryResourceNameIsBuiltWithItsTextAndDistinct) {
   ASSERT_EQ(load(), kNtSuccess);
   std::set<std::string_view> names;
   for (int name = 0; name <= static_cast<int>(tResourceName::kGenPurpose_C); ++name) {
     names.insert(resourceName(static_cast<tResourceName>(name)));
+    EXPECT_EQ(resourceName(static_cast<tResourceName>(name)), kResourceNameOrder[name]);
   }
   EXPECT_EQ(names.size(), 53u);
   EXPECT_FALSE(names.contains(""));

@@ -96,62 +96,6 @@ TEST_F(StaticOrder, TheOtherStaticsSitBetweenTheClassesWhereTheyBelong) {
   const std::vector<std::string> order = loadOrder(hosted::liveResources());
   DllUnload();
 
-  constexpr std::string_view kNames[] = {
-      "AnalogTrigger",
-      "TemperatureSensor",
-      "CalSource",
-      "AIScanningFrontEnd",
-      "AITimingController",
-      "AI_ADC",
-      "AIDeviceFIFO",
-      "AIImmediateTransfer",
-      "AISubsystem",
-      "AI_DMATransfer",
-      "AI_WFNVXPrimitive",
-      "InputHWTSPControllerPrimitive",
-      "AO_DAC",
-      "AOGroundRef",
-      "AOTiming",
-      "AOScanlist",
-      "OutputHWTSPControllerPrimitive",
-      "AOMappedIO",
-      "CDI_DMATransfer",
-      "CDI_FIFO",
-      "CDIImmediateTransfer",
-      "CDITiming",
-      "CDO_DMATransfer",
-      "CDO_FIFO",
-      "CDOImmediateTransfer",
-      "ImmedDigWriteRedirector",
-      "CDOTiming",
-      "ImmedDigLatchingPrim",
-      "ImmedDigLatchedPrim",
-      "DOMappedIO",
-      "DOPriming",
-      "KRX9ImmedDigPrim",
-      "TriggerMappedIO",
-      "ChangeDetectionPrim",
-      "FREQ OUT",
-      "tEEPROM",
-      "TEDSCommunicator",
-      "AOChannelInterface",
-      "ChannelInterface",
-      "PXIe_VX_Accessory",
-      "PXIe_VX_AccessoryLED",
-      "PXIe_VX_CalAccessory",
-      "ResamplingVibrexDsp",
-      "ResamplingVibrexDspBuffered",
-      "ResamplingVibrexDspHWTSP",
-      "PXIe_VX_AdcBank",
-      "PowerAmplifierPrim",
-      "TimebaseCal",
-      "TEDSChannel",
-      "RawDataPrim",
-      "GenPurpose_A",
-      "GenPurpose_B",
-      "GenPurpose_C",
-  };
-  static_assert(std::size(kNames) == 53);
   std::vector<std::string> expected;
   for (size_t number = 1; number <= std::size(kClassOrder); ++number) {
     // before the class of this number
@@ -159,7 +103,7 @@ TEST_F(StaticOrder, TheOtherStaticsSitBetweenTheClassesWhereTheyBelong) {
     if (number == 36) expected.insert(expected.end(), {"sync object", "socket listener"});  // queue, listener
     if (number >= 76 && number <= 78) expected.push_back("sync object");  // a timing-engine primitive's object
     if (number == 141) {
-      for (std::string_view name : kNames) {
+      for (std::string_view name : kResourceNameOrder) {
         const std::string block = "allocator block of " + std::to_string(name.size() + 1) + " bytes";
         if (expected.back() != block) expected.push_back(block);  // two names of one length in a row are one run
       }

@@ -142,6 +142,21 @@ TEST_F(CapsList, OnlyAnUnknownProductIsAnError) {
   EXPECT_EQ(tCapsList::findCaps(0x3A589E5B, status), nullptr);
 }
 
+TEST_F(CapsList, AWarningDoesNotStopTheLookUpAndAnErrorDoes) {
+  tStatus2 status;
+  setTStatus2(status, 3, {"earlier", 1});
+  const tDeviceCaps* caps = identify(0x9E5B, 0x3A58, status);
+  ASSERT_NE(caps, nullptr);
+  EXPECT_STREQ(caps->modelName, "PXIe-8676");
+  EXPECT_STREQ(tCapsList::findCaps(0x3A589E5B, status)->modelName, "PXIe-8676");
+  EXPECT_EQ(status.getCode(), 3);
+
+  setTStatus2(status, -5, {"earlier", 2});
+  EXPECT_EQ(identify(0x9E5B, 0x3A58, status), nullptr);
+  EXPECT_EQ(tCapsList::findCaps(0x3A589E5B, status), nullptr);
+  EXPECT_EQ(status.getCode(), -5);
+}
+
 TEST_F(CapsList, RangesAreFoundInAnyScale) {
   tStatus2 status;
   const auto intervals = tCapsList::findCaps(deviceIDOf(0x3A47), status)->intervals;

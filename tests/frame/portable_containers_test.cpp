@@ -24,6 +24,19 @@ TEST_F(PortableContainers, AStringGrowsByHalfAndCanAppendItself) {
   EXPECT_EQ(hosted::liveResourceCount("pool block 'tamb'"), 1u);
 }
 
+TEST_F(PortableContainers, ClearingAStringKeepsItsRoomAndNeedsNoneWhenItHasNone) {
+  tStatus status;
+  tBasicString text;
+  text.clear();  // a string erased flash was read into
+  EXPECT_EQ(text.c_str(), std::string());
+  EXPECT_EQ(hosted::liveResourceCount("pool block 'tamb'"), 0u);
+
+  text.assign("abc", status);
+  text.clear();
+  EXPECT_EQ(text.c_str(), std::string());
+  EXPECT_EQ(text.capacity(), 127u);
+}
+
 TEST_F(PortableContainers, AVectorGrowsByHalfAndCanInsertItself) {
   tStatus status;
   tByteVector bytes(2, status);

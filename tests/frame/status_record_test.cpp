@@ -46,6 +46,12 @@ TEST(StatusRecord, MergeCopiesTheStackUpToItsEndAndOnlyWithTheCode) {
     EXPECT_EQ(record.merge({.code = -5, .stack = c.given}), c.held >= 0);
     EXPECT_EQ(record.stack, c.kept);
   }
+
+  // The stack belongs to the code it came with: an error that replaces a merged warning starts without one.
+  tStatus record;
+  record.merge({.code = 3, .stack = kWhole});
+  ASSERT_TRUE(record.set(-5, {"file", 7}));
+  EXPECT_EQ(record.stack[0], 0u);
 }
 
 TEST(StatusRecord, BridgeShowsTheCallersCodeAndBringsBackTheFailure) {
