@@ -78,6 +78,20 @@ TEST_F(InterruptQueue, StopsAtTheSixthEntryAndLosesNoneBehindIt) {
   EXPECT_EQ(ring.servicesEnded(), 2u);
 }
 
+TEST_F(InterruptQueue, ADeliveryOfStatusWordsAloneServesNoEntryAgain) {
+  queue().setSourceHandler(&log, 2, status);
+  attachInterrupts();
+  u16 word = 0;
+  ring.addContributor([&](model::tInterruptRing::tStatusBlock& block) { block[0] |= word; });
+  ring.postSourceEvent(2, 1u << 25);
+  hosted::settle();
+  word = 1;
+  ring.statusChanged();
+  hosted::settle();
+  EXPECT_EQ(ring.servicesEnded(), 2u);
+  EXPECT_THAT(log.calls, ElementsAre(0x12000002));
+}
+
 TEST_F(InterruptQueue, IsEnabledWhileAnyHandlerIsSet) {
   attachInterrupts();
   queue().setFixedHandler(&log, 1, status);

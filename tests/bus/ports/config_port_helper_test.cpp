@@ -236,6 +236,11 @@ TEST_F(ConfigPorts, AnFPGAImageArrivesWholeAndInOrder) {
   EXPECT_EQ(ports->readFPGAStatus(status), tConfigPortHelper::kFPGADone);
   EXPECT_EQ(fpga.received(), stream);
   EXPECT_EQ(takeCode(), kSuccess);
+
+  // The status is the chip's, whoever holds the port.
+  ports->releasePort(3, status);
+  EXPECT_EQ(ports->readFPGAStatus(status), tConfigPortHelper::kFPGADone);
+  EXPECT_EQ(takeCode(), kSuccess);
 }
 
 TEST_F(ConfigPorts, EachFailureOfTheFPGAEngineHasItsCode) {
