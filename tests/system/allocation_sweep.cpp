@@ -77,6 +77,13 @@ class AllocationSweep : public tModelFixture {
     return metFailure;
   }
 
+  /// Once the interrupt that released the caller has been served whole: its callbacks may still be running on
+  /// another thread, and the status ring's last words come after the queue's lock is given back.
+  static void stopRecording(tPluggedModule& module) {
+    hosted::settle();
+    module.board.setRecording(false);
+  }
+
   /// Attaches, opens, runs the tasks and closes, all with one status, and notes what it did.
   tOutcome run(tPluggedModule& module, tStatus2& status) {
     tOutcome outcome;
@@ -87,7 +94,7 @@ class AllocationSweep : public tModelFixture {
     module.attach(status);
     attached_ = status.isNotFatal();
     module.open(status);
-    module.board.setRecording(false);
+    stopRecording(module);
     outcome.conversations.push_back(conversationOf(module.board));
     for (const hosted::tPoolChange& change : hosted::poolChanges()) {
       if (change.added && (change.device == module.guid || change.resource == "other")) {
@@ -100,7 +107,7 @@ class AllocationSweep : public tModelFixture {
       module.board.clearRecord();
       module.board.setRecording(true);
       outcome.samples.push_back(task.run(module, status).points);
-      module.board.setRecording(false);
+      stopRecording(module);
       outcome.conversations.push_back(conversationOf(module.board));
     }
     module.close(status);
