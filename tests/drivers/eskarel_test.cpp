@@ -9,6 +9,7 @@
 #include "model/modules/common_block.h"
 #include "model/modules/eskarel/acquisition_engine.h"
 #include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/table_fifo.h"
 #include "model/recipes/chips.h"
 #include "model/recipes/eskarel_board.h"
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
@@ -184,6 +185,15 @@ TEST_F(Eskarel, ArmAndStartCheckTheEngineAndThePLL) {
   pll.fail(tClocking::kFaultBit3);
   task->goTo(kStarted, status);
   EXPECT_EQ(status.getCode(), kPLLFaultBit3);
+}
+
+TEST_F(Eskarel, DisarmStopsTheEngineAlsoWhenTheFifoDoesNotEmpty) {
+  ASSERT_EQ(run(kStarted).getCode(), kSuccess);
+  ASSERT_TRUE(engine.isRunning());
+  board.get<model::tTableFifo>().stuckFlushing = true;
+  task->goTo(kCommitted, status);
+  EXPECT_EQ(status.getCode(), kFIFOTimeout);
+  EXPECT_FALSE(engine.isRunning());
 }
 
 TEST_F(Eskarel, TheStartModeTakesTheStartAwayAndThePauseHoldsTheArmBack) {

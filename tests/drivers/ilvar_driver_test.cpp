@@ -755,7 +755,10 @@ TEST_F(IlvarSinglePointThreaded, ALostClockOrAccessoryReachesTheWriter) {
   notifier().attach(nullptr, second);
   EXPECT_EQ(second.getCode(), kBadState);
 
-  hosted::notifyObservers(get<iPLLPrimitive>(nResourceNames::kPLLResource), kPLLUnlocked);
+  // The first fault is the one the writer hears of.
+  iPLLPrimitive& pll = get<iPLLPrimitive>(nResourceNames::kPLLResource);
+  hosted::notifyObservers(pll, kPLLUnlocked);
+  hosted::notifyObservers(pll, kPLLFaultBit3);
   EXPECT_THAT(write(1, {1, 2}), Pair(0, kPLLUnlocked));
 
   reach(kConnected);

@@ -467,6 +467,16 @@ TEST_F(Pxie8535Task, ArmNeedsTheHandshakeAndASoundPLL) {
   EXPECT_FALSE(engine.isArmed());
 }
 
+TEST_F(Pxie8535Task, DisarmResetsTheClockAlsoWhenTheEngineStaysArmed) {
+  constexpr u32 kClockAndReset = kFPGA + 0x20;
+  ASSERT_EQ(run(kArmed), kSuccess);
+  engine.ignoresCommands = true;
+  board.clearRecord();
+  EXPECT_EQ(goTo(kCommitted), kHardwareTimeout);
+  EXPECT_THAT(board.writesTo(kClockAndReset), ElementsAre(1));
+  engine.ignoresCommands = false;
+}
+
 TEST_F(Pxie8535Task, OverflowAndLostLockStopARunningTask) {
   const std::pair<std::function<void()>, i32> faults[] = {
       {board.get<model::tTableFifo>().onOverflow, kSinglePointOverflow},

@@ -96,6 +96,16 @@ TEST_F(Synchronizers, ARecordReachesItsRegistersInOrder) {
                           W32(0x14, 7), W32(0x10, 3), W32(0x18, 1), R32(kPosting), W32(0x10, 0), R32(kPosting)));
 }
 
+// Bit 0 of the control register tells that the long value has a high half, which no other register takes.
+TEST_F(Synchronizers, OnlyAHighHalfMarksTheLongValue) {
+  for (const auto& [longValue, control] :
+       {std::pair{u64{0x8000'0000}, 0xA0001500u}, {u64{0x1'8000'0000}, 0xA0001501u}}) {
+    record.longValue = longValue;
+    commitAll({record});
+    EXPECT_THAT(bus.take(), testing::Contains(W32(0x00, control))) << longValue;
+  }
+}
+
 TEST_F(Synchronizers, ASingleOneCanBeBypassedAndLoadsItsChannelBlock) {
   tDoubleWriteRegs channelBlock(bus, 0x800, status);
   tResamplingVibrexSingleDspSynchronizerModule single(synchronizer, &channelBlock, 0);

@@ -107,6 +107,12 @@ TEST_F(ModulePLL, APassingFaultRestartsTheLoopOnTheSourceInUse) {
   EXPECT_EQ(acquire(kPLLSourceAny).getCode(), kSuccess);
   EXPECT_THAT(writes(), ElementsAre(W32(0, 0x100), W32(0, 1), W32(0, 32)));
   EXPECT_TRUE(hardware.usesBackplaneClock());
+
+  // The restarted loop has to lock again, as on its first use.
+  hardware.fail(tClocking::kFaultBit3);
+  hardware.backplaneClockPresent = false;
+  EXPECT_THAT(acquire(kPLLSourceAny), FailsAt(kPLLLockTimeout, "tHardwarePollingTimer", 62));
+  EXPECT_EQ(pll.getUserCount(), 2u);
 }
 
 TEST_F(ModulePLL, APermanentFaultFailsEveryLaterAcquire) {

@@ -147,7 +147,9 @@ TEST_F(ResamplingFifo, AnEngineErrorGoesToTheModesListenerAndAGraveOneBarsTheArm
   EXPECT_EQ(std::pair(first.calls, second.calls), std::pair(2, 1));
 }
 
+// The share is acknowledged by the bits that were seen, not by the whole of it.
 TEST_F(ResamplingFifo, TakesOnlyItsOwnShareOfTheSharedErrors) {
+  timing.sharedErrorMask = 0x6;
   listen();
   commit();
   serve(fifo);
@@ -157,6 +159,7 @@ TEST_F(ResamplingFifo, TakesOnlyItsOwnShareOfTheSharedErrors) {
 
   shared.fail(0x2);
   hosted::settle();
+  EXPECT_THAT(takeWrites(kAdapter, 0x300), ElementsAre(W32(0x08, 1), W32(0x208, 0x2)));
   EXPECT_EQ(std::pair(first.calls, second.calls), std::pair(1, 1));
   EXPECT_EQ(shared.errors(), 0x1u);
   EXPECT_EQ(arm().getCode(), kArmAfterModuleError);

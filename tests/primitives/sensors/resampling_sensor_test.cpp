@@ -52,6 +52,15 @@ TEST_F(ResamplingSensor, TheAlarmFiresIsTakenAndFiresAgain) {
   }
 }
 
+TEST_F(ResamplingSensor, AFirstUserHearsNothingOfTheAlarmsOfTheLastSession) {
+  sensor->enableAlarms(status);
+  setTooHot(true);
+  setTooHot(false);
+  sensor->disableAlarms(status);
+  sensor->enableAlarms(status);
+  EXPECT_EQ(sensor->takeAlarms(0x3, status), 0u);
+}
+
 TEST_F(ResamplingSensor, TheAlarmIsOnFromTheFirstUserToTheLast) {
   setTooHot(true);
   for (int round = 0; round < 2; ++round) {

@@ -146,6 +146,9 @@ TEST_P(TEDS, WaitsASecondForTheOpeningAndAnotherForTheClose) {
   EXPECT_THAT(status, FailsAt(kHandshakeTimeout, source(), isOlder() ? 69 : 128));
   EXPECT_EQ((hosted::now() - before) / 100ms, 20);
   EXPECT_FALSE(engine().isOpen());
+  const model::tAccesses written = isOlder() ? takeWrites() : resampling.writes(0x8C);
+  ASSERT_FALSE(written.empty());
+  EXPECT_THAT(written.back(), isOlder() ? W32(0x230, 4) : W32(0x80, 2)) << "the close still disables the interrupt";
 }
 
 TEST_P(TEDS, DoesNothingWhenSimulated) {

@@ -228,6 +228,15 @@ TEST_F(InputTiming, EndsAWaitWithTheOverflowOrTheAbort) {
   timing.abortWait(status);
   EXPECT_FALSE(timing.waitForAcquisitionStart(kWaitForever, position, status));
   EXPECT_EQ(status.getCode(), kOperationStopped);
+
+  // The abort ends with its task.
+  releaseStatus2(status);
+  end();
+  run(counted(4, 3));
+  hosted::advance(3 * kPeriod);
+  engine.referenceTrigger();
+  EXPECT_TRUE(timing.waitForAcquisitionStart(5, position, status));
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(InputTiming, ReportsTheGravestLatchedError) {

@@ -125,6 +125,7 @@ TEST_P(SinglePointThreadedModes, AnotherThreadEndsAnEndlessWait) {
   const std::pair<std::function<void()>, i32> causes[] = {
       {[&] { codeOf([&](tStatus2& result) { stream->abortRead(result); }); }, kOperationAborted},
       {[&] { notifier.observer->onError(kFIFOOverflow); }, kSinglePointOverflow},
+      {[&] { notifier.observer->onError(kSamplesOverwritten); }, kSinglePointOverflow},
       {[&] { notifier.observer->onNotice(kAccessoryChanged); }, kAccessoryChanged},
   };
   prepare();

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "primitives/translators/channel_translators.h"
+#include "primitives/translators/engine_translators.h"
 #include "primitives/translators/output_translators.h"
 #include "tests/support/platform_fixture.h"
 
@@ -28,6 +29,10 @@ TEST_F(Translators, KnowTheirIrregularValuesAndTheirHoles) {
       {translateCorvoTimingMode, {{12, 0}, {21, 9}}, {11, 22, ~0u}, 0},
       {translateBridgeConfiguration, {{0, 2}, {2, 0}}, {3}, 2},
       {translateAnalogTriggerMode, {{0, 0}, {2, 2}, {3, 4}, {4, 6}}, {5, 7}, 0},
+      {translateEngineTerminal,
+       {{0, 12}, {1, 12}, {2, 14}, {3, 15}, {4, 0}, {11, 7}, {12, 9}, {13, 10}, {14, 8}, {15, 13}},
+       {16},
+       0},
   };
   for (const auto& [translate, listed, holes, fallback] : kCases) {
     SCOPED_TRACE(testing::Message() << translate.origin.file << ":" << translate.origin.line);
