@@ -249,6 +249,26 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
   timing.word25 = 0x119;
   timing.word26 = 0x11A;
 
+  const tPXIe_8535ChannelEntry entry8535{.channel = 0x21,
+                                         .range = {{0x22, 0x31, 0x32}, {0x23, 0x33, 0x34}},
+                                         .word1 = 0x24,
+                                         .dspValue = 0x25,
+                                         .modeFlag = 0x26};
+
+  tGorskChannelInterfaceData gorsk;
+  gorsk.gorskEntries = sequenceOf<tGorskChannelEntry>({{0x21, 0x22, 0x11, 0x12, 0x13, 0x23}});
+  gorsk.tail = {0x24, 0x14, 0x25, 0x26, 0x27};
+  gorsk.triples = sequenceOf<tWordTriple>({{0x28, 0x29, 0x2A}});
+
+  tKelvorChannelConfigData kelvor;
+  kelvor.head = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+  kelvor.tail = {0x27, 0x11, 0x28, 0x29, 0x2A};
+  kelvor.wordLists = sequenceOf<tKeyedWordList>({{0x31, sequenceOf<u32>({0x41, 0x42})}});
+  kelvor.pairs = sequenceOf<tWordPair>({{0x32, 0x33}});
+  kelvor.adcBankPulse = 0x2B;
+  kelvor.listGroups = sequenceOf<tKeyedDualListGroup>({{0x34, {}}});
+  kelvor.dspTimingWord = 0x2C;
+
   const tPinnedRecord records[] = {
       pinned("Lumbra entry", lumbra,
              bytes({0x11}) + words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26}) + bytes({0x12}) + words({0x27, 0x28}) +
@@ -298,6 +318,18 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
              words({0x100, 0x101, 0x102, 0x103,      0x104,      0x105, 0x106, 0x107,         0x108, 0x109, 0x10A,
                     0x10B, 0x10C, 0x10D, 0x10E,      0x10F,      0x110, 0x111, /* words */ 2, 0x201, 0x202, 0x112,
                     0x113, 0x114, 0x115, 0x41424344, 0x45464748, 0x116, 0x117, 0x118,         0x119, 0x11A})),
+      pinned("8535 channel entry", entry8535,
+             words({0x21, 0x22}) + bytes({0, 0x31, 0, 0x32}) + words({0x23}) + bytes({0, 0x33, 0, 0x34}) +
+                 words({0x24, 0x25, 0x26})),
+      pinned("Gorsk record", gorsk,
+             words({/* entries */ 0, /* Gorsk entries */ 1, 0x21, 0x22}) + bytes({0x11, 0x12, 0x13}) +
+                 words({0x23, /* tail */ 0x24}) + bytes({0x14}) +
+                 words({0x25, 0x26, 0x27, /* triples */ 1, 0x28, 0x29, 0x2A})),
+      pinned("Kelvor record", kelvor,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, /* channel records */ 0, /* entries */ 0, /* tail */ 0x27}) +
+                 bytes({0x11}) +
+                 words({0x28, 0x29, 0x2A, /* word lists */ 1, 0x31, 2, 0x41, 0x42, /* pairs */ 1, 0x32, 0x33, 0x2B,
+                        /* groups */ 1, 0x34, 0, 0x2C})),
   };
   for (const tPinnedRecord& record : records) {
     SCOPED_TRACE(record.name);
