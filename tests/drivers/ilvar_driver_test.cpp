@@ -358,6 +358,15 @@ TEST_F(IlvarOnDemandThreaded, StrobesAnUpdateAfterEachSampleOnceTheDACsAreIdle) 
   EXPECT_THAT(board.writes(kEngine), ElementsAre(W32(0x14, 1), W32(4, 2)));
 }
 
+TEST_F(IlvarOnDemandThreaded, AnInhibitedUpdateLeavesTheTimingControllerOut) {
+  settings.data.updateEnable = 1;
+  settings.data.updateInhibit = 1;
+  build();
+  reach(kCommitted);
+  EXPECT_THAT(write(2, {1, 2, 3, 4}), Pair(2, kSuccess));
+  EXPECT_EQ(engine.softwareUpdates, 0u);
+}
+
 TEST_F(IlvarOnDemandThreaded, ForgetsItsPrimitiveAlsoWhenUpdatesWereSwitchedOff) {
   settings.data.updateEnable = 1;
   build();
@@ -668,6 +677,17 @@ TEST_F(IlvarSinglePointThreaded, WithSoftwareActionsOffTheTransferNeitherJoinsNo
   EXPECT_EQ(task.softwareActions().isDoneEvents(), 1u) << "the primitive still tells of its end";
   reach(kLinked);
   EXPECT_EQ(task.softwareActions().writers(), 0u);
+}
+
+TEST_F(IlvarSinglePointThreaded, AReserveThatCannotJoinTheSoftwareActionsGivesThePrimitiveBack) {
+  build();
+  reach(kLinked);
+  task.softwareActions().refuseWriters(kResourceBusy);
+  tStatus2 refused;
+  transfer->reserve(refused);
+  EXPECT_EQ(refused.getCode(), kResourceBusy);
+  EXPECT_EQ(reservation("OutputHWTSPControllerPrimitive"), kSuccess);
+  task.softwareActions().refuseWriters(kSuccess);
 }
 
 TEST_P(IlvarWaitModeThreaded, KeepsPaceAndNoticesAMissedClockOncePastTheLimit) {

@@ -10,6 +10,7 @@ void tRecordingSoftwareActions::executeSoftwareAction(const iSoftwareAction& act
 }
 
 void tRecordingSoftwareActions::registerWriter(u32 count, tStatus2& status) {
+  if (refusal_ != kSuccess) hosted::report(status, refusal_);
   if (status.isNotFatal()) writers_ += count;
 }
 

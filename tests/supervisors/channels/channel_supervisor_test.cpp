@@ -83,6 +83,24 @@ TEST_F(ChannelSupervisor, LinksTheSchedulerActionOnlyInModesOneAndTwo) {
   }
 }
 
+TEST_F(ChannelSupervisor, DisconnectDropsTheSchedulerActionWhateverTheModeIsThen) {
+  settings.common.timingLinkMode = 1;
+  settings.common.timingPeerID = kPeer;
+  hosted::tTask task;
+  task.addPeer(kPeer, peer);
+  auto& supervisor = add(task, kName, settings);
+  ASSERT_EQ(goTo(task, kConnected).getCode(), kSuccess);
+
+  tStatus2 status;
+  settings.common.timingLinkMode = 0;
+  supervisor.configure(settings, status);
+  ASSERT_EQ(goTo(task, kReserved).getCode(), kSuccess);
+  const size_t before = peer.action().calls().size();
+  EXPECT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+  EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+  EXPECT_EQ(peer.action().calls().size(), before);
+}
+
 TEST_F(ChannelSupervisor, ConnectsAgainAfterADisconnectWithoutANewReservation) {
   settings.common.timingLinkMode = 1;
   settings.common.timingPeerID = kPeer;

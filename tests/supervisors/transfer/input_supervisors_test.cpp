@@ -229,15 +229,18 @@ TEST_F(InputSupervisors, OneProcessAtATimeMapsTheSamples) {
   EXPECT_EQ(map().status.getCode(), kSuccess);
 }
 
+/// A task whose software actions take no writer.
+struct tRefusingTask final : iRuntimeFacade, iSoftwareActionStreamWritable {
+  tObject* getInterface(tClassID, tStatus2&) override { return this; }
+  bool isRunning(tStatus2&) override { return false; }
+  void checkForErrors(tStatus2&) override {}
+  void executeSoftwareAction(const iSoftwareAction&, tStatus2&) override {}
+  void registerWriter(u32, tStatus2& status) override { setTStatus2(status, kResourceBusy); }
+  void unregisterWriter(u32, tStatus2&) override { ADD_FAILURE() << "nothing was registered"; }
+};
+
 TEST_F(InputSupervisors, AFailedRegistrationLeavesTheRingFreeForTheNextReserve) {
-  struct tRefusingTask final : iRuntimeFacade, iSoftwareActionStreamWritable {
-    tObject* getInterface(tClassID, tStatus2&) override { return this; }
-    bool isRunning(tStatus2&) override { return false; }
-    void checkForErrors(tStatus2&) override {}
-    void executeSoftwareAction(const iSoftwareAction&, tStatus2&) override {}
-    void registerWriter(u32, tStatus2& status) override { setTStatus2(status, kResourceBusy); }
-    void unregisterWriter(u32, tStatus2&) override { ADD_FAILURE() << "nothing was registered"; }
-  } task;
+  tRefusingTask task;
   tInputHWTSPControllerSupervisor supervisor;
   supervisor.initialize(singlePoint, &task, rig.status);
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -246,6 +249,17 @@ TEST_F(InputSupervisors, AFailedRegistrationLeavesTheRingFreeForTheNextReserve) 
     EXPECT_EQ(status.getCode(), kResourceBusy);
     EXPECT_FALSE(anyReserved());
   }
+}
+
+TEST_F(InputSupervisors, AFailedRegistrationDestroysTheOnDemandPrimitive) {
+  tRefusingTask task;
+  tInputImmediateTransferSupervisor supervisor;
+  supervisor.initialize(onDemand, &task, rig.status);
+  ASSERT_EQ(rig.status.getCode(), kSuccess);
+  tStatus2 status;
+  supervisor.reserve(status);
+  EXPECT_EQ(status.getCode(), kResourceBusy);
+  EXPECT_EQ(supervisor.getStreamPrimitive(), nullptr);
 }
 
 TEST_F(InputSupervisors, SurviveEveryFailedAllocation) {

@@ -1,0 +1,64 @@
+#include "supervisors/output/dac_supervisor.h"
+#include "tests/support/supervisor_fixture.h"
+
+namespace nQelVarnel100 {
+namespace {
+
+using testing::ElementsAre;
+
+/// Notes its steps in a log that the task's DACs share, as "uncommit 2", and fails the one that it is told to.
+struct tNotedDAC final : tImplements<tNotedDAC, iDACPrimitive> {
+  tNotedDAC(std::vector<std::string>& log, u32 number) : log(log), number(number) {}
+
+  void commit(tStatus2& status) override { note("commit", status); }
+  void arm(tStatus2& status) override { note("arm", status); }
+  void start(tStatus2& status) override { note("start", status); }
+  void stop(tStatus2& status) override { note("stop", status); }
+  void disarm(tStatus2& status) override { note("disarm", status); }
+  void uncommit(tStatus2& status) override { note("uncommit", status); }
+  void setSettings(const tDACChannelSettings&, tStatus2&) override {}
+  bool writeSample(i16, tStatus2&) override { return true; }
+  void setSwitch(bool, tStatus2&) override {}
+
+  void note(const std::string& step, tStatus2& status) {
+    if (status.isFatal()) return;
+    const std::string call = step + " " + std::to_string(number);
+    if (call == failing) setTStatus2(status, kFirmwareFault);
+    log.push_back(call);
+  }
+
+  std::vector<std::string>& log;
+  const u32 number;
+  std::string failing;
+};
+
+class DACSupervisor : public tSupervisorFixture {
+ protected:
+  DACSupervisor() {
+    for (u32 number = 0; number < 3; ++number) {
+      publish<iDACPrimitive>("AO_DAC", &dacs[number], static_cast<i32>(number));
+      tStatus2 status;
+      settings.channels.append({.identifier = identifier("AO_DAC", static_cast<i32>(number))}, status, tOrigin::here());
+    }
+  }
+
+  std::vector<std::string> log;
+  tNotedDAC dacs[3] = {{log, 0}, {log, 1}, {log, 2}};
+  tAORefactorDACSettings settings;
+};
+
+TEST_F(DACSupervisor, AnUncommitGoesOnPastAChannelThatFails) {
+  hosted::tTask task;
+  auto& supervisor = add(task, "tAO_DACSupervisor", settings);
+  ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+  log.clear();
+
+  dacs[1].failing = "uncommit 1";
+  EXPECT_EQ(control(supervisor, kActionUncommit).status.getCode(), kFirmwareFault);
+  EXPECT_THAT(log, ElementsAre("uncommit 0", "uncommit 1", "uncommit 2"));
+  dacs[1].failing.clear();
+  EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+}
+
+}  // namespace
+}  // namespace nQelVarnel100
