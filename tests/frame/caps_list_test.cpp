@@ -142,6 +142,17 @@ TEST_F(CapsList, OnlyAnUnknownProductIsAnError) {
   EXPECT_EQ(tCapsList::findCaps(0x3A589E5B, status), nullptr);
 }
 
+TEST_F(CapsList, APropertyThatCannotBeReadIsWhatTheCallerHears) {
+  for (const u32 property : {kDeviceIdentifierProperty, kSubsystemIdentifierProperty}) {
+    const hosted::tDevice device(
+        {.properties = {{kDeviceIdentifierProperty, 0x9E5B}, {kSubsystemIdentifierProperty, 0x3A58}},
+         .unreadable = {{property, -7}}});
+    tStatus2 status;
+    EXPECT_EQ(tCapsList::getCapsForDevice(device.handle(), status), nullptr);
+    EXPECT_EQ(status.getCode(), -7) << property;
+  }
+}
+
 TEST_F(CapsList, AWarningDoesNotStopTheLookUpAndAnErrorDoes) {
   tStatus2 status;
   setTStatus2(status, 3, {"earlier", 1});

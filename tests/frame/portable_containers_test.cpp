@@ -51,6 +51,12 @@ TEST_F(PortableContainers, AVectorGrowsByHalfAndCanInsertItself) {
   EXPECT_EQ(bytesOf(bytes), (std::vector<u8>{1, 2, 0, 0}));
   bytes.resize(300, status);
   EXPECT_EQ(bytes.capacity(), 300u);
+
+  tByteVector filled(2, status);
+  filled.insertRange(1, std::vector<u8>{1, 2, 3}, status);
+  filled.insertRange(5, std::vector<u8>{4, 5, 6}, status);
+  EXPECT_EQ(filled.capacity(), 8u) << "an insertion that fills the room takes no new block";
+  EXPECT_EQ(bytesOf(filled), (std::vector<u8>{0, 1, 2, 3, 0, 4, 5, 6}));
 }
 
 TEST_F(PortableContainers, AFailureKeepsTheContentsAndStopsWhatFollows) {

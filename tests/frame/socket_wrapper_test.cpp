@@ -25,6 +25,9 @@ TEST(ArrayWriter, WritesBigEndianAndCutsAValueWhereTheBufferEnds) {
   EXPECT_EQ(word, 0);
   writer.writeU64(0x1112131415161718, word);
   EXPECT_EQ(word, 88800);
+  i32 warned = 7;
+  writer.writeU16(0xABCD, warned);
+  EXPECT_EQ(warned, 7) << "a full buffer keeps the caller's earlier warning";
   EXPECT_EQ(writer.used(), 14U);
   EXPECT_THAT(bytes, ElementsAre(1, 2, 3, 4, 0, 0, 0, 3, 'a', 'b', 'c', 0x11, 0x12, 0x13, 0));
 }
@@ -112,6 +115,7 @@ TEST_F(SocketWrapper, StatusThatIsCutOffIsNotFlaggedButItsCodeArrives) {
     setTStatus2(outcome, kBadDataSize, {std::string(fileLength, 'f').c_str(), 284});
     send();
     EXPECT_EQ(code, -50005);
+    EXPECT_EQ(length, 3U) << "a failed request still says how much it wrote";
     EXPECT_EQ(area.hasStatus, fileLength == kLongestFile);
   }
 }

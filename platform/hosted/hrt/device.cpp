@@ -62,6 +62,10 @@ u32 tDevice::getKind(u32 key, i32* status) {
 u32 tDevice::getProperty(u32 property, i32* status) {
   if (holdsError(status)) return 0;
   const auto lock = lockHardware();
+  if (const auto failure = description_.unreadable.find(property); failure != description_.unreadable.end()) {
+    report(status, failure->second);
+    return 0;
+  }
   return description_.properties[property];
 }
 

@@ -11,6 +11,7 @@ namespace hosted {
 struct tDeviceDescription {
   u32 kind = kPciDeviceKind;
   std::map<u32, u32> properties;  // by tDeviceProperty; all others read 0
+  std::map<u32, i32> unreadable;  // properties whose read fails with this code
   u32 barSize = 0x100000;
 };
 
