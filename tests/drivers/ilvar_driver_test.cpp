@@ -723,6 +723,20 @@ TEST_P(IlvarWaitModeThreaded, AnInterruptEndsAnEndlessWaitAndLaterWrites) {
 
 INSTANTIATE_TEST_SUITE_P(, IlvarWaitModeThreaded, testing::Values(0, 1, 2));
 
+TEST_F(IlvarSinglePointThreaded, ALinkedActionAlsoHearsTheFIFO) {
+  timingSettings.link.linkedRuntimePrimitiveId = 7;
+  task.addPeer(7, scheduler);
+  build();
+  reach(kStarted);
+  hosted::advance(5ms);
+  reach(kCommitted);
+  // Each update is heard twice, from the timer and from the FIFO, and the counts take turns.
+  std::vector<std::string> expected = {"start"};
+  for (int count = 0; count < 10; ++count) expected.push_back("notify " + std::to_string(count));
+  expected.push_back("stop");
+  EXPECT_EQ(scheduler.action().calls(), expected);
+}
+
 TEST_F(IlvarSinglePointThreaded, ReportsAndAcknowledgesWhatTheEngineSaysOfAWrite) {
   settings.data.waitMode = 1;
   build();

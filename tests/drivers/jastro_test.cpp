@@ -201,6 +201,17 @@ TEST_F(Jastro, TheUpdateIsRequestedBeforeEachChannelWord) {
   EXPECT_THAT(board.writes({kModule + 0x630, 8}), ElementsAre(W32(0, 0x800000), W32(4, 0x1FFFFFF)));
 }
 
+TEST_F(Jastro, ASwitchThatIsNeitherOnNorOffEndsTheCommitBeforeItsChannelWord) {
+  tRun run(module, {0, 1});
+  run.settings.data.entries[1].switchS = 2;
+  board.clearRecord();
+  EXPECT_EQ(run.goTo(kCommitted).getCode(), kBadSelector);
+  const u32 range = module.caps.ranges.front().code;
+  // The second channel's update is requested, but neither its word nor its calibration follows.
+  EXPECT_THAT(board.writes({kFrontEnd, 0x20}), ElementsAre(W32(0x1C, 1), W32(0x00, 0xC8 | range), W32(0x1C, 1)));
+  EXPECT_THAT(board.writes({kModule + 0x610, 8}), IsEmpty());
+}
+
 TEST_F(Jastro, NoFailedCommitKeepsThePLLTheAlarmOrTheChannels) {
   struct tCase {
     i32 code;

@@ -125,6 +125,22 @@ TEST_F(OlderEngine, CountsAReferenceRunByItsPretriggerCounterUntilTheTrigger) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(OlderEngine, AStopRequestEndsTheSettlingWaitOfAnArm) {
+  tVibrexTimingEngineData settings;
+  settings.settleTime = 10'000'000;  // microseconds
+  engine.setTimingSettings(settings, status);
+  engine.commit(status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const hosted::tTime committed = hosted::now();
+  tStatus2 arming;
+  hosted::tThread arm([&] { engine.arm(arming); });
+  hosted::advance(std::chrono::milliseconds(2));
+  engine.requestStop(status);
+  arm.join();
+  EXPECT_LT(hosted::now() - committed, std::chrono::seconds(1));
+  EXPECT_EQ(arming.getCode(), kSuccess);
+}
+
 TEST_F(OlderEngine, AnOverflowEndsTheWaitForTheTriggerWithoutAnError) {
   u64 count = 0;
   EXPECT_FALSE(interrupts.waitForAcquisitionStart(1, count, status));
