@@ -269,7 +269,82 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
   kelvor.listGroups = sequenceOf<tKeyedDualListGroup>({{0x34, {}}});
   kelvor.dspTimingWord = 0x2C;
 
+  tChannelCommon common;
+  common.commonWord0 = 0x21;
+  common.timingLinkMode = 0x22;
+  common.timingPeerID = 0x23;
+  common.timingEngineID = 0x24;
+
+  tBrisaChannelInterfaceData brisa;
+  brisa.switchValue = 0x21;
+  brisa.switchEnable = 0x22;
+  brisa.timingMode = 0x23;
+  brisa.wordListA = sequenceOf<u32>({0x31});
+  brisa.wordListB = sequenceOf<u32>({0x32, 0x33});
+  brisa.analogInputValue = 0x24;
+  brisa.groupA = {0x25, 0x26, 0x27, 0x28};
+  brisa.groupB = {0x29, 0x2A, 0x2B, 0x2C};
+
+  const tPXIe_8676AIChannelEntry entry8676{.channel = 0x21,
+                                           .entryWord1 = 0x22,
+                                           .switchS = 0x23,
+                                           .channelConfiguration = 0x24,
+                                           .coupling = 0x25,
+                                           .range = {{0x26, 0x31, 0x32}, {0x27, 0x33, 0x34}},
+                                           .calibrationA = 0x28,
+                                           .calibrationB = 0x29};
+
+  tMorvikChannelConfigData morvik;
+  morvik.head = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+  morvik.entries =
+      sequenceOf<tMorvikChannelEntry>({{0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B}});
+  morvik.tail = {0x27, 0x11, 0x28, 0x29, 0x2A};
+  morvik.dualLists = sequenceOf<tDualListRecord>(
+      {{0x31, 0x32, 0x33, sequenceOf<u32>({0x41}), sequenceOf<u32>({0x42, 0x43}), 0x34, 0x35}});
+
+  tVibrexTimingPart timingPart;
+  timingPart.mode = 0x21;
+  timingPart.flag = 0x22;
+  timingPart.fifo = {0x23, 0x24, 0x25, 0x26};
+  timingPart.blocks = {0x27, 0x28, 0x29, 0x4142434445464748, 0x2A};
+  timingPart.firstChannels = sequenceOf<u32>({0x31});
+  timingPart.secondChannels = sequenceOf<u32>({0x32, 0x33});
+  timingPart.sharedErrorMask = 0x2B;
+
   const tPinnedRecord records[] = {
+      pinned("channel common part", common, kIdentifier + words({0x21, 0x22, 0x23, 0x24})),
+      pinned("Brisa record", brisa,
+             words({/* entries */ 0, 0x21, 0x22, 0x23, /* list A */ 1, 0x31, /* list B */ 2, 0x32, 0x33, 0x24, 0x25,
+                    0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C})),
+      pinned("8676 input entry", entry8676,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26}) + bytes({0, 0x31, 0, 0x32}) + words({0x27}) +
+                 bytes({0, 0x33, 0, 0x34}) + words({0x28, 0x29})),
+      pinned("Morvik record", morvik,
+             words({0x21,
+                    0x22,
+                    0x23,
+                    0x24,
+                    0x25,
+                    0x26,
+                    /* channel records */ 0,
+                    /* entries */ 1,
+                    0x51,
+                    0x52,
+                    0x53,
+                    0x54,
+                    0x55,
+                    0x56,
+                    0x57,
+                    0x58,
+                    0x59,
+                    0x5A,
+                    0x5B,
+                    /* tail */ 0x27}) +
+                 bytes({0x11}) +
+                 words({0x28, 0x29, 0x2A, /* dual lists */ 1, 0x31, 0x32, 0x33, 1, 0x41, 2, 0x42, 0x43, 0x34, 0x35})),
+      pinned("timing part", timingPart,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41424344, 0x45464748, 0x2A, /* first */ 1,
+                    0x31, /* second */ 2, 0x32, 0x33, 0x2B})),
       pinned("Lumbra entry", lumbra,
              bytes({0x11}) + words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26}) + bytes({0x12}) + words({0x27, 0x28}) +
                  bytes({0x13}) + words({0x29, 0x2A}) + bytes({0x31, 0x32})),
