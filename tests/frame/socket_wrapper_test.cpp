@@ -38,8 +38,10 @@ TEST(ArrayWriter, WritesAWideStringAsItsUnitCountAndSignedValuesAsTheirBits) {
   i32 word = 0;
   writer.writeWideString(u"\u0102z", word);
   writer.writeI16(-2, word);
-  writer.writeI8(-1, word);
+  i32 warned = 7;
+  writer.writeI8(-1, warned);
   EXPECT_EQ(word, 0);
+  EXPECT_EQ(warned, 7) << "a warning does not stop the writer";
   EXPECT_EQ(writer.used(), 11U);
   EXPECT_THAT(bytes, ElementsAre(0, 0, 0, 2, 1, 2, 0, 'z', 0xFF, 0xFE, 0xFF, 0));
 }
