@@ -124,6 +124,16 @@ TEST_F(Polling, SleepsBetweenReadsAndCanLeaveOnAnError) {
   EXPECT_THAT(hosted::now(), AllOf(Ge(30ms), Lt(31ms)));
 }
 
+TEST_F(Polling, ATimeOutKeepsTheErrorThatAReadReported) {
+  EXPECT_FALSE(pollUntil({.limit = 1_ms}, status, [&] {
+    hosted::advance(2ms);
+    if (++reads == 1) setTStatus2(status, kBadState, {"read", 1});
+    return false;
+  }));
+  EXPECT_EQ(status.getCode(), kBadState);
+  EXPECT_STREQ(status.getFile(), "read");
+}
+
 TEST_F(Polling, TheWaitChoosesItsTimebase) {
   EXPECT_FALSE(pollUntil({.limit = 1_ms}, status, [] { return false; }));
   EXPECT_EQ(hosted::preciseReads(), 0u);
