@@ -84,5 +84,15 @@ TEST_F(ClassInstances, CallbacksHandedAnErrorNeitherCreateNorDelete) {
   EXPECT_EQ(clean, kSuccess);
 }
 
+TEST_F(ClassInstances, CallbacksHandedAWarningCreateAndDeleteAndKeepIt) {
+  i32 warned = kEndOfBufferWarning;
+  tObject* object = newInstance<tDerived>(warned);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(hosted::liveResourceCount("allocator block"), 1u);
+  deleteObjectInstance(object, warned);
+  EXPECT_EQ(hosted::liveResourceCount("allocator block"), 0u);
+  EXPECT_EQ(warned, kEndOfBufferWarning);
+}
+
 }  // namespace
 }  // namespace nQelPellam100

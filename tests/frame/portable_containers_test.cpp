@@ -60,15 +60,18 @@ TEST_F(PortableContainers, AVectorGrowsByHalfAndCanInsertItself) {
 }
 
 TEST_F(PortableContainers, AFailureKeepsTheContentsAndStopsWhatFollows) {
-  tStatus status, second, overflow;
-  tBasicString text("old", status);
+  tStatus status, second, overflow, reserving;
+  tBasicString text("old", status), reserved;
   tByteVector bytes(1, status);
 
   hosted::failAllocation(1, hosted::kFromThenOn);
   text.assign(std::string(200, 'x'), status);
   bytes.assign(std::vector<u8>(9, 1), second);
   text.reserveWithStatus(SIZE_MAX, overflow);
-  for (const tStatus& failed : {status, second, overflow}) EXPECT_EQ(failed.code, kOutOfMemory);
+  reserved.reserveWithStatus(10, reserving);
+  for (const tStatus& failed : {status, second, overflow, reserving}) EXPECT_EQ(failed.code, kOutOfMemory);
+  EXPECT_TRUE(reserved.hasFailed());
+  EXPECT_EQ(reserved.capacity(), 0u);
   EXPECT_EQ(status.line, 520u);
   EXPECT_EQ(overflow.line, 32u);
 

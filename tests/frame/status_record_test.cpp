@@ -69,6 +69,28 @@ TEST(StatusRecord, BridgeShowsTheCallersCodeAndBringsBackTheFailure) {
   EXPECT_EQ(status.getLine(), 520U);
 }
 
+TEST(StatusView, BothCarriersAnswerEveryQueryOfTheCodeAlike) {
+  const struct {
+    i32 code;
+    bool fatal, notFatal, warning, notWarning, success;
+  } cases[] = {
+      {-7, true, false, false, true, false}, {0, false, true, false, true, true}, {3, false, true, true, false, false}};
+  for (const auto& c : cases) {
+    tStatus2 status;
+    setTStatus2(status, c.code);
+    i32 word = c.code;
+    for (const tStatusView view : {tStatusView(status), tStatusView(word)}) {
+      SCOPED_TRACE(c.code);
+      EXPECT_EQ(view.getCode(), c.code);
+      EXPECT_EQ(view.isFatal(), c.fatal);
+      EXPECT_EQ(view.isNotFatal(), c.notFatal);
+      EXPECT_EQ(view.isWarning(), c.warning);
+      EXPECT_EQ(view.isNotWarning(), c.notWarning);
+      EXPECT_EQ(view.isSuccess(), c.success);
+    }
+  }
+}
+
 TEST(StatusView, BothCarriersFollowOneRuleButAWordKeepsNoOrigin) {
   tStatus2 status, failure;
   setTStatus2(failure, -7, {"failed", 2});
