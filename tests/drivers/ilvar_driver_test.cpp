@@ -550,6 +550,12 @@ TEST_F(IlvarBufferedThreaded, CountsThroughItsIterationsWhileAWriteKeepsASmallFI
   for (i16 code = 0; code < 14; ++code) expected.push_back({kChannels[code % 2], code});
   EXPECT_EQ(engine.takeCodes(), expected);
 
+  // Nor has a task that reserves the timer anew.
+  reach(kLinked);
+  reach(kReserved);
+  EXPECT_EQ(send(timing, kControlGetGeneratedCountAndStatus, {}, 12).getCode(), kSuccess);
+  EXPECT_EQ(reply, packed(u64{0}, u32{0}));
+
   // The next run has not generated anything yet.
   reach(kCommitted);
   reach(kArmed);

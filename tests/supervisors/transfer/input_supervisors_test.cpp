@@ -57,7 +57,15 @@ class InputSupervisors : public tSupervisorFixture {
 };
 
 TEST_F(InputSupervisors, TheLinkedActionHearsOfEachSample) {
-  for (const auto& [mode, subMode] : {std::pair{1u, 0u}, {2u, 0u}, {2u, 1u}}) {
+  timing.parameters.linkParameter = 7;
+  timing.data.actionParameter = 9;
+  // The sample clock passes the link's parameter in the first mode and none in the second; a converted point passes
+  // the record's.
+  const struct {
+    u32 mode, subMode, parameter;
+  } cases[] = {{1, 0, 7}, {2, 0, 9}, {2, 1, 0}};
+  for (const auto& [mode, subMode, parameter] : cases) {
+    SCOPED_TRACE(mode * 10 + subMode);
     hosted::tRecordingSchedulerActionSupervisor peer;
     timing.parameters.linkPeerID = kActionID;
     timing.parameters.linkMode = mode;
@@ -69,6 +77,7 @@ TEST_F(InputSupervisors, TheLinkedActionHearsOfEachSample) {
     hosted::advance(5 * kPeriod / 2);
     ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
     EXPECT_THAT(peer.action().calls(), ElementsAre("start", "notify 0", "notify 1", "stop"));
+    EXPECT_THAT(peer.action().parameters(), ElementsAre(parameter, parameter));
   }
 }
 
@@ -184,6 +193,9 @@ TEST_F(InputSupervisors, WithSoftwareActionsOffNeitherTransferJoinsTheStream) {
     rig.timing.stop(rig.status);
     EXPECT_EQ(control(transfer, kControlWaitForNextClockWithin, packed(u32{5})).status.getCode(), kSuccess)
         << "nothing waits for the clock";
+    tStatus2 checked;
+    objectCast<iSinglePointErrorCheck>(&transfer)->checkForErrors(checked);
+    EXPECT_EQ(checked.getCode(), kSuccess) << "nor does the error check";
     ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
     EXPECT_EQ(task.softwareActions().isDoneEvents(), 1u) << "the primitive still tells of its end";
   }
