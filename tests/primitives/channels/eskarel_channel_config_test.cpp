@@ -1,3 +1,4 @@
+#include <qel/acquisition/scheduler_action.h>
 #include <qel/krx9/hardware_events.h>
 
 #include "frame/caps/device_caps.h"
@@ -51,6 +52,26 @@ TEST_F(EskarelChannels, AnOverrunBarsEveryArmUpToTheNextCommit) {
   EXPECT_EQ(arm().getCode(), kArmAfterModuleError);
   channels.commit(status);
   EXPECT_EQ(arm().getCode(), kSuccess);
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(EskarelChannels, OneInterruptServesASampleAndAnOverrunTogether) {
+  struct tSink final : iSchedulerAction {
+    void notify(const u64* count, u32) override { counts.push_back(*count); }
+    void stop() override {}
+    void start() override {}
+    std::vector<u64> counts;
+  } sink;
+  channels.setCountedEventListener(&sink, status);
+  channels.commit(status);
+  board.stickHigh(kEngine, 1 << 1);
+  const u16 both = 1 << 8 | 1 << 5;
+  EXPECT_EQ(channels.handleInterrupt(&both, status), 1u);
+  EXPECT_THAT(sink.counts, ElementsAre(0u));
+  EXPECT_THAT(observer.errors, ElementsAre(kConversionOverrun));
+
+  board.unstick(kEngine);
+  EXPECT_EQ(arm().getCode(), kArmAfterModuleError);
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 

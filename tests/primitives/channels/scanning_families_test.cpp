@@ -67,6 +67,21 @@ TEST_F(BrisaChannels, GoThroughATask) {
                                         W32(0x30C, 0x3080A)));
 }
 
+// Both switches off (bits 1 and 3); modes 1 to 3 each have a bit of 8 to 10, any other mode bit 11.
+TEST_F(BrisaChannels, GiveEachGroupModeItsOwnBit) {
+  const struct {
+    i32 mode;
+    u64 control;
+  } cases[] = {{1, 0x10A}, {2, 0x20A}, {3, 0x40A}, {0, 0x80A}, {4, 0x80A}};
+  for (const auto& [mode, control] : cases) {
+    settings.groupA = {.switchA = 0, .switchB = 0, .armEnable = 0, .mode = mode};
+    ASSERT_EQ(commit(), kSuccess);
+    EXPECT_THAT(board.writesTo(kModule + 0x30C), ElementsAre(control)) << "mode " << mode;
+    channels->uncommit(status);
+    board.clearRecord();
+  }
+}
+
 TEST_F(BrisaChannels, SetTheSwitchToItsValueOnlyWhenItIsEnabled) {
   const struct {
     u32 value, enable;

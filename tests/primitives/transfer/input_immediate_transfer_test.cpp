@@ -165,6 +165,22 @@ TEST_F(OnDemand, StampsClockedPointsFromTheFirstRead) {
   EXPECT_EQ(second.interval, (tAbsoluteTime{0, 2}));
 }
 
+TEST_F(OnDemand, ANewStartStampsFromItsOwnFirstRead) {
+  settings.hardwareTimed = 1;
+  settings.samplePeriod = {{0, 0, 2, 0}};
+  run(clocked());
+  tRecordedTimeStamps first;
+  tRecordedTimeStamps second;
+  read(stream, 1, 100, &first);
+  stream.start(status);
+  read(stream, 1, 100, &second);
+  // The clock has moved on since the first run began, but by less than one interval.
+  const auto asPair = [](const tAbsoluteTime& time) { return std::pair(time.seconds, time.fraction); };
+  EXPECT_GT(asPair(second.first), asPair(first.first));
+  EXPECT_LT(asPair(second.first), asPair({first.first.fraction, first.first.seconds + 2}));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(OnDemand, RefusesBadSizesBeforeItConverts) {
   run();
   for (const auto& [channelCount, valueBytes, code] : {std::tuple{0u, 4u, kBadSelector},
