@@ -142,6 +142,18 @@ TEST_F(GorskTiming, ReportsEachHandshakeThatSticks) {
   }
 }
 
+// A commit that finds the engine not ready resets it, and then wants both of its running bits.
+TEST_F(GorskTiming, ACommitRefusesAnEngineThatItsResetLeavesHalfRunning) {
+  board.stickLow(kEngine + 0x0C, 1u << 31);
+  board.stickLow(kEngine + 0x90, 0x20);
+  board.observe([&](const model::tAccess& access) {
+    if (testing::Value(access, W32(kEngine + 0x08, 0x10000000))) board.unstick(kEngine + 0x0C);
+  });
+  EXPECT_EQ(goTo(kCommitted).getCode(), kInvalidConfiguration);
+  board.observe({});
+  board.unstick(kEngine + 0x90);
+}
+
 TEST_F(GorskTiming, ArmsOnlyAfterTheSettlingTime) {
   timing.data.settleTime = 5000;
   goTo(kCommitted);

@@ -541,6 +541,35 @@ TEST_F(Jastro, ACloseSwitchesOffTheAlarmOfAChannelPrimitiveThatIsStillCommitted)
   EXPECT_FALSE(sensors.isAlarmEnabled(0));
 }
 
+// An abort's stop completion is reported as the end of the abort; a later run's plain stop is not.
+TEST_F(Jastro, OnlyTheStopOfAnAbortIsReportedAsItsEnd) {
+  struct tObserver : iHardwareEventObserver {
+    void onError(i32) override {}
+    void onNotice(i32) override {}
+    void onAbortComplete() override { ++aborts; }
+    int aborts = 0;
+  } observer;
+  tStatus2 status;
+  tJastroChannelConfigPrimitive& channels =
+      *get<tPrimitivePool<tJastroChannelConfigPrimitive>>("ChannelInterface").getPrimitive();
+  channels.setChannelSettings(host::jastroChannels(module, {0}).data, status);
+  channels.setListener(&observer, status);
+  channels.commit(status);
+  channels.arm(status);
+  channels.abort(status);
+  wait(100);  // for the stop to complete
+  channels.disarm(status);
+  EXPECT_EQ(observer.aborts, 1);
+
+  channels.resetTask(status);
+  channels.arm(status);
+  channels.disarm(status);
+  channels.uncommit(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(observer.aborts, 1);
+  channels.clearListener(status);
+}
+
 using JastroThreaded = Jastro;
 
 // A wake-up from elsewhere ends a command's wait as if its interrupt had come.

@@ -462,6 +462,31 @@ TEST_F(Lumbra, TheSelfTestHoldsEachResultToItsWindow) {
     analogBoard.measurements[row.index] = row.measurement;
     EXPECT_EQ(codeOf(kSelfTest), row.code) << std::hex << row.measurement;
   }
+
+  // Every half of every result passes from its minimum to its maximum and fails one step beyond either.
+  // Per result: the minimum and maximum of bits 15..0, then those of bits 31..16.
+  constexpr u32 kWindows[][4] = {
+      {0xC373, 0xD634, 0x1E13, 0x3595}, {0xB1BF, 0xBD68, 0x54C1, 0x6226}, {0x9E85, 0xA9B9, 0xAE9B, 0xBB2A},
+      {0xA4B1, 0xB06F, 0xA4B1, 0xB06F}, {0xAD33, 0xBCAD, 0x0000, 0x041C}, {0xD07C, 0xE4C1, 0xCA08, 0xEE4B},
+      {0xA4C7, 0xB4DD, 0x750A, 0x80AC}, {0x4E79, 0x53D3, 0x4225, 0x4598},
+  };
+  for (u32 index = 0; index < std::size(kWindows); ++index) {
+    const auto [lowMin, lowMax, highMin, highMax] = kWindows[index];
+    const auto outcome = [&](u32 low, u32 high) {
+      analogBoard.measurements = healthy;
+      analogBoard.measurements[index] = high << 16 | low;
+      return codeOf(kSelfTest);
+    };
+    SCOPED_TRACE(index);
+    EXPECT_EQ(outcome(lowMin, highMin), kSuccess);
+    EXPECT_EQ(outcome(lowMax, highMax), kSuccess);
+    EXPECT_EQ(outcome(lowMin - 1, highMax), kSelfTestOutOfRange);
+    EXPECT_EQ(outcome(lowMax + 1, highMin), kSelfTestOutOfRange);
+    if (highMin != 0) {
+      EXPECT_EQ(outcome(lowMax, highMin - 1), kSelfTestOutOfRange);
+    }
+    EXPECT_EQ(outcome(lowMin, highMax + 1), kSelfTestOutOfRange);
+  }
 }
 
 TEST_F(Lumbra, TheSelfTestFindsEachFaultAndLeavesTheBoardToItsTasks) {

@@ -90,6 +90,14 @@ TEST_F(ModulePLL, AFailedAcquireCountsNoUser) {
   EXPECT_THAT(acquire(kPLLSourceClk100), FailsAt(kPLLLockTimeout, kFile, 242));
   EXPECT_EQ(pll.getUserCount(), 0u);
   EXPECT_FALSE(hardware.isInUse());
+
+  // Only a lost lock alone reads as a lock that never came; with another flag beside it, it is reported as lost.
+  board.observe([&](const model::tAccess& access) {
+    if (testing::Value(access, W32(kBlock, 1))) hardware.fail(tClocking::kLockLost | tClocking::kFaultBit5);
+  });
+  EXPECT_THAT(acquire(kPLLSourceClk100), FailsAt(kPLLUnlocked, kFile, 472));
+  EXPECT_EQ(pll.getUserCount(), 0u);
+  board.observe({});
 }
 
 TEST_F(ModulePLL, AFailedSwitchOfTheSourceIsNotMistakenForTheOldOne) {

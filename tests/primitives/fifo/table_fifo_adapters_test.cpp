@@ -140,6 +140,11 @@ TEST_F(ResamplingFifo, AnEngineErrorGoesToTheModesListenerAndAGraveOneBarsTheArm
 
   interrupt(1 << 10);
   EXPECT_THAT(arm(), FailsAt(kArmAfterModuleError, kFile, 293));
+  // Only a commit that succeeds clears the error.
+  hardware.stuckFlushing = true;
+  EXPECT_EQ(commit().getCode(), kFIFOTimeout);
+  hardware.stuckFlushing = false;
+  EXPECT_THAT(arm(), FailsAt(kArmAfterModuleError, kFile, 293));
   timing.mode = kOutputTimingMode;
   commit();
   EXPECT_EQ(arm().getCode(), kSuccess);

@@ -93,6 +93,15 @@ TEST_F(LumbraRawStream, SelectsItsSourcesOnTheBoard) {
   EXPECT_FALSE(clocking.isInUse());
 }
 
+// From 100 on, the board's own source is bit 9 with the value less 100 in bits 2..0, and bit 8 stays clear.
+TEST_F(LumbraRawStream, TheBoardsOwnSourceOfOneHundredGoesThroughTheSwitch) {
+  hosted::tTask task;
+  add(task, settingsOf({{8, 100}}));
+  board.clearRecord();
+  ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+  EXPECT_THAT(board.writesTo(kBoard + 0x14), ElementsAre(0, 0x1200));
+}
+
 TEST_F(LumbraRawStream, RefusesWhatTheHardwareCannotTake) {
   EXPECT_EQ(outcomeOfArming(tSources(33, {0, 0})), kBadState);
   EXPECT_THAT(board.writes({kAdapter, 8}), IsEmpty());
