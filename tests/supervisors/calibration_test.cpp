@@ -1,6 +1,7 @@
 #include "platform/hosted/broker/byte_writer.h"
 #include "supervisors/calibration/cal_source_supervisor.h"
 #include "supervisors/calibration/temperature_supervisor.h"
+#include "supervisors/timing/falun_cal_input_supervisor.h"
 #include "tests/support/supervisor_fixture.h"
 
 namespace nQelVarnel100 {
@@ -44,6 +45,8 @@ TEST_F(CalibrationSupervisors, TheSourceGetsOnlyValuesThatWereSentWhileItIsReser
       task.add("nQelVarnel100::tCalSourceSupervisor", "nQelVarnel100::tCalSourceSettings", wire.bytes(), status);
   ASSERT_NE(added, nullptr);
   EXPECT_THAT(control(*added, 920, packed(1)).status, FailsAt(kBadState, kSource, 213));
+  // The block is looked for before the reservation.
+  EXPECT_THAT(control(*added, 921).status, FailsAt(kBadPointer, kSource, 227));
   EXPECT_THAT(goTo(task, kCommitted), FailsAt(kNotSupported, kSource, 254));
   EXPECT_THAT(control(*added, 920).status, FailsAt(kBadPointer, kSource, 200));
   EXPECT_THAT(control(*added, 921).status, FailsAt(kBadPointer, kSource, 227));
@@ -80,11 +83,27 @@ TEST_F(CalibrationSupervisors, TemperaturesAreReadOnlyWhenTheAnswerFits) {
   EXPECT_EQ(control(supervisor, 256, packed(1, 2), 8).out, packed(1, 200));
   sensor.limit = 0;
   EXPECT_EQ(control(supervisor, 256, packed(1, 2), 8).out, packed(0, 0));
+  // Even then a single reading has its value word.
+  std::vector<u8> in = packed(1, 2), answer(8);
+  tDelegatingControlParameterBlock inBlock(in.data(), 8), outBlock(answer.data(), 8);
+  supervisor.control(256, &inBlock, &outBlock, status);
+  EXPECT_EQ(outBlock.getWrittenSize(), 8U);
 
   setTStatus2(status, kBadState);
   supervisor.unreserve(status);
   EXPECT_FALSE(anyReserved());
   EXPECT_THAT(control(supervisor, 256, packed(1, 0), 8).status, FailsAt(kBadPointer, kSource, 243));
+}
+
+TEST_F(CalibrationSupervisors, TheCalibrationInputTakesTheTimingEngineBeforeItsOwnPrimitive) {
+  // The engines are not published, and the calibration input's pool holds nothing.
+  publish<tFalunCalAITimingEnginePrimitive>("CalibrationInput", nullptr);
+  tFalunCalAITimingEngineSettings settings;
+  settings.identifiers.timingEngines = identifier("TimingEngines");
+  settings.identifiers.calibrationEngine = identifier("CalibrationInput");
+  hosted::tTask task;
+  add(task, "tFalunCalAITimingEngineSupervisor", settings);
+  EXPECT_EQ(goTo(task, kReserved).getCode(), kResourceNotFound);
 }
 
 TEST_F(CalibrationSupervisors, ATaskThatRunsOutOfMemoryHoldsNothing) {

@@ -216,8 +216,15 @@ TEST_F(Reservation, ASetIsSharedByOneOwnerAndRefusedWhole) {
   EXPECT_TRUE(strategy.reserve(&nine, status));
   EXPECT_EQ(strategy.getReservationCount(), 2U);
 
+  tSetExclusiveIdentifier granted;
+  granted.setSets({0, 1}, status);
   nine.setSets({2}, status);
   EXPECT_FALSE(strategy.reserve(&nine, status));
+  EXPECT_EQ(status.getCode(), kBadSelector);
+
+  // A release under an error still frees the sets, as teardown runs after failures.
+  strategy.release(&granted, status);
+  EXPECT_EQ(strategy.getReservationCount(), 0U);
   EXPECT_EQ(status.getCode(), kBadSelector);
 }
 
@@ -278,6 +285,9 @@ TEST_F(Reservation, IdentifiersReadAndWriteTheirWireForms) {
   check("nQelVarnel100::tMutableNumberIdentifier", number, {2, 3});
   check("nQelVarnel100::tRavik_GUIDIdentifier", tRavik_GUIDIdentifier(device), {0, 1, 2, 3, 4});
   check("nQelBaskel100::tSetExclusiveIdentifier", sets, {7, 2, 33, 0});
+  tMutableNumberIdentifier asked(3);
+  EXPECT_FALSE(asked.equalTo(&number));
+  EXPECT_FALSE(number.equalTo(&asked));
   EXPECT_EQ(sets.getHashCode(), 0b11U);
 
   std::vector<u8> padded = packed(3, u8{9}, u8{9}, u8{9}, 1, 2, 3, 4);

@@ -22,8 +22,8 @@ struct tSample : tRecordingSteps {
   }
   void setPeer(tSample* peer, tStatus2& status) { note(peer ? "peer" : "no peer", status); }
 
-  u32 readCalibrationGroups01(tStatus2&) { return 0x01; }
-  u32 readCalibrationGroups23(tStatus2&) { return 0x23; }
+  u32 readCalibrationGroups01(tStatus2& status) { return note("read 01", status), 0x01; }
+  u32 readCalibrationGroups23(tStatus2& status) { return note("read 23", status), 0x23; }
   void issueCommandEight(tStatus2& status) { note("reset", status); }
   void setFrontEnd(u32 channel, u8 first, u8 second, tStatus2& status) {
     note(testing::PrintToString(std::vector<u32>{channel, first, second}), status);
@@ -231,7 +231,8 @@ TEST_F(TaskLife, ControlCodesActOnlyOnCompleteBlocks) {
   EXPECT_THAT(control(supervisor, 803, packed(5, u8{6})).status, tooShort);
   EXPECT_EQ(control(supervisor, 803, packed(5, u8{6}, u8{7})).status.getCode(), kSuccess);
   EXPECT_EQ(control(supervisor, 804).status.getCode(), kSuccess);
-  EXPECT_THAT(first.calls, ElementsAre("settings", "{ 5, 6, 7 }", "reset"));
+  // A code without its out block reads nothing.
+  EXPECT_THAT(first.calls, ElementsAre("settings", "read 01", "read 23", "read 23", "{ 5, 6, 7 }", "reset"));
 }
 
 TEST_F(TaskLife, TheSecondTaskGetsAnExclusiveResourceOnlyAfterTheFirstLetsGo) {
