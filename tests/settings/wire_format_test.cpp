@@ -311,6 +311,18 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
   timingPart.secondChannels = sequenceOf<u32>({0x32, 0x33});
   timingPart.sharedErrorMask = 0x2B;
 
+  tCorvoChannelInterfaceData corvo;
+  corvo.resistanceConfigs = sequenceOf<i32>({0x31, 0x32});
+  corvo.timingMode = 0x21;
+  corvo.triples = sequenceOf<tWordTriple>({{0x22, 0x23, 0x24}});
+  corvo.analogInputValue = 0x25;
+
+  tFalunCalAITimingData falun;
+  falun.wordA = 0x21;
+  falun.channelConfiguration = 0x22;
+  falun.wordC = 0x23;
+  falun.wordD = 0x3132;
+
   const tPinnedRecord records[] = {
       pinned("channel common part", common, kIdentifier + words({0x21, 0x22, 0x23, 0x24})),
       pinned("Brisa record", brisa,
@@ -405,6 +417,11 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
                  bytes({0x11}) +
                  words({0x28, 0x29, 0x2A, /* word lists */ 1, 0x31, 2, 0x41, 0x42, /* pairs */ 1, 0x32, 0x33, 0x2B,
                         /* groups */ 1, 0x34, 0, 0x2C})),
+      pinned("Corvo record", corvo,
+             words({/* entries */ 0, /* resistances */ 2, 0x31, 0x32, 0x21, /* triples */ 1, 0x22, 0x23, 0x24, 0x25})),
+      pinned("Falun calibration timing record", falun,
+             words({5, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, /* first */ 0, /* second */ 0, 0, 0x21, 0x22, 0x23}) +
+                 bytes({0x31, 0x32})),
   };
   for (const tPinnedRecord& record : records) {
     SCOPED_TRACE(record.name);
