@@ -108,6 +108,33 @@ TEST_F(SettingsFailure, AReadCutInsideAnElementFillsUpWithReadDefaults) {
   EXPECT_EQ(eskarel.data.modeValue, 0u);
 }
 
+// A group with a form of its own is not begun once the read has failed: it keeps what it held, while a plain field
+// before it takes the reader's 0.
+TEST_F(SettingsFailure, AGroupIsNotBegunOnceTheReadFailed) {
+  const auto readCut = [](auto& record, const tWire& input) {
+    tObjectReader reader(input);
+    i32 status = kSuccess;
+    readExternal(record, reader, status);
+    EXPECT_EQ(status, kBadState);
+  };
+
+  tInputTimingData timing;
+  timing.word17 = 5;
+  timing.fifo = {1, 2, 3, 4};
+  readCut(timing, zeroWords(17) + zeroBytes(2));
+  EXPECT_EQ(timing.word17, 0u);
+  EXPECT_THAT(timing.fifo, testing::FieldsAre(1, 2u, 3u, 4u));
+
+  tVibrexTimingPart part;
+  part.flag = 5;
+  part.fifo = {1, 2, 3, 4};
+  part.blocks = {6, 7, 8, 9, 10};
+  readCut(part, zeroWords(1) + zeroBytes(2));
+  EXPECT_EQ(part.flag, 0u);
+  EXPECT_THAT(part.fifo, testing::FieldsAre(1, 2u, 3u, 4u));
+  EXPECT_THAT(part.blocks, testing::FieldsAre(6u, 7u, 8u, 9u, 10u));
+}
+
 TEST_F(SettingsFailure, ACountTheStreamCarriesGrowsItsListNoFurther) {
   tTEDSSettings settings;
   const tWire input = kIdentifier + words({0, 600}) + zeroWords(600) + kBase;

@@ -61,7 +61,9 @@ TEST(WireFormat, TwoEskarelBytesTravelAsWords) {
   EXPECT_EQ(tWire(wire.end() - 20, wire.end()), words({0xAB, 0xCD, 0, kNone, 0}));
 
   wire.resize(wire.size() - 20);
-  EXPECT_EQ(readRecord<tEskarelTimingData>(wire + words({0x1234, 0, 0, 0, 0})).tail12, 0x34);
+  const auto reread = readRecord<tEskarelTimingData>(wire + words({0x1234, 0x5678, 0, 0, 0}));
+  EXPECT_EQ(reread.tail12, 0x34);
+  EXPECT_EQ(reread.tail13, 0x78);
 }
 
 TEST(WireFormat, FourMorvikAccessoryWordsTravelAsBytes) {
@@ -317,13 +319,91 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
   corvo.triples = sequenceOf<tWordTriple>({{0x22, 0x23, 0x24}});
   corvo.analogInputValue = 0x25;
 
-  tFalunCalAITimingData falun;
-  falun.wordA = 0x21;
-  falun.channelConfiguration = 0x22;
-  falun.wordC = 0x23;
-  falun.wordD = 0x3132;
+  const tInputTimingData inputTiming{.word0 = 0x100,
+                                     .word1 = 0x101,
+                                     .word2 = 0x102,
+                                     .word3 = 0x103,
+                                     .word4 = 0x104,
+                                     .word5 = 0x105,
+                                     .word6 = 0x106,
+                                     .totalCount = 0x107,
+                                     .sampleMode = 0x108,
+                                     .pretriggerCount = 0x109,
+                                     .continuous = 0x10A,
+                                     .word11 = 0x10B,
+                                     .word12 = 0x10C,
+                                     .softwareTimed = 0x10D,
+                                     .word14 = 0x10E,
+                                     .actionParameter = 0x10F,
+                                     .externalReference = 0x110,
+                                     .word17 = 0x111,
+                                     .fifo = {0x112, 0x113, 0x114, 0x115}};
+
+  const tVibrexTimingEngineData engine{.totalCount = 0x21,
+                                       .referenceMode = 0x22,
+                                       .word2 = 0x23,
+                                       .pretriggerCount = 0x24,
+                                       .continuous = 0x25,
+                                       .softwareTimed = 0x26,
+                                       .word6 = 0x27,
+                                       .externalReference = 0x28,
+                                       .settleTime = 0x29,
+                                       .preCount = 0x2A,
+                                       .tailBlock = {0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A}};
+  const tWire defaultTimingPart = words({5, 0, /* FIFO */ 0, 4, 0, 0, /* blocks */ 0, 0, 0, 0, 0, 0, 0, 0, 0});
+
+  tIdentifiedTimingParameters parameters;
+  parameters.linkMode = 0x21;
+  parameters.linkPeerID = 0x22;
+  parameters.secondPeerID = 0x23;
+  parameters.periodUpdateDisabled = 0x24;
+  parameters.refuseCommit = 0x25;
+  parameters.linkSubMode = 0x26;
+  parameters.linkParameter = 0x27;
+
+  const tFalunCalAITimingData falun{.wordA = 0x21, .channelConfiguration = 0x22, .wordC = 0x23, .wordD = 0x3132};
+  const tU128Value period{{0x31, 0x32, 0x33, 0x34}};
+  const tInputImmediateTransferData immediate{.waitMode = 0x21,
+                                              .channelCount = 0x22,
+                                              .sampleStride = 0x23,
+                                              .finiteAcquisition = 0x24,
+                                              .totalSamples = 0x4142434445464748,
+                                              .hardwareTimed = 0x25,
+                                              .samplePeriod = period,
+                                              .word5 = 0x26,
+                                              .holdOffEnable = 0x27,
+                                              .holdOffInterval = 0x28};
+  const tInputHWTSPControllerData inputPoint{.slotBytes = 0x21,
+                                             .valueBytes = 0x22,
+                                             .valuesPerSample = 0x23,
+                                             .skipThreshold = 0x24,
+                                             .skipIsWarning = 0x25,
+                                             .skipCheckEnable = 0x26,
+                                             .dataWaitMode = 0x27,
+                                             .sampleWaitMode = 0x28,
+                                             .samplePeriod = period,
+                                             .preCountFlag = 0x29};
+  tOutputHWTSPControllerData outputPoint{
+      .word0 = 0x21, .countLimit = 0x22, .warnOnly = 0x23, .word3 = 0x24, .waitMode = 0x25};
+  outputPoint.channels = sequenceOf<u32>({0x31});
 
   const tPinnedRecord records[] = {
+      pinned("input timing record", inputTiming,
+             words({0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0x108, 0x109, 0x10A,
+                    0x10B, 0x10C, 0x10D, 0x10E, 0x10F, 0x110, 0x111, 0x112, 0x113, 0x114, 0x115})),
+      pinned("timing-engine record", engine,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28}) + defaultTimingPart +
+                 words({0x29, 0x2A, /* word block */ 0,    0,    0,    0,    0,    0,    1,    0,    0,    0,   0, 64,
+                        0,    0,    /* tail block */ 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A})),
+      pinned("timing parameters", parameters, kIdentifier + words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27})),
+      pinned("Falun calibration timing record", falun,
+             defaultTimingPart + words({0x21, 0x22, 0x23}) + bytes({0x31, 0x32})),
+      pinned("immediate input record", immediate,
+             words({0x21, 0x22, 0x23, 0x24, 0x41424344, 0x45464748, 0x25, /* period */ 0x34, 0x33, 0x32, 0x31, 0x26,
+                    0x27, 0x28})),
+      pinned("single-point input record", inputPoint,
+             words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, /* period */ 0x34, 0x33, 0x32, 0x31, 0x29})),
+      pinned("single-point output record", outputPoint, words({0x21, 0x22, 0x23, 0x24, 0x25, /* channels */ 1, 0x31})),
       pinned("channel common part", common, kIdentifier + words({0x21, 0x22, 0x23, 0x24})),
       pinned("Brisa record", brisa,
              words({/* entries */ 0, 0x21, 0x22, 0x23, /* list A */ 1, 0x31, /* list B */ 2, 0x32, 0x33, 0x24, 0x25,
@@ -419,15 +499,33 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
                         /* groups */ 1, 0x34, 0, 0x2C})),
       pinned("Corvo record", corvo,
              words({/* entries */ 0, /* resistances */ 2, 0x31, 0x32, 0x21, /* triples */ 1, 0x22, 0x23, 0x24, 0x25})),
-      pinned("Falun calibration timing record", falun,
-             words({5, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, /* first */ 0, /* second */ 0, 0, 0x21, 0x22, 0x23}) +
-                 bytes({0x31, 0x32})),
   };
   for (const tPinnedRecord& record : records) {
     SCOPED_TRACE(record.name);
     EXPECT_EQ(record.written, record.expected);
     EXPECT_EQ(record.reread, record.expected);
   }
+}
+
+// Two identifiers of one default look alike, so each is given its own.
+TEST(WireFormat, TwoIdentifiersKeepTheirPlaces) {
+  tStatus2 status;
+  const tGeneralIdentifier first(tGUID(1, 2, 3, 4), "", 5, status);
+  const tGeneralIdentifier second(tGUID(6, 7, 8, 9), "", 10, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const tWire firstBytes = words({1, 2, 3, 4, /* name */ 0, 5});
+  const tWire secondBytes = words({6, 7, 8, 9, /* name */ 0, 10});
+
+  tCalAccessoryConfigurationSettings accessory;
+  accessory.identifier = first;
+  accessory.secondIdentifier = second;
+  EXPECT_EQ(written(accessory), words({/* entries */ 0, 0, 0}) + firstBytes + secondBytes + kBase);
+
+  tFalunCalAITimingIdentifiers falun;
+  falun.word = 0x21;
+  falun.timingEngines = first;
+  falun.calibrationEngine = second;
+  EXPECT_EQ(recordBytes(falun), words({0x21}) + firstBytes + secondBytes);
 }
 
 TEST(WireFormat, AFullBufferIsOnlyAWarning) {
