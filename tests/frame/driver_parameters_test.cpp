@@ -79,4 +79,18 @@ TEST_F(DriverParameters, EveryFailedAllocationIsReported) {
   EXPECT_EQ(laterCodes.back(), kMemoryFull) << "a failed insertion is never forgotten";
 }
 
+// A name that is already cached is only updated by a reread, which allocates nothing of its own: it must still report
+// the insertion that failed before it.
+TEST_F(DriverParameters, AReadThatOnlyUpdatesStillReportsAnEarlierFailedInsertion) {
+  std::vector<std::pair<i32, i32>> codes;  // of a new name's read, then of a reread of the cached one
+  failEachAllocation([&] {
+    tGlobalDriverParametersImpl fresh;
+    if (std::get<1>(read(fresh, kPLLDebounceHigh)) != kSuccess) return false;
+    const i32 inserting = std::get<1>(read(fresh, kPLLDebounceLow));
+    codes.emplace_back(inserting, std::get<1>(read(fresh, kPLLDebounceHigh)));
+    return codes.back() == std::pair{kSuccess, kSuccess};
+  });
+  EXPECT_THAT(codes, Contains(Pair(kMemoryFull, kMemoryFull)));
+}
+
 }  // namespace
