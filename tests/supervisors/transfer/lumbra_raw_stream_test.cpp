@@ -93,6 +93,25 @@ TEST_F(LumbraRawStream, SelectsItsSourcesOnTheBoard) {
   EXPECT_FALSE(clocking.isInUse());
 }
 
+// The board's own source is switched off at uncommit while the board shows either of its two bits, and only then.
+TEST_F(LumbraRawStream, AnUncommitSwitchesTheBoardsSourceOffOnlyWhileTheBoardShowsIt) {
+  struct tCase {
+    u32 shown;
+    std::vector<u64> writes;
+  };
+  const tCase cases[] = {{model::bit(8), {0x203}}, {model::bit(12) | model::bit(8), {0x203}}, {0, {}}};
+  for (const tCase& c : cases) {
+    hosted::tTask task;
+    add(task, settingsOf({{8, 103}}));
+    ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+    board.clearRecord();
+    if (c.shown != 0) board.stickHigh(kBoard + 0x14, c.shown);
+    ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+    EXPECT_EQ(board.writesTo(kBoard + 0x14), c.writes) << c.shown;
+    board.unstick(kBoard + 0x14);
+  }
+}
+
 // From 100 on, the board's own source is bit 9 with the value less 100 in bits 2..0, and bit 8 stays clear.
 TEST_F(LumbraRawStream, TheBoardsOwnSourceOfOneHundredGoesThroughTheSwitch) {
   hosted::tTask task;
