@@ -570,6 +570,43 @@ TEST_F(Jastro, OnlyTheStopOfAnAbortIsReportedAsItsEnd) {
   channels.clearListener(status);
 }
 
+// The channel masks are taken back even by an uncommit that comes after a failure.
+TEST_F(Jastro, AnUncommitAfterAFailureStillClearsTheChannelMasks) {
+  tStatus2 status;
+  tJastroChannelConfigPrimitive& channels =
+      *get<tPrimitivePool<tJastroChannelConfigPrimitive>>("ChannelInterface").getPrimitive();
+  tJastroChannelConfigData settings = host::jastroChannels(module, {0, 1}).data;
+  settings.head.secondMask = 9;
+  channels.setChannelSettings(settings, status);
+  channels.commit(status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  board.clearRecord();
+
+  tStatus2 failed;
+  setTStatus2(failed, kBadState);
+  channels.uncommit(failed);
+  EXPECT_THAT(engineWrites(), ElementsAre(W32(0x00, 0), W32(0x04, 0)));
+  EXPECT_EQ(failed.getCode(), kBadState);
+  channels.uncommit(status);
+}
+
+// After a reference trigger that the engine never reported, its counting state explains no position.
+TEST_F(Jastro, ACountingEngineWhoseReferenceTriggerWentUnheardHasNoPosition) {
+  tRun run(module, {0});
+  run.timing.referenceMode = 1;
+  run.timing.continuous = 0;
+  run.timing.pretriggerCount = 4;
+  run.timing.totalCount = 100;
+  ASSERT_EQ(run.start(), kSuccess);
+  wait(6500);
+  ASSERT_EQ(engine.state, tTaskManager::kWaitingForReference);
+  engine.interrupts.withheld = tTaskManager::kReferenceTrigger;
+  engine.referenceTrigger();
+  ASSERT_EQ(engine.state, tTaskManager::kCounting);
+  EXPECT_EQ(tSupervisorCalls::control(*run.engine, kControlGetAcquiredCount, {}, 8).status.getCode(),
+            kUnexpectedEngineState);
+}
+
 using JastroThreaded = Jastro;
 
 // A wake-up from elsewhere ends a command's wait as if its interrupt had come.

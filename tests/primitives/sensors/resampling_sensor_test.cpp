@@ -9,6 +9,7 @@ namespace nQelPellam100 {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class ResamplingSensor : public tModuleBlockFixture {
  protected:
@@ -78,6 +79,18 @@ TEST_F(ResamplingSensor, TheAlarmIsOnFromTheFirstUserToTheLast) {
   detachInterrupts();
   sensor.reset();
   EXPECT_FALSE(hardware.isAlarmEnabled(0) || hardware.isAlarmEnabled(1));
+}
+
+// A user whose enable met an error is counted all the same, and its disable is the one that switches off.
+TEST_F(ResamplingSensor, AnEnableThatMeetsAnErrorStillCountsItsUser) {
+  tStatus2 failed;
+  setTStatus2(failed, kBadState);
+  sensor->enableAlarms(failed);
+  sensor->enableAlarms(status);
+  sensor->disableAlarms(status);
+  EXPECT_THAT(takeWrites(kBlock), IsEmpty());
+  sensor->disableAlarms(status);
+  EXPECT_THAT(takeWrites(kBlock), ElementsAre(W32(0, 4), W32(4, 4)));
 }
 
 }  // namespace
