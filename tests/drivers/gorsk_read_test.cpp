@@ -129,6 +129,11 @@ TEST_F(GorskRead, EndsWithTheCodeOfWhatBefellItUntilTheNextCommit) {
     EXPECT_FALSE(engine.isArmed());
     read(1);
     EXPECT_EQ(result.getCode(), code);
+    // A new start is no new commit.
+    goTo(kCommitted);
+    goTo(kStarted);
+    read(1);
+    EXPECT_EQ(result.getCode(), code);
     goTo(kConnected);
   }
 

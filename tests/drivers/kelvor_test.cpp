@@ -517,6 +517,10 @@ TEST_F(KelvorColdJunction, RefusesActionsOutOfTurn) {
   for (const auto& [code, error, file, line] : cases) {
     EXPECT_THAT(sendControl(*supervisor, code).status, FailsAt(error, file, line));
   }
+  // A disconnect takes the accessory switch away from the transfer again.
+  task.goTo(kConnected, status);
+  task.goTo(kReserved, status);
+  EXPECT_THAT(sendControl(*supervisor, kActionCommit).status, FailsAt(kBadState, kTransferSource, 66));
 }
 
 }  // namespace

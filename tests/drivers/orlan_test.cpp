@@ -236,8 +236,10 @@ TEST_F(Orlan, ThreeTasksRunSideBySide) {
 
 TEST_F(Orlan, TheChannelSupervisorChecksItsSettings) {
   tChannelCommon& common = input.channels.common;
-  common.timingLinkMode = 3;
-  EXPECT_THAT(run(kConnected), FailsAt(kBadState, kSupervisor, 151));
+  for (const i32 mode : {3, -1}) {
+    common.timingLinkMode = mode;
+    EXPECT_THAT(run(kConnected), FailsAt(kBadState, kSupervisor, 151)) << mode;
+  }
   common.timingEngineID = kNoRuntimePrimitiveID;
   EXPECT_THAT(run(kLinked), FailsAt(kBadState, kSupervisor, 106));
   data.entries.removeLast();
