@@ -60,5 +60,30 @@ TEST_F(DACSupervisor, AnUncommitGoesOnPastAChannelThatFails) {
   EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
 }
 
+TEST_F(DACSupervisor, ACommitOrAStartReachesAllChannelsOrNoneAndAStopEndsAtItsFailure) {
+  const struct {
+    hosted::tTaskState from;
+    u32 code;
+    std::string failing;
+    std::vector<std::string> log;
+  } cases[] = {
+      {kConnected, kActionCommit, "commit 1", {"commit 0", "commit 1", "uncommit 0"}},
+      {kCommitted, kActionStart, "start 1", {"start 0", "start 1", "stop 0"}},
+      {kStarted, kActionStop, "stop 1", {"stop 0", "stop 1"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.failing);
+    hosted::tTask task;
+    auto& supervisor = add(task, "tAO_DACSupervisor", settings);
+    ASSERT_EQ(goTo(task, row.from).getCode(), kSuccess);
+    log.clear();
+    dacs[1].failing = row.failing;
+    EXPECT_EQ(control(supervisor, row.code).status.getCode(), kFirmwareFault);
+    EXPECT_EQ(log, row.log);
+    dacs[1].failing.clear();
+    EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+  }
+}
+
 }  // namespace
 }  // namespace nQelVarnel100

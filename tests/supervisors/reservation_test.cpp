@@ -18,6 +18,24 @@ namespace {
 constexpr char kSelectorSource[] = "tGroupedInterchangeableResourceSelector";
 constexpr char kPoolSource[] = "tInterchangeableResourcePool";
 
+/// Grants everything, and refuses to take a reservation back while told to.
+struct tRefusingStrategy {
+  bool reserve(iResourceIdentifier*, tStatus2&) { return ++held, true; }
+  void release(iResourceIdentifier*, tStatus2& status) {
+    ++releases;
+    if (refusing) {
+      setTStatus2(status, kFirmwareFault);
+    } else {
+      --held;
+    }
+  }
+  u32 getReservationCount() const { return held; }
+
+  u32 held = 0;
+  u32 releases = 0;
+  bool refusing = true;
+};
+
 class Reservation : public tSupervisorFixture {
  protected:
   /// Publishes interchangeable copies of the primitives under the name.
@@ -69,6 +87,24 @@ TEST_F(Reservation, AReserverThatReservesAgainGivesBackWhatItHeld) {
   b.unreserve(status);
   EXPECT_EQ(status.getCode(), kSuccess);
   EXPECT_FALSE(anyReserved());
+}
+
+TEST_F(Reservation, AReserverLetsGoOfItsPrimitiveAlsoWhenThePoolRefusesItBack) {
+  tRefusingStrategy strategy;
+  publishPool<tMaskedStrategyPool<int, tRefusingStrategy>>("stuck", 0, &primitives[0], strategy);
+  ASSERT_EQ(reserve(a, taskA, "stuck").getCode(), kSuccess);
+  a.unreserve(status);
+  EXPECT_EQ(status.getCode(), kFirmwareFault);
+  EXPECT_EQ(a.getPrimitive(), nullptr);
+  tStatus2 again;
+  a.unreserve(again);
+  EXPECT_EQ(again.getCode(), kSuccess);
+  EXPECT_EQ(strategy.releases, 1U);
+
+  strategy.refusing = false;
+  tGeneralIdentifier stuck = identifier("stuck");
+  releaseToPool(stuck, &taskA, again);
+  EXPECT_EQ(again.getCode(), kSuccess);
 }
 
 TEST_F(Reservation, AListOfReserversHoldsAllOrNothingWhicheverAllocationFails) {
@@ -228,6 +264,19 @@ TEST_F(Reservation, ASetIsSharedByOneOwnerAndRefusedWhole) {
   EXPECT_EQ(status.getCode(), kBadSelector);
 }
 
+TEST_F(Reservation, ASetStrategyRefusesAnIdentifierOfAnotherClassBothWays) {
+  tSetExclusiveReservationStrategy strategy(1, status);
+  tMutableNumberIdentifier foreign;
+  for (iResourceIdentifier* stray : std::initializer_list<iResourceIdentifier*>{nullptr, &foreign}) {
+    tStatus2 reserved, released;
+    EXPECT_FALSE(strategy.reserve(stray, reserved));
+    EXPECT_THAT(reserved, FailsAt(kBadSelector, "tsetexclusivereservationstrategy", 32));
+    strategy.release(stray, released);
+    EXPECT_THAT(released, FailsAt(kBadSelector, "tsetexclusivereservationstrategy", 66));
+  }
+  EXPECT_EQ(strategy.getReservationCount(), 0U);
+}
+
 TEST_F(Reservation, TheScopedReserverKeepsItsResourceOnlyOnSuccess) {
   using tResource = tPrimitivePool<int>;
   publish<int>("window", &primitives[0]);
@@ -296,6 +345,26 @@ TEST_F(Reservation, IdentifiersReadAndWriteTheirWireForms) {
   read.readExternal(block, status.word());
   EXPECT_EQ(read.getGUID(), device);
   EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(Reservation, ADeviceIdentifierEqualsEveryIdentifierOfItsDevice) {
+  const tGUID other{1, 2, 3, 5};
+  const tRavik_GUIDIdentifier whole(device);
+  const tGeneralIdentifier anyName(device, "anything", 7, status), elsewhere(other, "anything", 7, status);
+  const tRavik_GUIDIdentifier sameWhole(device), otherWhole(other);
+  const tGUIDIdentifier plain(device), otherPlain(other);
+  const tMutableNumberIdentifier number;
+  const struct {
+    const char* name;
+    const iResourceIdentifier* identifier;
+    bool equal;
+  } cases[] = {
+      {"general", &anyName, true},  {"general elsewhere", &elsewhere, false},
+      {"device", &sameWhole, true}, {"device elsewhere", &otherWhole, false},
+      {"GUID", &plain, true},       {"GUID elsewhere", &otherPlain, false},
+      {"number", &number, false},   {"none", nullptr, false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(whole.equalTo(row.identifier), row.equal) << row.name;
 }
 
 using ReservationThreaded = Reservation;

@@ -235,6 +235,28 @@ TEST_F(TaskLife, ControlCodesActOnlyOnCompleteBlocks) {
   EXPECT_THAT(first.calls, ElementsAre("settings", "read 01", "read 23", "read 23", "{ 5, 6, 7 }", "reset"));
 }
 
+TEST_F(TaskLife, AWarningOfABlockOtherThanItsEndStaysOutOfTheStatus) {
+  /// A framework's block that ends each access with a warning of its own and reads 5 throughout.
+  struct tWarningBlock final : nQelLisk100::tDecodingReader<nQelLisk100::tEncodingWriter<iControlParameterBlock>> {
+    u8* getBuffer(tStatus2&) override { return bytes; }
+    u32 getBufferSize(tStatus2&) const override { return sizeof(bytes); }
+    bool expect(u64, i32& status) override { return status = kSystemFaultWarning, true; }
+    u64 takeInteger(u32) override { return 5; }
+    void writeInteger(u64, u32, i32& status) override { status = kSystemFaultWarning; }
+    u8 bytes[8] = {};
+  } block;
+  tSampleSupervisor supervisor;
+  hosted::tTask task;
+  task.add(supervisor, settingsFor(0), status);
+  task.goTo(kConnected, status);
+  for (const u32 code : {800U, 803U}) {
+    tStatus2 outcome;
+    supervisor.control(code, &block, &block, outcome);
+    EXPECT_EQ(outcome.getCode(), kSuccess) << code;
+  }
+  EXPECT_THAT(first.calls, ElementsAre("settings", "read 01", "{ 5, 5, 5 }"));
+}
+
 TEST_F(TaskLife, TheSecondTaskGetsAnExclusiveResourceOnlyAfterTheFirstLetsGo) {
   tSampleSupervisor a, b;
   hosted::tTask holder, rival;
