@@ -348,6 +348,17 @@ TEST_F(Jastro, AFaultReachesTheRunningReader) {
   }
 }
 
+// Once the engine is disarmed, a change of the PLL is no longer the run's: the reader only waits.
+TEST_F(Jastro, AFaultAfterDisarmDoesNotReachTheReader) {
+  tRun run(module, {0});
+  ASSERT_EQ(run.start(), kSuccess);
+  ASSERT_EQ(run.read(), kSuccess);
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  clocking.fail(model::tClocking::kLockLost);
+  hosted::settle();
+  EXPECT_EQ(run.read(), kOperationTimeout);
+}
+
 TEST_F(Jastro, CountedEventsReachTheSchedulerActionFromArmToDisarm) {
   constexpr u32 kSchedulerID = 7;
   for (const i32 mode : {2, 0}) {

@@ -118,6 +118,21 @@ TEST_F(InputTiming, WritesEachStepOfAReferenceTriggeredRunInOrder) {
   EXPECT_EQ(enabledSources(), 0u);
 }
 
+// The next task without a reference trigger enables only its count source.
+TEST_F(InputTiming, AReferenceTriggeredRunLeavesNoSourcesToTheNext) {
+  ASSERT_EQ(commit(counted(4, 2)), kSuccess);
+  timing.arm(status);
+  end();
+  ASSERT_EQ(commit(counted(10)), kSuccess);
+  board.clearRecord();
+
+  timing.arm(status);
+  EXPECT_THAT(board.writesTo(kEngine.base + 0x6C), ElementsAre(0x01000001));
+  end();
+  EXPECT_THAT(board.writesTo(kEngine.base + 0x70), ElementsAre(1));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(InputTiming, ArmsAtStartWhenTheStartTriggerComesFromOutside) {
   timing.getTimingSignals() = {.signalA = {61, 1}, .signalB = {5, 1}, .signalD = {63, 1}, .signalE = {62, 0}};
   tInputTimingData settings = clocked();

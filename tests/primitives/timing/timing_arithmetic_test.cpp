@@ -79,6 +79,8 @@ TEST_F(TimingArithmetic, TranslatesTheIrregularInputCodes) {
       {translateInputTerminalD, 35, 0, 1036},   {translateInputTerminalD, 36, 36, 0},
       {translateInputSourceCode, 0, 28, 0},     {translateInputSourceCode, 19, 18, 0},
       {translateInputSourceCode, 18, 28, 1243}, {translateInputSourceCode, 34, 31, 0},
+      {translateInputSourceCode, 31, 28, 1243}, {translateInputSourceCode, 32, 0, 0},
+      {translateInputSourceCode, 33, 19, 0},    {translateInputSourceCode, 30, 30, 0},
       {translateInputTwoBitCode, 4, 0, 1304},   {translateEngineTwoBitCode, 4, 0, 1286},
   };
   for (const auto& [translate, value, code, errorLine] : cases) {
