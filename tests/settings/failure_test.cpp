@@ -9,6 +9,7 @@
 #include "settings/channel_settings.h"
 #include "settings/dac_settings.h"
 #include "settings/input_transfer_settings.h"
+#include "settings/output_settings.h"
 #include "settings/task_settings.h"
 #include "settings/timing_settings.h"
 #include "settings/wire/record_reader.h"
@@ -46,6 +47,14 @@ class SettingsFailure : public tModuleFixture {
     EXPECT_THAT((std::array{write, read, clone}), testing::Each(kMemoryFull));
     EXPECT_TRUE(writer.bytes().empty());
     EXPECT_EQ(reader.remaining(), input.size());
+  }
+
+  /// Reads a record from input that ends too soon.
+  static void readCut(auto& record, const tWire& input) {
+    tObjectReader reader(input);
+    i32 status = kSuccess;
+    readExternal(record, reader, status);
+    EXPECT_EQ(status, kBadState);
   }
 
   /// The loss shows only when the write has come that far, and not at all in a clone.
@@ -111,13 +120,6 @@ TEST_F(SettingsFailure, AReadCutInsideAnElementFillsUpWithReadDefaults) {
 // A group with a form of its own is not begun once the read has failed: it keeps what it held, while a plain field
 // before it takes the reader's 0.
 TEST_F(SettingsFailure, AGroupIsNotBegunOnceTheReadFailed) {
-  const auto readCut = [](auto& record, const tWire& input) {
-    tObjectReader reader(input);
-    i32 status = kSuccess;
-    readExternal(record, reader, status);
-    EXPECT_EQ(status, kBadState);
-  };
-
   tInputTimingData timing;
   timing.word17 = 5;
   timing.fifo = {1, 2, 3, 4};
@@ -133,6 +135,29 @@ TEST_F(SettingsFailure, AGroupIsNotBegunOnceTheReadFailed) {
   EXPECT_EQ(part.flag, 0u);
   EXPECT_THAT(part.fifo, testing::FieldsAre(1, 2u, 3u, 4u));
   EXPECT_THAT(part.blocks, testing::FieldsAre(6u, 7u, 8u, 9u, 10u));
+}
+
+// Whatever they held, the plain fields behind the cut take the reader's 0, in every width.
+TEST_F(SettingsFailure, EveryPlainFieldBehindTheCutTakesTheReadersZero) {
+  tLumbraChannelEntry lumbra{.channel = 1, .excitation = 2, .dspMode = 3, .excitationSelect = 4, .boardWord = 5};
+  readCut(lumbra, bytes({7, 0}));
+  EXPECT_EQ(lumbra.channel, 7);
+  EXPECT_EQ(lumbra.excitation, 0u);
+  EXPECT_EQ(lumbra.dspMode, 0);
+  EXPECT_EQ(lumbra.excitationSelect, 0);
+  EXPECT_EQ(lumbra.boardWord, 0);
+
+  tChannelTail tail{1, 2, 3, 4, 5};
+  readCut(tail, zeroBytes(2));
+  EXPECT_THAT(tail, testing::FieldsAre(0, 0, 0, 0, 0u));
+
+  tPhysicalValue value{1, 2, 3};
+  readCut(value, zeroBytes(2));
+  EXPECT_THAT(value, testing::FieldsAre(0, 0, 0));
+
+  tOutputFIFOTransferData transfer{1, 2, 3, 4, 5};
+  readCut(transfer, zeroBytes(2));
+  EXPECT_THAT(transfer, testing::FieldsAre(0u, 0u, 0u, 0u, 0u));
 }
 
 TEST_F(SettingsFailure, ACountTheStreamCarriesGrowsItsListNoFurther) {

@@ -387,6 +387,28 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
       .word0 = 0x21, .countLimit = 0x22, .warnOnly = 0x23, .word3 = 0x24, .waitMode = 0x25};
   outputPoint.channels = sequenceOf<u32>({0x31});
 
+  tOrlanChannelConfigData orlan;
+  orlan.head = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+  orlan.lists.channelRecords = sequenceOf<tVibrexChannelData>({{.index = 0x41}});
+  orlan.lists.dualLists = sequenceOf<tDualListRecord>({{0x31, 0x32, 0x33, sequenceOf<u32>({0x42}), {}, 0x34, 0x35}});
+  orlan.entries = sequenceOf<tOrlanChannelEntry>({{.channel = 0x51,
+                                                   .setting = {0x52, {0x53, 0x61, 0x62}},
+                                                   .parameter = 0x54,
+                                                   .range = {{0x55, 0x63, 0x64}, {0x56, 0x65, 0x66}},
+                                                   .switchB = 0x57,
+                                                   .switchA = 0x58,
+                                                   .calibrationA = 0x59,
+                                                   .calibrationB = 0x5A,
+                                                   .switchC = 0x5B}});
+  orlan.tail = {0x27, 0x11, 0x28, 0x29, 0x2A};
+  orlan.levelScaling = 0x2B;
+  orlan.extraWord1 = 0x2C;
+
+  tInternalStreamData streamRecord;
+  streamRecord.pllReference = 0x21;
+  streamRecord.configuration = 0x22;
+  streamRecord.channels = sequenceOf<tInternalStreamChannel>({stream});
+
   const tPinnedRecord records[] = {
       pinned("input timing record", inputTiming,
              words({0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0x108, 0x109, 0x10A,
@@ -441,6 +463,16 @@ TEST(WireFormat, EveryFieldOfARecordWithSharedDefaultsHasItsOwnPlace) {
              bytes({0x11}) + words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26}) + bytes({0x12}) + words({0x27, 0x28}) +
                  bytes({0x13}) + words({0x29, 0x2A}) + bytes({0x31, 0x32})),
       pinned("internal-stream channel", stream, bytes({0x11, 0x12}) + words({0x21}) + bytes({0x13, 0x14})),
+      pinned("internal-stream record", streamRecord,
+             words({0x21, 0x22, /* channels */ 1}) + bytes({0x11, 0x12}) + words({0x21}) + bytes({0x13, 0x14})),
+      pinned(
+          "Orlan record", orlan,
+          words({0x21, 0x22, 0x23, 0x24, 0x25, 0x26, /* channel records */ 1, 0x41}) + zeroBytes(8 + 28) +
+              words({/* entries */ 0, 0, 0}) + zeroBytes(8) +
+              words({/* dual lists */ 1, 0x31, 0x32, 0x33, 1, 0x42, 0, 0x34, 0x35, /* entries */ 1, 0x51, 0x52, 0x53}) +
+              bytes({0, 0x61, 0, 0x62}) + words({0x54, 0x55}) + bytes({0, 0x63, 0, 0x64}) + words({0x56}) +
+              bytes({0, 0x65, 0, 0x66}) + words({0x57, 0x58, 0x59, 0x5A, 0x5B, /* tail */ 0x27}) + bytes({0x11}) +
+              words({0x28, 0x29, 0x2A, 0x2B, 0x2C})),
       pinned("pure-tone record", tone,
              words({0x21,
                     0x41424344,
