@@ -226,6 +226,8 @@ TEST_F(GorskTiming, ServesItsOwnCodesOnlyWithAnEngine) {
 
 TEST_F(GorskTiming, StartsAndStopsALinkedActionButRefusesToFireIt) {
   timing.parameters.linkPeerID = 7;
+  // Only the mode that fires the action on every sample asks the engine to take it.
+  timing.parameters.linkMode = 1;
   goTo(kInitialized);
   task->addPeer(7, scheduler);
   goTo(kStarted);

@@ -573,8 +573,10 @@ TEST_F(IlvarBufferedThreaded, AFiniteGenerationTakesNoMoreThanItHasLeft) {
   EXPECT_EQ(engine.fifoLevel(), 6u);
   EXPECT_EQ(send(timing, kControlPrimeFIFO).getCode(), kSuccess);
   EXPECT_EQ(engine.fifoLevel(), 0u);
+  // A new run counts its three scans afresh.
   reach(kStarted);
-  EXPECT_THAT(write(1, {7, 8}), Pair(1, kSuccess));
+  EXPECT_THAT(write(2, {7, 8, 9, 10}), Pair(2, kSuccess));
+  EXPECT_THAT(write(2, {11, 12, 13, 14}), Pair(1, kSuccess));
 }
 
 TEST_F(IlvarBufferedThreaded, AFullFIFOEndsAWriteByTimeOutOrInterrupt) {

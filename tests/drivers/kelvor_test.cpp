@@ -76,12 +76,12 @@ struct tRun {
     return sendControl(*channels, kControlGetChannelPositions, std::move(question), answerSize);
   }
 
-  /// A filter for a slot of the first synchronizer.
-  void addFilter(u32 slot, u32 delay, std::vector<u32> tableA = {}, std::vector<u32> tableB = {}) {
+  /// A filter for a slot of a synchronizer, the first unless another is named.
+  void addFilter(u32 slot, u32 delay, std::vector<u32> tableA = {}, std::vector<u32> tableB = {}, size_t dsp = 0) {
     tDualListRecord filter{.slot = slot, .delay = delay};
     filter.secondList.assign(tableA);
     filter.firstList.assign(tableB);
-    data.listGroups[0].records.append(filter);
+    data.listGroups[dsp].records.append(filter);
   }
 
   host::tPluggedModule& module;
@@ -360,6 +360,19 @@ TEST_F(Kelvor, ArmWaitsForTheSlowestFilterThatHasChanged) {
   std::swap(run.data.wordLists[0].words[0], run.data.wordLists[0].words[1]);
   EXPECT_EQ(holdOff(), 4);
   EXPECT_EQ(holdOff(), 0);
+}
+
+TEST_F(Kelvor, ArmWaitsForTheSlowestOfTheTasksSynchronizers) {
+  tRun keepsPLL(module, {31});
+  ASSERT_EQ(keepsPLL.start(), kSuccess);
+  tRun run(module, channelsFrom(0, 9));
+  run.addFilter(0, 400'000, {1});
+  run.addFilter(0, 200'000, {2}, {}, 1);
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  const auto before = hosted::now();
+  EXPECT_EQ(run.goTo(kArmed).getCode(), kSuccess);
+  using tDeciseconds = std::chrono::duration<int, std::deci>;
+  EXPECT_EQ(std::chrono::round<tDeciseconds>(hosted::now() - before).count(), 4);
 }
 
 TEST_F(Kelvor, ARecordOutsideTheTablesFailsTheCommitBeforeAnyLaneIsWritten) {

@@ -244,6 +244,10 @@ TEST_F(Orlan, TheChannelSupervisorChecksItsSettings) {
   EXPECT_THAT(run(kLinked), FailsAt(kBadState, kSupervisor, 106));
   data.entries.removeLast();
   EXPECT_THAT(run(kInitialized), FailsAt(kBadState, kSupervisor, 293));
+  // One channel record too many is refused as well.
+  data.entries.append(data.entries[0]);
+  data.entries.append(data.entries[0]);
+  EXPECT_THAT(run(kInitialized), FailsAt(kBadState, kSupervisor, 293));
 }
 
 TEST_F(Orlan, AReservedTaskMayChangeAnythingButItsMasks) {
