@@ -338,6 +338,12 @@ TEST_F(Reservation, IdentifiersReadAndWriteTheirWireForms) {
   EXPECT_FALSE(asked.equalTo(&number));
   EXPECT_FALSE(number.equalTo(&asked));
   EXPECT_EQ(sets.getHashCode(), 0b11U);
+  // The owner tells two claims on the same sets apart, but stays out of the hash.
+  tSetExclusiveIdentifier rival;
+  rival.setSets({33, 0}, status);
+  rival.setOwner(9);
+  EXPECT_FALSE(rival.equalTo(&sets));
+  EXPECT_EQ(rival.getHashCode(), 0b11U);
 
   std::vector<u8> padded = packed(3, u8{9}, u8{9}, u8{9}, 1, 2, 3, 4);
   tDelegatingControlParameterBlock block(padded.data(), static_cast<u32>(padded.size()));
