@@ -274,6 +274,20 @@ TEST_F(OpenFalun, TheCalibrationInputGoesUpAndDown) {
                           W32(0x10, 0), W32(0x08, 0x81230024), W32(0x10, 1)));
 }
 
+TEST_F(OpenFalun, ACalibrationInputWhoseTimingIsRefusedHoldsNeitherOfItsResources) {
+  tFalunCalAITimingEngineSettings refused = calInputFalun(module);
+  refused.data.timingPart.mode = 7;  // neither an input nor an output
+  tTask first, second;
+  iPrimitiveSupervisor* const supervisor = addSupervisor(first, refused, status);
+  ASSERT_EQ(goTo(first, kLinked).getCode(), kSuccess);
+  // Straight to the supervisor, as a task would give back whatever a failed step kept.
+  tStatus2 reserved;
+  supervisor->reserve(reserved);
+  EXPECT_EQ(reserved.getCode(), kBadSelector);
+  addSupervisor(second, calInputFalun(module), status);
+  EXPECT_EQ(goTo(second, kReserved).getCode(), kSuccess);
+}
+
 TEST_F(OpenFalun, TheCalibrationInputTimesOutAndKeepsOutputsOffItsEngine) {
   tTask input, output;
   addSupervisor(input, calInputFalun(module), status);

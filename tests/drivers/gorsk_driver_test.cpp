@@ -135,5 +135,12 @@ TEST_F(GorskTEDS, RefusesShortBlocksAndOtherCodesWithoutTouchingTheModule) {
   EXPECT_THAT(board.writes({kModule, 0x1000}), IsEmpty());
 }
 
+TEST_F(GorskTEDS, TakesNoActionOfTheTask) {
+  // Each still reaches the channels before it is refused.
+  for (const u32 code : {1u, 4100u, 2u, 3u, 4101u, 4u}) {
+    EXPECT_THAT(send(teds, code).status, FailsAt(kNotSupported, "tChannelInterfaceSupervisor", 217)) << code;
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -36,5 +36,44 @@ TEST_F(ImmediateTransfer, EachClassRefusesWhatItDoesNotDoFromItsOwnLines) {
   }
 }
 
+/// Keeps the codes that reach it.
+struct tKeptDAC final : tImplements<tKeptDAC, iDACPrimitive> {
+  void commit(tStatus2&) override {}
+  void arm(tStatus2&) override {}
+  void start(tStatus2&) override {}
+  void stop(tStatus2&) override {}
+  void disarm(tStatus2&) override {}
+  void uncommit(tStatus2&) override {}
+  void setSettings(const tDACChannelSettings&, tStatus2&) override {}
+  bool writeSample(i16 code, tStatus2&) override { return codes.push_back(code), true; }
+  void setSwitch(bool, tStatus2&) override {}
+
+  std::vector<i16> codes;
+};
+
+TEST_F(ImmediateTransfer, AWarningDoesNotKeepTheDACsOrTheStrideAwayButAnErrorDoes) {
+  tKeptDAC dac;
+  tDACPrimitives dacs;
+  ASSERT_TRUE(dacs.append(&dac));
+  const i16 codes[] = {5, 6, 7};
+
+  tAOImmedTransferPrimitive warned;
+  tStatus2 warning;
+  setTStatus2(warning, kEndOfBufferWarning);
+  warned.setTransferSettings({.sampleStride = 4}, warning);
+  warned.setDACPrimitives(&dacs, warning);
+  tStatus2 status;
+  EXPECT_EQ(warned.write(2, 0, codes, sizeof(codes), status), 2U);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_THAT(dac.codes, testing::ElementsAre(5, 7));
+
+  tAOImmedTransferPrimitive refused;
+  tStatus2 error;
+  setTStatus2(error, kFirmwareFault);
+  refused.setDACPrimitives(&dacs, error);
+  EXPECT_EQ(refused.write(1, 0, codes, sizeof(codes), status), 0U);
+  EXPECT_EQ(status.getCode(), kBadPointer);
+}
+
 }  // namespace
 }  // namespace nQelVarnel100

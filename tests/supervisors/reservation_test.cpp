@@ -202,6 +202,14 @@ TEST_F(Reservation, PoolsThatShareASelectorKeepATaskInOneGroup) {
   EXPECT_THAT(reserve(b, taskA, "channels", &zero), FailsAt(kResourceReserved, kSelectorSource, 42));
   EXPECT_THAT(reserve(b, taskB, "channels", &one), FailsAt(kResourceReserved, kSelectorSource, 58));
   EXPECT_EQ(channels.getReservationState(status), 0U);
+  // A task may also name the group that it holds.
+  tGeneralIdentifier held = identifier("channels");
+  held.setNextIdentifier(&one, status);
+  b.aim(held, &taskA);
+  b.reserve(status);
+  EXPECT_EQ(b.getPrimitive(), &primitives[1]);
+  b.unreserve(status);
+  ASSERT_EQ(status.getCode(), kSuccess);
   reserve(b, taskA, "channels");
   EXPECT_EQ(b.getPrimitive(), &primitives[1]);
   EXPECT_EQ(reserve(c, taskA, "channels").getCode(), kResourceReserved);
