@@ -185,6 +185,19 @@ TEST_F(Jastro, ATaskIsThisConversationWithItsTaskManager) {
   EXPECT_EQ(engine.interrupts.enabled(), 0xFu);
 }
 
+// The first two engine words are written at every commit, the other counts only when they change.
+TEST_F(Jastro, ASecondCommitRewritesTheFirstTwoEngineWords) {
+  tRun run(module, {1});
+  run.timing.tailBlock = {0x10, 0x1'0054, 0x14, 0x50, 0x19, 0x1C, 0, 2, kDefaultPLLSetting};
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  run.goTo(kConnected);
+  board.clearRecord();
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x54), ElementsAre(0x54));
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x10), ElementsAre(0x10));
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x14), IsEmpty());
+}
+
 TEST_F(Jastro, TheUpdateIsRequestedBeforeEachChannelWord) {
   tRun run(module, {0, 3});
   tJastroChannelEntry& last = run.settings.data.entries[1];

@@ -232,6 +232,21 @@ TEST_F(InputTiming, CanWaitForTheFirstClockAfterTheTrigger) {
   EXPECT_EQ(dispatcher.getSlot(12).getSecondCallCount(), 1u);
 }
 
+// The trigger turns the sample clock on for one interrupt; a run that ends before that clock turns it off again.
+TEST_F(InputTiming, ARunEndedBetweenTheTriggerAndItsFirstClockLeavesTheSampleClockOff) {
+  tInputTimingData settings = counted(40, 1);
+  settings.word14 = 1;
+  run(settings);
+  hosted::advance(2 * kPeriod);
+  engine.referenceTrigger();
+  hosted::advance(kPeriod / 4);
+  ASSERT_EQ(dispatcher.getSlot(11).getSecondCallCount(), 1u);
+  ASSERT_EQ(dispatcher.getSlot(12).getSecondCallCount(), 0u);
+  end();
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_EQ(enabledSources(), 0u);
+}
+
 TEST_F(InputTiming, EndsAWaitWithTheOverflowOrTheAbort) {
   run(counted(4, 3));
   u64 position = 0;
@@ -283,8 +298,8 @@ TEST_F(InputTiming, ReportsTheGravestLatchedError) {
 TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
   struct tPLL final : iPLLPrimitive {
     void registerObserver(iPLLObserver* given, tStatus2&) override { observer = given; }
-    void enableObserver(iPLLObserver*, tStatus2&) override { enabled = true; }
-    void disableObserver(iPLLObserver*, tStatus2&) override { enabled = false; }
+    void enableObserver(iPLLObserver*, tStatus2&) override { switches.push_back(enabled = true); }
+    void disableObserver(iPLLObserver*, tStatus2&) override { switches.push_back(enabled = false); }
     void unregisterObserver(iPLLObserver*, tStatus2&) override { observer = nullptr; }
     void route(u32, u32, tStatus2&) override {}
     void routeList(std::span<const tRoute>, tStatus2&) override {}
@@ -294,6 +309,7 @@ TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
     u32 getReservationState(tStatus2&) override { return 0; }
     iPLLObserver* observer = nullptr;
     bool enabled = false;
+    std::vector<bool> switches;
   } pll;
   {
     tKRX9InputTimingControllerPrimitive locked(*bus->getAIEngine(status), translator, dispatcher, fifo, &pll, status);
@@ -305,6 +321,8 @@ TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
       locked.disarm(status);
       EXPECT_FALSE(pll.enabled);
     }
+    // Without an external reference only the arm switches the observer (off); the disarm leaves it be.
+    EXPECT_THAT(pll.switches, ElementsAre(false, true, false));
     pll.observer->onPLLEvent(kPLLUnlocked);
     pll.observer->onPLLEvent(kSuccess);
     EXPECT_THAT(notifier.reports, ElementsAre(kPLLUnlocked, kSuccess));
