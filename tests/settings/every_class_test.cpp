@@ -206,6 +206,20 @@ TEST_P(EverySettingsClass, DoesNothingUnderAnError) {
   EXPECT_EQ(written(*object), wire);
 }
 
+// A warning is success: a status that holds one on the way in or out changes no byte and stays as it was.
+TEST_P(EverySettingsClass, GoesOnUnderAWarningItIsHanded) {
+  const tWire wire = written(*createFilled());
+  const auto object = create();
+  i32 status = kEndOfBufferWarning;
+  tObjectReader reader(wire);
+  object->readExternal(reader, status);
+  EXPECT_EQ(reader.remaining(), 0u);
+  hosted::tByteWriter writer;
+  object->writeExternal(writer, status);
+  EXPECT_EQ(status, kEndOfBufferWarning);
+  EXPECT_EQ(writer.bytes(), wire);
+}
+
 TEST_P(EverySettingsClass, RefusesInputCutAtAnyLengthAndStaysUsable) {
   const tWire wire = written(*createFilled());
   for (size_t length = 0; length < wire.size(); ++length) {

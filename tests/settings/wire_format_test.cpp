@@ -558,6 +558,11 @@ TEST(WireFormat, TwoIdentifiersKeepTheirPlaces) {
   falun.timingEngines = first;
   falun.calibrationEngine = second;
   EXPECT_EQ(recordBytes(falun), words({0x21}) + firstBytes + secondBytes);
+
+  tLumbraRawInternalStreamSettings stream;
+  stream.link.identifier = first;
+  stream.link.streamOnly = 0x21;
+  EXPECT_EQ(written(stream), words({0, 0, /* channels */ 0}) + firstBytes + words({0x21}) + kBase);
 }
 
 TEST(WireFormat, AFullBufferIsOnlyAWarning) {
