@@ -133,8 +133,10 @@ TEST_F(Eskarel, NoFailedCommitKeepsThePLL) {
   tEskarelTimingData& timing = input.timing.data;
   const auto expectFailure = [&](i32 code) {
     timing.externalReference = 1;
-    EXPECT_EQ(run(kCommitted).getCode(), code);
+    const tStatus2 outcome = run(kCommitted);
+    EXPECT_EQ(outcome.getCode(), code);
     EXPECT_FALSE(pll.isInUse()) << code;
+    return outcome;
   };
   pll.backplaneClockPresent = false;
   expectFailure(kPLLLockTimeout);
@@ -145,7 +147,7 @@ TEST_F(Eskarel, NoFailedCommitKeepsThePLL) {
   timing.timingPart.secondChannels.clear();
 
   input.timing.parameters.refuseCommit = 1;
-  expectFailure(kCommitRefused);
+  EXPECT_THAT(expectFailure(kCommitRefused), FailsAt(kCommitRefused, "tEskarelInputTimingControllerSupervisor", 258));
   input.timing.parameters.refuseCommit = 0;
 
   timing.externalReference = 0;

@@ -347,6 +347,25 @@ TEST_F(Lumbra, AnUncommitWithoutACommitLeavesTheCountAtZero) {
   EXPECT_THAT(board.writesTo(kBoardControl), ElementsAre(0x200, 0));
 }
 
+TEST_F(Lumbra, ATaskWithoutTheDetectionNeverSwitchesItOff) {
+  tLumbraFaultDetectionSettings settings;
+  settings.guid = module.guid;
+  settings.enabled = 1;
+  tLumbraFaultDetectionSupervisor abandoned;
+  tStatus2 status;
+  abandoned.initialize(settings, nullptr, status);
+  abandoned.reserve(status);
+  abandoned.control(kActionCommit, nullptr, nullptr, status);
+  abandoned.unreserve(status);  // left without an uncommit: the circuit keeps that user
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  tDetection without(module, false);
+  ASSERT_EQ(without.codeAt(kStarted), kSuccess);
+  without.goTo(kInitialized);
+  EXPECT_TRUE(analogBoard.isDetecting());
+  EXPECT_THAT(board.writesTo(kBoardControl), ElementsAre(0x200));
+}
+
 TEST_F(Lumbra, ATaskTakesTheFaultsOfItsOwnChannels) {
   tDetection detection(module, true, 0x15);
   ASSERT_EQ(detection.codeAt(kLinked), kSuccess);
