@@ -88,6 +88,14 @@ TEST_F(CalibrationSupervisors, TemperaturesAreReadOnlyWhenTheAnswerFits) {
   tDelegatingControlParameterBlock inBlock(in.data(), 8), outBlock(answer.data(), 8);
   supervisor.control(256, &inBlock, &outBlock, status);
   EXPECT_EQ(outBlock.getWrittenSize(), 8U);
+  // Of several, only the values that the sensor filled are answered.
+  sensor.limit = 2;
+  in = packed(3, 1);
+  answer.assign(16, 0xEE);
+  tDelegatingControlParameterBlock severalIn(in.data(), 8), severalOut(answer.data(), 16);
+  supervisor.control(256, &severalIn, &severalOut, status);
+  EXPECT_EQ(severalOut.getWrittenSize(), 12U);
+  EXPECT_EQ(answer, packed(2, 100, 101, 0xEEEEEEEE));
 
   setTStatus2(status, kBadState);
   supervisor.unreserve(status);

@@ -18,7 +18,7 @@ struct tNotedDAC final : tImplements<tNotedDAC, iDACPrimitive> {
   void uncommit(tStatus2& status) override { note("uncommit", status); }
   void setSettings(const tDACChannelSettings&, tStatus2&) override {}
   bool writeSample(i16, tStatus2&) override { return true; }
-  void setSwitch(bool, tStatus2&) override {}
+  void setSwitch(bool on, tStatus2& status) override { note(on ? "switch on" : "switch off", status); }
 
   void note(const std::string& step, tStatus2& status) {
     if (status.isFatal()) return;
@@ -58,6 +58,16 @@ TEST_F(DACSupervisor, AnUncommitGoesOnPastAChannelThatFails) {
   EXPECT_THAT(log, ElementsAre("uncommit 0", "uncommit 1", "uncommit 2"));
   dacs[1].failing.clear();
   EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+}
+
+TEST_F(DACSupervisor, TheSwitchCodesReachOnlyTheFirstChannel) {
+  hosted::tTask task;
+  auto& supervisor = add(task, "tAO_DACSupervisor", settings);
+  ASSERT_EQ(goTo(task, kConnected).getCode(), kSuccess);
+  log.clear();
+  EXPECT_EQ(control(supervisor, 257).status.getCode(), kSuccess);
+  EXPECT_EQ(control(supervisor, 258).status.getCode(), kSuccess);
+  EXPECT_THAT(log, ElementsAre("switch on 0", "switch off 0"));
 }
 
 TEST_F(DACSupervisor, ACommitOrAStartReachesAllChannelsOrNoneAndAStopEndsAtItsFailure) {

@@ -168,6 +168,7 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
   const struct {
     u32 actions, code;
     tState state;
+    u32 from = kActionStart;
   } cases[] = {
       {kSupportsDisarm, kActionStop, tState::kArmed},
       {kCommitStartStopUncommit, kActionStop, tState::kCommitted},
@@ -176,16 +177,19 @@ TEST(StateMachine, TheWayDownSkipsTheStatesThatHaveNoAction) {
       {kSupportsArm, kActionDisarm, tState::kConnected},
       {kSupportsCommit, kActionDisarm, tState::kCommitted},
       {kAllActions, 920, tState::kStarted},
+      {kAllActions, kOperationUnwind, tState::kConnected},
+      // Unwind only ever lowers the state.
+      {kAllActions, kOperationUnwind, tState::kReserved, kOperationReserve},
   };
   for (const auto& row : cases) {
     tSupervisorStateMachine machine;
     tStatus2 status;
     machine.setSupportedActions(row.actions, status);
     setStatusCode(status, kSystemFaultWarning);
-    machine.endOperation(kActionStart, status);
+    machine.endOperation(row.from, status);
     setStatusCode(status, kBadState);
     machine.endOperation(row.code, status);
-    EXPECT_EQ(machine.getState(), row.state) << row.actions << " " << row.code;
+    EXPECT_EQ(machine.getState(), row.state) << row.actions << " " << row.code << " from " << row.from;
   }
 }
 
