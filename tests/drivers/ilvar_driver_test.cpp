@@ -518,6 +518,42 @@ TEST_F(IlvarBufferedThreaded, TheFIFOFlagTakesAnyValueButZeroAsOne) {
   }
 }
 
+TEST_F(IlvarBufferedThreaded, TheStartModeTakesEachOfItsThreeCodes) {
+  build();
+  reach(kConnected);
+  for (const u32 mode : {2u, 0u, 1u}) {
+    timingSettings.data.startMode = mode;
+    ASSERT_EQ(reconfigure(timing, timingSettings), kSuccess);
+    board.clearRecord();
+    ASSERT_EQ(goTo(kCommitted), kSuccess) << mode;
+    const std::vector<u64> selects = board.writesTo(kEngine.base + 0x90);
+    ASSERT_FALSE(selects.empty());
+    EXPECT_EQ(selects.front() >> 7 & 3, mode);
+    ASSERT_EQ(goTo(kConnected), kSuccess);
+  }
+}
+
+// The bus interface gives the engine to the timer for a count of lists, and takes it back at the stop.
+TEST_F(IlvarBufferedThreaded, HandsTheEngineOverForACountOfListsAndBack) {
+  constexpr u32 kBusCommand = 0x20078;  // the bus interface's command register
+  build();
+  reach(kCommitted);
+  auto* controller = objectCast<iOutputTimingControllerSupervisor>(timing)->getPrimitive();
+  tStatus2 status;
+  controller->setBusInterfaceAndCount(3, status);
+  EXPECT_THAT(board.writesTo(kBusCommand), ElementsAre(0x20000));
+  const std::vector<u64> lists = board.writesTo(kEngine.base + 0x96);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0] >> 8, 2u);
+  EXPECT_THAT(board.writesTo(kTimerStatus), ElementsAre(0x400000));
+
+  board.clearRecord();
+  controller->stopWithBusInterface(status);
+  EXPECT_THAT(board.writesTo(kTimerStatus), ElementsAre(0x20000000));
+  EXPECT_THAT(board.writesTo(kBusCommand), ElementsAre(2));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(IlvarBufferedThreaded, AStartThatTheTimerDoesNotAnswerTimesOut) {
   build();
   engine.stuckBusy = true;

@@ -263,6 +263,9 @@ TEST_F(InputTiming, EndsAWaitWithTheOverflowOrTheAbort) {
   releaseStatus2(status);
   end();
   run(counted(4, 3));
+  // So does the time-out's verdict: in this task a wait that times out is no error.
+  EXPECT_FALSE(timing.waitForAcquisitionStart(1, position, status));
+  EXPECT_EQ(status.getCode(), kSuccess);
   hosted::advance(3 * kPeriod);
   engine.referenceTrigger();
   EXPECT_TRUE(timing.waitForAcquisitionStart(5, position, status));
@@ -293,6 +296,17 @@ TEST_F(InputTiming, ReportsTheGravestLatchedError) {
   EXPECT_EQ(conversions.calls, 1);
   end();
   EXPECT_EQ(enabledSources(), 0u);
+}
+
+TEST_F(InputTiming, PlacesEachSignalOptionInItsOwnField) {
+  takeWrites();
+  timing.setSignalOptionFields(1, 2, 3, 1, status);
+  EXPECT_THAT(takeWrites(), ElementsAre(W32(0x74, 0x23440)));
+  EXPECT_EQ(status.getCode(), kSuccess);
+
+  timing.setSignalOptionFields(0, 0, 0, 4, status);
+  EXPECT_EQ(status.getCode(), kBadState);
+  EXPECT_THAT(takeWrites(), testing::IsEmpty());
 }
 
 TEST_F(InputTiming, ObservesThePLLOnlyUnderAnExternalReference) {
