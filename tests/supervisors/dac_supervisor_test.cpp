@@ -6,7 +6,8 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Notes its steps in a log that the task's DACs share, as "uncommit 2", and fails the one that it is told to.
+/// Notes its steps in a log that the task's DACs share, as "uncommit 2", and fails the one that it is told to (its
+/// settings as "settings 2").
 struct tNotedDAC final : tImplements<tNotedDAC, iDACPrimitive> {
   tNotedDAC(std::vector<std::string>& log, u32 number) : log(log), number(number) {}
 
@@ -16,7 +17,9 @@ struct tNotedDAC final : tImplements<tNotedDAC, iDACPrimitive> {
   void stop(tStatus2& status) override { note("stop", status); }
   void disarm(tStatus2& status) override { note("disarm", status); }
   void uncommit(tStatus2& status) override { note("uncommit", status); }
-  void setSettings(const tDACChannelSettings&, tStatus2&) override {}
+  void setSettings(const tDACChannelSettings&, tStatus2& status) override {
+    if (failing == "settings " + std::to_string(number)) setTStatus2(status, kFirmwareFault);
+  }
   bool writeSample(i16, tStatus2&) override { return true; }
   void setSwitch(bool on, tStatus2& status) override { note(on ? "switch on" : "switch off", status); }
 
@@ -58,6 +61,18 @@ TEST_F(DACSupervisor, AnUncommitGoesOnPastAChannelThatFails) {
   EXPECT_THAT(log, ElementsAre("uncommit 0", "uncommit 1", "uncommit 2"));
   dacs[1].failing.clear();
   EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+}
+
+TEST_F(DACSupervisor, AReserveThatADACRefusesHoldsNoChannel) {
+  dacs[2].failing = "settings 2";
+  hosted::tTask task;
+  auto& supervisor = add(task, "tAO_DACSupervisor", settings);
+  ASSERT_EQ(goTo(task, kLinked).getCode(), kSuccess);
+  // Straight to the supervisor, as the task would give back what it holds.
+  tStatus2 status;
+  supervisor.reserve(status);
+  EXPECT_EQ(status.getCode(), kFirmwareFault);
+  EXPECT_FALSE(anyReserved());
 }
 
 TEST_F(DACSupervisor, TheSwitchCodesReachOnlyTheFirstChannel) {
