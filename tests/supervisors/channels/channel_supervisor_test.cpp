@@ -172,6 +172,32 @@ TEST_F(GorskChannelSupervisor, TheTEDSSupervisorRefusesAChannelListThatFailedAtI
   EXPECT_THAT(status, FailsAt(kMemoryFull, "", 0));
 }
 
+TEST_F(GorskChannelSupervisor, TheOutputsByChannelReportAListThatCouldNotBeCopiedBeforeTheyReserve) {
+  const tFalunChannelConfigSettings falunAtFirst;
+  tFalunChannelConfigSettings falun;
+  falun.data.entries.resize(2);
+  const tPXIe_8676AOChannelConfigSettings pxieAtFirst;
+  tPXIe_8676AOChannelConfigSettings pxie;
+  pxie.data.entries.resize(2);
+  const struct {
+    const char* name;
+    const nQelRokkel100::iPrimitiveSettings& atFirst;
+    const nQelRokkel100::iPrimitiveSettings& grown;
+  } cases[] = {
+      {"tFalunChannelInterfaceSupervisor", falunAtFirst, falun},
+      {"tPXIe_8676AOChannelInterfaceSupervisor", pxieAtFirst, pxie},
+  };
+  for (const auto& row : cases) {
+    hosted::tTask task;
+    auto& supervisor = add(task, row.name, row.atFirst);
+    tStatus2 status;
+    hosted::failAllocation(1);
+    supervisor.configure(row.grown, status);
+    EXPECT_TRUE(hosted::stopFailingAllocations()) << row.name;
+    EXPECT_THAT(status, FailsAt(kMemoryFull, "", 0)) << row.name;
+  }
+}
+
 /// A family with everything that the scanning ones leave out: fewer actions, a channel mask and companions.
 struct tFewActions : tChannelPolicy {
   static constexpr u32 kActions = kCommitArmDisarm;
