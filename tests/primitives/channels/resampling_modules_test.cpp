@@ -117,6 +117,16 @@ TEST_F(Synchronizers, ASingleOneCanBeBypassedAndLoadsItsChannelBlock) {
                                       R32(kPosting), W32(0x804, 0x44), W32(0x800, 0x55), R32(kPosting)));
 }
 
+// The single module has no use for register 0x1C, whatever the record says of it.
+TEST_F(Synchronizers, ASingleOneLeavesRegister1CAlone) {
+  tResamplingVibrexSingleDspSynchronizerModule single(synchronizer, nullptr, 0);
+  single.setRecord(record, status);
+  single.commit(status);
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x30, 9), W32(0x34, 2), W32(0x20, 7), W32(0x24, 3), W32(0x04, 0x11),
+                                      W32(0x08, 0x21), W32(0x0C, 0x23), W32(0x00, 0xA0001501), W32(0x14, 7),
+                                      W32(0x10, 3), W32(0x18, 1), R32(kPosting)));
+}
+
 TEST_F(Synchronizers, NumbersOutOfRangeAreRefusedBeforeAnyWrite) {
   tDspSynchronizerRecord badIndex = record;
   badIndex.index = 1;

@@ -81,7 +81,8 @@ TEST_F(TimingArithmetic, TranslatesTheIrregularInputCodes) {
       {translateInputSourceCode, 18, 28, 1243}, {translateInputSourceCode, 34, 31, 0},
       {translateInputSourceCode, 31, 28, 1243}, {translateInputSourceCode, 32, 0, 0},
       {translateInputSourceCode, 33, 19, 0},    {translateInputSourceCode, 30, 30, 0},
-      {translateInputTwoBitCode, 4, 0, 1304},   {translateEngineTwoBitCode, 4, 0, 1286},
+      {translateInputSourceCode, 28, 28, 1243}, {translateInputTwoBitCode, 4, 0, 1304},
+      {translateEngineTwoBitCode, 4, 0, 1286},
   };
   for (const auto& [translate, value, code, errorLine] : cases) {
     tStatus2 status;
