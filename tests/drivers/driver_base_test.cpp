@@ -113,6 +113,7 @@ TEST_F(DriverBase, ServesTheFrameworksCodesByTheirNumbers) {
   EXPECT_THAT(control(1), FailsAt(kDeviceFailed, kDriver, 457));
   EXPECT_EQ(codeOf(60), kSuccess);
   EXPECT_EQ(reservation(kChannels), kSuccess);
+  EXPECT_EQ(codeOf(1), kSuccess);
 
   EXPECT_EQ(codeOf(2), kSuccess);
   EXPECT_EQ(reservation(kChannels), kResourceNotFound);
