@@ -227,6 +227,17 @@ TEST_F(DriverBase, ABlankFlashCanBeRewrittenAndASoftResetThenRecovers) {
   EXPECT_EQ(reservation(kChannels), kSuccess);
 }
 
+// A write that fails inside the part still ends in idle mode, which write-protects the flash again.
+TEST_F(DriverBase, AStorageWriteThatFailsStillLeavesTheFlashProtected) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  flash.deadByte = 0x300000;
+  EXPECT_EQ(codeOf(kWriteStorage, packed(0x300000u, 1u, u8{0})), kStorageCorrupt);
+  EXPECT_TRUE(flash.isProtected());
+  EXPECT_EQ(codeOf(kReadStorage, packed(0x20u, 8u), 8), kSuccess);
+  EXPECT_EQ(reply, flash.contents(0x20, 8));
+}
+
 TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
   EXPECT_EQ(codeOf(kOpen), kSuccess);
   EXPECT_THAT(board.accesses(), testing::IsEmpty());
