@@ -473,5 +473,21 @@ TEST_F(DriverBase, AnFPGAImageIsFramedByItsCommandsEvenAfterAWriteThatFailed) {
   EXPECT_THAT(board.writesTo(0x200E0), ElementsAre(0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8));
 }
 
+// Of the modules' storage only the resampling modules' flash erases for code 75, whole 64 KB blocks in write mode.
+class DriverBaseResamplingStorage : public tDeviceFixture {
+ protected:
+  DriverBaseResamplingStorage() : tDeviceFixture("8673") {}
+};
+
+TEST_F(DriverBaseResamplingStorage, AnEraseOfAFailedDeviceErasesItsBlocksAndProtectsTheFlashAgain) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  auto& flash = board.get<model::tSPIFlash>();
+  flash.operations.clear();
+  EXPECT_EQ(codeOf(kEraseStorage, packed(0x300000u, 0x10000u)), kSuccess);
+  EXPECT_THAT(flash.operations, ElementsAre(model::tSPIFlash::tOperation{0xD8, 0x300000, 0x10000}));
+  EXPECT_TRUE(flash.isProtected());
+}
+
 }  // namespace
 }  // namespace nQelVarnel100
