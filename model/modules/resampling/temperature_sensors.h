@@ -21,6 +21,8 @@ class tTemperatureSensors : public tDevice {
   // 10 bits, in two's complement.
   std::array<u32, kCount> codes = {100, 104, 108};
 
+  tInterruptSources interrupts;
+
  private:
   struct tSensor {
     bool tooHot = false;
@@ -31,7 +33,6 @@ class tTemperatureSensors : public tDevice {
   void command(tSensor& sensor, u32 value);
   void updateInterrupt();
 
-  tInterruptSources interrupts_;
   const u32 interrupt_;
   std::array<tSensor, kCount> sensors_{};
 };

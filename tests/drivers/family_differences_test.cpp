@@ -1,0 +1,664 @@
+#include <qel/krx9/resource_names.h>
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "frame/device_codes.h"
+#include "host/device_run.h"
+#include "model/modules/common_block.h"
+#include "model/modules/pxie_8535/required_registers.h"
+#include "model/modules/resampling/clocking.h"
+#include "model/serial/serial_eeprom.h"
+#include "model/serial/spi_flash.h"
+#include "platform/hosted/krx9/recorders.h"
+#include "platform/hosted/routing/routing.h"
+#include "supervisors/identifiers/mutable_number_identifier.h"
+#include "supervisors/identifiers/set_exclusive_identifier.h"
+#include "tests/support/access_matchers.h"
+#include "tests/support/device_fixture.h"
+
+// What each of the seventeen drivers does differently, one table for each kind of difference. Every table has a row
+// for every family; a family that lacks what a table is about says why in its row. The expected values are the
+// hardware's and the framework's numbers, seen through what the board, the stand-ins and the resource pools record.
+namespace host {
+namespace {
+
+using namespace nDriverControl;
+
+/// The framework's number for the resampling families' code that programs the module's PLL.
+constexpr u32 kConfigurePLL = 80;
+using nQelKRX9R100::nPimbrelResourceNames::kKernelTransferResourceName;
+using nQelKRX9R100::nResourceNames::kSubsystemWithStreamCircuitMappedIO;
+
+/// The families, each by the model that stands for it in every table.
+constexpr size_t kFamilyCount = 17;
+
+/// A row's family and model; the name is the test's.
+struct tFamilyKey {
+  const char* family;
+  const char* model;
+};
+
+template <class tRow>
+std::string familyOf(const testing::TestParamInfo<tRow>& info) {
+  return info.param.key.family;
+}
+
+/// A table's fixture: the row's model, attached and not open.
+template <class tRow>
+class tFamilyTable : public tDeviceFixture, public testing::WithParamInterface<tRow> {
+ protected:
+  tFamilyTable() : tDeviceFixture(this->GetParam().key.model) {
+    EXPECT_EQ(familyNameOf(module.caps), this->GetParam().key.family) << "the row's model is of another family";
+  }
+
+  const tRow& row() const { return this->GetParam(); }
+};
+
+/// The families of a table, in its order.
+template <class tRow, size_t kRows>
+std::vector<std::string> familiesOf(const tRow (&rows)[kRows]) {
+  std::vector<std::string> families;
+  for (const tRow& row : rows) families.push_back(row.key.family);
+  return families;
+}
+
+// ---- The kinds of each pool
+
+/// How a pool answers the tasks that reserve it with a plain identifier.
+enum class tKind {
+  kExclusive,        // one task at a time, and it shows as held
+  kEEPROM,           // one task at a time, yet never shows as held
+  kUnreserved,       // any number of tasks; a reserve never refuses
+  kInterchangeable,  // `copies` tasks, each with a copy of its own, then a refusal
+  kOneForAll,        // the copies share one strategy: one task holds them all
+  kBySet,            // refuses a task that names no set; set 0 is one owner's at a time
+  kByNumber,         // refuses a task that names no copy; given any, the first free one of `copies`
+  kListed,           // reservable; the family's description leaves its kind open
+};
+
+struct tPool {
+  const char* name;
+  i32 number = 0;
+  tKind kind = tKind::kExclusive;
+  u32 copies = 1;
+};
+
+struct tAbsent {
+  const char* name;
+  const char* reason;
+};
+
+struct tPoolRow {
+  tFamilyKey key;
+  std::vector<tPool> pools;
+  std::vector<tAbsent> absent;
+};
+
+template <class T>
+std::vector<T> operator+(std::vector<T> first, const std::vector<T>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+/// One pool for each number from 0.
+std::vector<tPool> numbered(const char* name, i32 count, tKind kind = tKind::kExclusive) {
+  std::vector<tPool> pools;
+  for (i32 number = 0; number < count; ++number) pools.push_back({name, number, kind});
+  return pools;
+}
+
+/// The pools of an engine group, each over one copy per engine.
+std::vector<tPool> overEngines(u32 engines, std::initializer_list<const char*> names, i32 number = 0) {
+  std::vector<tPool> pools;
+  for (const char* name : names) pools.push_back({name, number, tKind::kInterchangeable, engines});
+  return pools;
+}
+
+constexpr tKind kEEPROM = tKind::kEEPROM;
+constexpr tKind kUnreserved = tKind::kUnreserved;
+constexpr tKind kOneForAll = tKind::kOneForAll;
+constexpr tKind kListed = tKind::kListed;
+constexpr tKind kBySet = tKind::kBySet;
+
+const std::vector<tPool> kInputEngine = {
+    {"AITimingController"}, {"InputHWTSPControllerPrimitive"}, {"ChannelInterface"}};
+const std::vector<tPool> kStorage = {{"tEEPROM", 0, kEEPROM}, {"TemperatureSensor"}};
+const tPool kAccessory = {"PXIe_VX_Accessory", 0, kUnreserved};
+const tAbsent kNoAccessory = {"PXIe_VX_Accessory", "the module has no accessory connector"};
+
+const tPoolRow kPoolRows[] = {
+    {{"Brisa", "8562"},
+     kInputEngine + kStorage + std::vector{kAccessory},
+     {{"CalSource", "its storage has no calibration source"}}},
+    {{"Corvo", "8564"},
+     kInputEngine + kStorage + std::vector{kAccessory},
+     {{"CalSource", "its storage has no calibration source"}}},
+    {{"Dunmar", "8512"}, kInputEngine + kStorage + std::vector<tPool>{{"CalSource"}, kAccessory}},
+    {{"Pradis", "8532"}, kInputEngine + kStorage + std::vector<tPool>{{"CalSource"}, kAccessory}},
+    {{"Gorsk", "8546"},
+     kInputEngine + kStorage + std::vector{kAccessory},
+     {{"CalSource", "its storage has no calibration source"}}},
+    {{"Ilvar", "8541"},
+     std::vector<tPool>{{"AOTiming"}, {"OutputHWTSPControllerPrimitive"}} + kStorage + std::vector{kAccessory} +
+         numbered("AO_DAC", 8),
+     {{"AITimingController", "an output module"}}},
+    {{"Quarro", "8698"},
+     std::vector<tPool>{{"tEEPROM", 0, kEEPROM}} + numbered("PowerAmplifierPrim", 2),
+     {{"TemperatureSensor", "its EEPROM has no sensor"}, {"PXIe_VX_Accessory", "its lines are the amplifiers'"}}},
+    {{"PXIe_8535", "8535"}, kInputEngine + kStorage, {{"PXIe_VX_Accessory", "it publishes no accessory pool"}}},
+    {{"Eskarel", "8529"}, kInputEngine + numbered("CalSource", 18) + kStorage + std::vector{kAccessory}},
+    {{"Falun", "8671"},
+     overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO}, 6) +
+         overEngines(2, {"AOTiming"}) +
+         std::vector<tPool>{{"ChannelInterface", 0, kOneForAll},
+                            {"tEEPROM", 0, kEEPROM},
+                            {"TemperatureSensor", 0, kListed},
+                            {"AITimingController", 1},
+                            {"TimebaseCal"}},
+     {kNoAccessory}},
+    {{"Jastro", "8673"},
+     overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController",
+                     "ChannelInterface"}) +
+         kStorage + std::vector<tPool>{{"TEDSCommunicator"}, {"TimebaseCal"}} + numbered("TEDSChannel", 4),
+     {kNoAccessory}},
+    {{"Kelvor", "8514"},
+     overEngines(4, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController",
+                     "InputHWTSPControllerPrimitive"}) +
+         std::vector<tPool>{{"ChannelInterface", 0, kOneForAll}} + numbered("PXIe_VX_AdcBank", 4, kBySet) +
+         std::vector<tPool>{{"ResamplingVibrexDsp", 0, tKind::kByNumber, 4}} + kStorage +
+         numbered("PXIe_VX_Accessory", 2, kUnreserved)},
+    {{"Lumbra", "8557"},
+     std::vector<tPool>{{"RawDataPrim"}} +
+         overEngines(4, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController"}) +
+         std::vector<tPool>{{"ChannelInterface", 0, kOneForAll}} + numbered("ResamplingVibrexDspBuffered", 4) +
+         numbered("ResamplingVibrexDspHWTSP", 4) + kStorage +
+         std::vector<tPool>{
+             {"GenPurpose_A", 0, kUnreserved}, {"GenPurpose_B", 0, kBySet}, {"GenPurpose_C", 0, kBySet}, kAccessory} +
+         overEngines(4, {"InputHWTSPControllerPrimitive"})},
+    {{"Morvik", "8553"},
+     overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController",
+                     "InputHWTSPControllerPrimitive"}) +
+         std::vector<tPool>{
+             {"ChannelInterface", 0, kOneForAll}, {"ResamplingVibrexDspBuffered"}, {"ResamplingVibrexDspHWTSP"}} +
+         kStorage + std::vector<tPool>{kAccessory, {"TEDSCommunicator"}} + numbered("TEDSChannel", 8)},
+    {{"Orlan", "8684"},
+     overEngines(3, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController"}) +
+         std::vector<tPool>{{"ChannelInterface", 0, kOneForAll}} + numbered("ResamplingVibrexDsp", 6) + kStorage +
+         std::vector<tPool>{{"TEDSCommunicator"}} + numbered("TEDSChannel", 6) + std::vector{kAccessory},
+     {{"InputHWTSPControllerPrimitive", "it has no hardware-timed single point"}}},
+    {{"PXIe_8676", "8676"},
+     overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController",
+                     "ChannelInterface"}) +
+         overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO}, 6) +
+         overEngines(2, {"AOTiming"}) + std::vector<tPool>{{"AOChannelInterface", 0, kOneForAll}} + kStorage +
+         std::vector<tPool>{{"TEDSCommunicator"}, {"TimebaseCal"}} + numbered("TEDSChannel", 2) +
+         std::vector<tPool>{{"RawDataPrim"}},
+     {kNoAccessory}},
+    {{"PXIe_NextGenVibrex", "0x3A71"},
+     overEngines(2, {kKernelTransferResourceName, kSubsystemWithStreamCircuitMappedIO, "AITimingController",
+                     "ChannelInterface"}) +
+         kStorage + std::vector<tPool>{{"TEDSCommunicator"}, {"TimebaseCal"}} + numbered("TEDSChannel", 2, kListed),
+     {kNoAccessory, {"AOTiming", "it has input engines only"}}},
+};
+
+void PrintTo(const tPoolRow& row, std::ostream* out) { *out << row.key.family; }
+
+using PoolsOfEachFamily = tFamilyTable<tPoolRow>;
+
+TEST_P(PoolsOfEachFamily, EachNameIsReservedAsItsKindAllows) {
+  ASSERT_EQ(open(), kSuccess);
+  const auto shownAsHeld = [&] {
+    tStatus2 status;
+    auto* leaf = nQelLisk100::objectCast<nQelRokkel100::iLeafResourcePool>(heldPool);
+    return leaf != nullptr && leaf->getReservationState(status) != 0;
+  };
+  nQelBaskel100::tSetExclusiveIdentifier owner1, owner2;
+  tStatus2 status;
+  for (auto [owner, sets] : {std::pair{1, &owner1}, {2, &owner2}}) {
+    sets->setSets({0}, status);
+    sets->setOwner(owner);
+  }
+  for (const tPool& pool : row().pools) {
+    SCOPED_TRACE(testing::Message() << pool.name << " " << pool.number);
+    const auto holdOne = [&](nQelRokkel100::iResourceIdentifier* part = nullptr) {
+      return hold(pool.name, pool.number, part);
+    };
+    std::deque<nQelVarnel100::tMutableNumberIdentifier> anyCopy(pool.copies + 1);
+    switch (pool.kind) {
+      case tKind::kExclusive:
+        ASSERT_EQ(holdOne(), kSuccess);
+        EXPECT_TRUE(shownAsHeld());
+        EXPECT_EQ(holdOne(), kResourceReserved);
+        break;
+      case tKind::kEEPROM:
+        ASSERT_EQ(holdOne(), kSuccess);
+        EXPECT_FALSE(shownAsHeld());
+        EXPECT_EQ(holdOne(), kResourceReserved);
+        break;
+      case tKind::kUnreserved:
+        for (int task = 0; task < 3; ++task) EXPECT_EQ(holdOne(), kSuccess) << task;
+        EXPECT_FALSE(shownAsHeld());
+        break;
+      case tKind::kInterchangeable:
+        for (u32 copy = 0; copy < pool.copies; ++copy) EXPECT_EQ(holdOne(), kSuccess) << copy;
+        EXPECT_LT(holdOne(), 0) << "all copies are held";
+        break;
+      case tKind::kByNumber:
+        EXPECT_EQ(holdOne(), kBadSelector);
+        for (u32 copy = 0; copy < pool.copies; ++copy) {
+          EXPECT_EQ(holdOne(&anyCopy[copy]), kSuccess) << copy;
+          EXPECT_EQ(anyCopy[copy].getCurrentIndex(), static_cast<i32>(copy)) << "the first free one";
+        }
+        EXPECT_EQ(holdOne(&anyCopy[pool.copies]), kResourceReserved);
+        break;
+      case tKind::kOneForAll:
+        ASSERT_EQ(holdOne(), kSuccess);
+        EXPECT_LT(holdOne(), 0);
+        break;
+      case tKind::kBySet:
+        EXPECT_EQ(holdOne(), kBadSelector);
+        ASSERT_EQ(holdOne(&owner1), kSuccess);
+        EXPECT_TRUE(shownAsHeld());
+        EXPECT_EQ(holdOne(&owner1), kSuccess) << "the owner again";
+        EXPECT_EQ(holdOne(&owner2), kResourceReserved);
+        break;
+      case tKind::kListed:
+        EXPECT_EQ(holdOne(), kSuccess);
+        break;
+    }
+    releaseHeld();
+    nQelRokkel100::iResourceIdentifier* part = nullptr;
+    if (pool.kind == tKind::kBySet) part = &owner2;
+    if (pool.kind == tKind::kByNumber) part = &anyCopy[0];
+    EXPECT_EQ(holdOne(part), kSuccess) << "free again";
+    releaseHeld();
+  }
+  for (const auto& [name, reason] : row().absent) EXPECT_EQ(reservation(name), kResourceNotFound) << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PoolsOfEachFamily, testing::ValuesIn(kPoolRows), familyOf<tPoolRow>);
+
+// ---- The windows that each family maps in the BAR
+
+/// A register window, shown by an access of the open at `reg` within it.
+struct tWindow {
+  const char* name;
+  u32 offset;
+  u32 reg;
+  model::tDirection direction = model::tDirection::kRead;
+  u32 bits = 32;
+};
+
+/// A mapped-IO window that the resource library hands to user mode; one offset for each copy.
+struct tMappedIO {
+  const char* name;
+  i32 number;
+  std::vector<u32> offsets;
+};
+
+struct tWindowRow {
+  tFamilyKey key;
+  std::vector<tWindow> windows;
+  std::vector<tMappedIO> mappedIO;
+  /// Why a family has no register window of its own; the stream circuits are with the simulated devices' presets.
+  const char* noWindows = nullptr;
+};
+
+void PrintTo(const tWindowRow& row, std::ostream* out) { *out << row.key.family; }
+
+constexpr auto kWrite = model::tDirection::kWrite;
+
+/// The endpoint is shown by its interrupt command, and the module window by the FPGA's version.
+std::vector<tWindow> endpointAndModule(u32 offset) {
+  return {{"endpoint", offset, 0x2204, kWrite}, {"module", offset, 0x04}};
+}
+
+/// An accessory's blocks, each shown by the read that posts its writes.
+std::vector<tWindow> accessoryBlocks(u32 boardServices, u32 digitalInput, u32 digitalOutput) {
+  return {{"board services", boardServices, 0x0C, model::tDirection::kRead, 8},
+          {"digital input", digitalInput, 0x10},
+          {"digital output", digitalOutput, 0x00}};
+}
+
+/// The DMA registers, and the stream circuits' windows under the number given.
+std::vector<tMappedIO> streams(std::vector<u32> circuits, i32 number = 0) {
+  return {{nQelKRX9R100::nResourceNames::kDMAMappedIO, 0, {0x4000}},
+          {kSubsystemWithStreamCircuitMappedIO, number, std::move(circuits)}};
+}
+
+const tWindowRow kWindowRows[] = {
+    {{"Brisa", "8562"},
+     endpointAndModule(0x38000) + std::vector<tWindow>{{"module, its status register", 0x38000, 0x8B4}} +
+         accessoryBlocks(0x38400, 0x38500, 0x38540),
+     streams({0x3D000})},
+    {{"Corvo", "8564"}, endpointAndModule(0x38000) + accessoryBlocks(0x38400, 0x38500, 0x38540), streams({0x3D000})},
+    {{"Dunmar", "8512"}, endpointAndModule(0x38000), streams({0x3D000})},
+    {{"Pradis", "8532"},
+     endpointAndModule(0x38000) + std::vector<tWindow>{{"module, its channel table", 0x38000, 0x140, kWrite}},
+     streams({0x3D000})},
+    {{"Gorsk", "8546"}, endpointAndModule(0x38000), streams({0x3D000})},
+    {{"Ilvar", "8541"},
+     {},
+     {{nQelKRX9R100::nResourceNames::kDMAMappedIO, 0, {0x4000}},
+      {"AOMappedIO", 0, {0x34000}},
+      {kSubsystemWithStreamCircuitMappedIO, 6, {0x31000}}},
+     "its CPLD is reached through the configuration port"},
+    {{"Quarro", "8698"}, {}, {}, "it has only the timing controller's blocks"},
+    {{"PXIe_8535", "8535"},
+     std::vector<tWindow>{{"endpoint", 0x40000, 0x2204, kWrite}, {"module", 0x40000, 0x08}} +
+         accessoryBlocks(0x40800, 0x40820, 0x40850),
+     streams({0x45000})},
+    {{"Eskarel", "8529"}, endpointAndModule(0x38000) + accessoryBlocks(0x38C00, 0x38C20, 0x38C50), streams({0x3D000})},
+    {{"Falun", "8671"}, endpointAndModule(0x20000), streams({0x25000, 0x27000}, 6)},
+    {{"Jastro", "8673"}, endpointAndModule(0x20000), streams({0x25000, 0x27000})},
+    {{"Kelvor", "8514"},
+     endpointAndModule(0x20000) + accessoryBlocks(0x20080, 0x200A0, 0x200D0),
+     streams({0x24000, 0x26000, 0x28000, 0x2A000})},
+    {{"Lumbra", "8557"},
+     endpointAndModule(0x20000) + accessoryBlocks(0x20060, 0x20080, 0x200B0),
+     streams({0x24000, 0x26000, 0x28000, 0x2A000}) +
+         std::vector<tMappedIO>{{kSubsystemWithStreamCircuitMappedIO, 33, {0x2C000}}}},
+    {{"Morvik", "8553"},
+     endpointAndModule(0x20000) + accessoryBlocks(0x20700, 0x20800, 0x20840),
+     streams({0x24000, 0x26000})},
+    {{"Orlan", "8684"},
+     endpointAndModule(0x20000) + accessoryBlocks(0x202A0, 0x202C0, 0x202F0),
+     streams({0x24000, 0x26000, 0x28000})},
+    {{"PXIe_8676", "8676"},
+     endpointAndModule(0x20000),
+     streams({0x24000, 0x26000}) + std::vector<tMappedIO>{{kSubsystemWithStreamCircuitMappedIO, 6, {0x29000, 0x2B000}},
+                                                          {kSubsystemWithStreamCircuitMappedIO, 5, {0x2C000}}}},
+    {{"PXIe_NextGenVibrex", "0x3A71"}, endpointAndModule(0x20000), streams({0x24000, 0x26000})},
+};
+
+using WindowsOfEachFamily = tFamilyTable<tWindowRow>;
+
+TEST_P(WindowsOfEachFamily, EachWindowLiesAtItsOffsetInTheBAR) {
+  EXPECT_EQ(row().windows.empty(), row().noWindows != nullptr);
+  board.clearRecord();
+  ASSERT_EQ(open(), kSuccess);
+  const model::tAccesses opened = board.accesses();
+  for (const tWindow& window : row().windows) {
+    EXPECT_THAT(opened, testing::Contains(
+                            tAccessMatcher(window.direction, window.bits, window.offset + window.reg, std::nullopt)))
+        << window.name << " at " << std::hex << window.offset;
+  }
+  const u64 bar = module.node().barAddress();
+  for (const auto& [name, number, offsets] : row().mappedIO) {
+    std::vector<u32> found;
+    for (size_t copy = 0; copy < offsets.size(); ++copy) {
+      ASSERT_EQ(hold(name, number), kSuccess) << name << " " << number;
+      auto* const window = nQelLisk100::objectCast<nQelKRX9R100::iMappedIOResource>(heldPool);
+      ASSERT_NE(window, nullptr);
+      found.push_back(static_cast<u32>(hosted::recordOf(*window).address - bar));
+    }
+    EXPECT_EQ(found, offsets) << name << " " << number;
+    releaseHeld();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowsOfEachFamily, testing::ValuesIn(kWindowRows), familyOf<tWindowRow>);
+
+// ---- What a family leaves out once a load failure is recorded
+
+/// How the row's load failure comes about: an FPGA too old for the driver, or, on a module without an FPGA to
+/// check, a storage whose description is blank.
+enum class tLoadFailure { kFPGATooOld, kBlankStorage };
+
+struct tWrite {
+  u32 offset;
+  u32 value;
+};
+
+struct tLoadFailureRow {
+  tFamilyKey key;
+  tLoadFailure failure = tLoadFailure::kFPGATooOld;
+  /// Whether the routing node is still made, and which of its routables are left out.
+  bool routed = true;
+  std::vector<u32> routablesLeftOut = {};
+  /// Writes of the family's own open steps, which a healthy open makes and this one does not.
+  std::vector<tWrite> skipped = {};
+  /// The module's own PLL is left alone: control code 80 programs nothing, and a soft reset does not carry the
+  /// setting over. A family that serves no code 80 says why.
+  bool servesPLLCode = true;
+  const char* withoutPLLCode = nullptr;
+};
+
+void PrintTo(const tLoadFailureRow& row, std::ostream* out) { *out << row.key.family; }
+
+constexpr char kNoModulePLL[] = "its PLL is the timing controller's, which the resource library programs";
+
+const tLoadFailureRow kLoadFailureRows[] = {
+    {.key = {"Brisa", "8562"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Corvo", "8564"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Dunmar", "8512"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Pradis", "8532"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Gorsk", "8546"}, .routablesLeftOut = {1}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Ilvar", "8541"},
+     .failure = tLoadFailure::kBlankStorage,
+     .servesPLLCode = false,
+     .withoutPLLCode = kNoModulePLL},
+    {.key = {"Quarro", "8698"},
+     .failure = tLoadFailure::kBlankStorage,
+     .routed = false,
+     .servesPLLCode = false,
+     .withoutPLLCode = "it has no PLL and no routing"},
+    {.key = {"PXIe_8535", "8535"},
+     .servesPLLCode = false,
+     .withoutPLLCode = "its on-board PLL takes its setting at every open"},
+    {.key = {"Eskarel", "8529"},
+     .servesPLLCode = false,
+     .withoutPLLCode = "its driver leaves code 80 to the base, which refuses it"},
+    // The calibration of the channels, the analog interface's channel mask and the channel-error enables.
+    {.key = {"Falun", "8671"}, .skipped = {{0x20070, 3}, {0x20180, 3}, {0x20020, 0xFFFFFFFF}}},
+    {.key = {"Jastro", "8673"}},
+    {.key = {"Kelvor", "8514"}},
+    {.key = {"Lumbra", "8557"}},
+    {.key = {"Morvik", "8553"}},
+    // The start-up writes: analog interface, channel errors, power-supply strobe, and each task manager's enables.
+    {
+        .key = {"Orlan", "8684"},
+        .skipped =
+            {{0x20100, 0x3C000000}, {0x20080, 0xFFFFFFFF}, {0x20060, 4}, {0x20A2C, 0x8000000}, {0x20B30, 0x8000000}},
+    },
+    {.key = {"PXIe_8676", "8676"}},
+    {.key = {"PXIe_NextGenVibrex", "0x3A71"}},
+};
+
+void plantLoadFailure(tLoadFailure failure, model::tBoard& board) {
+  if (failure == tLoadFailure::kFPGATooOld) {
+    if (auto* common = board.find<model::tCommonBlock>()) {
+      common->version = 0;
+    } else {
+      auto& identity = board.get<model::tRequiredRegisters>();
+      identity.version = 0;
+      identity.versionIncrement = 0;
+    }
+  } else if (auto* flash = board.find<model::tSPIFlash>()) {
+    flash->store(0, model::tImage(0x100, model::kErased));
+  } else {
+    std::fill_n(board.get<model::tSerialEEPROM>().bytes.begin(), 0x100, model::kErased);
+  }
+}
+
+using LoadFailureOfEachFamily = tFamilyTable<tLoadFailureRow>;
+
+TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetAndSelfTest) {
+  constexpr u32 kSetting = 0x345;
+  const u32 pllConfiguration = row().servesPLLCode ? board.get<model::tClocking>().base() + 0x08 : 0;
+  const auto writes = [&] {
+    std::set<std::pair<u32, u64>> made;
+    for (const model::tAccess& access : board.writes()) made.emplace(access.offset, access.value);
+    return made;
+  };
+  const auto routables = [&] {
+    std::vector<bool> present;
+    if (const auto* node = hosted::findRoutingNode(module.guid)) {
+      for (const auto& routable : node->getRoutables()) present.push_back(routable.resource != nullptr);
+    }
+    return present;
+  };
+  ASSERT_EQ(open(), kSuccess);
+  const auto healthy = writes();
+  const std::vector<bool> healthyRoutables = routables();
+  if (row().servesPLLCode) {
+    ASSERT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
+    ASSERT_THAT(board.writesTo(pllConfiguration), testing::Contains(kSetting));
+  }
+
+  plantLoadFailure(row().failure, board);
+  board.clearRecord();
+  // The reset finds the failure in the open that it makes.
+  const i32 reset = codeOf(kSoftReset);
+  const i32 stored = codeOf(kGetLoadFailure);
+  ASSERT_LT(stored, 0);
+  EXPECT_EQ(reset, stored);
+  if (row().servesPLLCode) {
+    EXPECT_THAT(board.writesTo(pllConfiguration), testing::Not(testing::Contains(kSetting)))
+        << "the setting is not carried over";
+  }
+
+  const auto failed = writes();
+  for (const auto& [offset, value] : row().skipped) {
+    EXPECT_EQ(healthy.count({offset, value}), 1u) << std::hex << offset;
+    EXPECT_EQ(failed.count({offset, value}), 0u) << std::hex << offset;
+  }
+  std::vector<bool> expectedRoutables = row().routed ? healthyRoutables : std::vector<bool>{};
+  for (const u32 index : row().routablesLeftOut) {
+    ASSERT_LT(index, expectedRoutables.size());
+    EXPECT_TRUE(expectedRoutables[index]);
+    expectedRoutables[index] = false;
+  }
+  EXPECT_EQ(routables(), expectedRoutables);
+  EXPECT_EQ(row().routed, !healthyRoutables.empty());
+
+  board.clearRecord();
+  EXPECT_EQ(codeOf(kSelfTest), stored);
+  EXPECT_THAT(board.writes(), testing::IsEmpty()) << "the self-test stops before the hardware";
+  if (row().servesPLLCode) {
+    EXPECT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
+    EXPECT_THAT(board.writes({pllConfiguration - 0x08, 0x10}), testing::IsEmpty());
+  } else {
+    EXPECT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kNotSupported) << row().withoutPLLCode;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoadFailureOfEachFamily, testing::ValuesIn(kLoadFailureRows), familyOf<tLoadFailureRow>);
+
+// ---- What each reset keeps and what it clears
+
+/// What the module's own PLL is after a reset.
+enum class tPLLOverReset {
+  kNone,         // the timing controller's PLL is the resource library's
+  kSettingKept,  // a soft reset programs the setting of code 80 again, a reset with reboot does not
+  kOpenSetting,  // every open programs the PLL with 0x8D8; code 80 is not the family's
+};
+
+struct tResetRow {
+  tFamilyKey key;
+  tPLLOverReset pll = tPLLOverReset::kNone;
+  /// Where a reset with reboot of a device that code 67 marked failed is refused, keeping the mark; none clears it.
+  std::optional<std::tuple<i32, const char*, u32>> rebootRefused = std::nullopt;
+  /// The output register of the lines that every open puts back, and what a soft reset writes there.
+  std::optional<u32> lines = std::nullopt;
+  std::vector<u64> linesWritten = {0, 0x40000000, 0};
+  const char* withoutLines = nullptr;
+};
+
+void PrintTo(const tResetRow& row, std::ostream* out) { *out << row.key.family; }
+
+// The families with an accessory pulse its control line at every open.
+const tResetRow kResetRows[] = {
+    {.key = {"Brisa", "8562"}, .lines = 0x38544},
+    {.key = {"Corvo", "8564"}, .lines = 0x38544},
+    {.key = {"Dunmar", "8512"}, .lines = 0x204B0},
+    {.key = {"Pradis", "8532"}, .lines = 0x204B0},
+    {.key = {"Gorsk", "8546"}, .lines = 0x204B0},
+    {.key = {"Ilvar", "8541"}, .rebootRefused = {{kNotSupported, "tIlvarDriver", 354}}, .lines = 0x204B0},
+    // Both amplifiers are switched off again, whatever code 74 had switched on.
+    {.key = {"Quarro", "8698"},
+     .rebootRefused = {{kNotSupported, "tQuarroDriver", 483}},
+     .lines = 0x204B0,
+     .linesWritten = {3}},
+    {.key = {"PXIe_8535", "8535"},
+     .pll = tPLLOverReset::kOpenSetting,
+     .rebootRefused = {{-52002, "tPXIe_8535Driver", 379}},
+     .lines = 0x40854},
+    {.key = {"Eskarel", "8529"}, .pll = tPLLOverReset::kOpenSetting, .lines = 0x38C54},
+    {.key = {"Falun", "8671"}, .pll = tPLLOverReset::kSettingKept, .withoutLines = "it has no accessory"},
+    {.key = {"Jastro", "8673"}, .pll = tPLLOverReset::kSettingKept, .withoutLines = "it has no accessory"},
+    {.key = {"Kelvor", "8514"}, .pll = tPLLOverReset::kSettingKept, .lines = 0x200D4},
+    {.key = {"Lumbra", "8557"}, .pll = tPLLOverReset::kSettingKept, .lines = 0x200B4},
+    {.key = {"Morvik", "8553"}, .pll = tPLLOverReset::kSettingKept, .lines = 0x20844},
+    {.key = {"Orlan", "8684"}, .pll = tPLLOverReset::kSettingKept, .lines = 0x202F4},
+    {.key = {"PXIe_8676", "8676"}, .pll = tPLLOverReset::kSettingKept, .withoutLines = "it has no accessory"},
+    {.key = {"PXIe_NextGenVibrex", "0x3A71"},
+     .pll = tPLLOverReset::kSettingKept,
+     .withoutLines = "it has no accessory"},
+};
+
+using ResetsOfEachFamily = tFamilyTable<tResetRow>;
+
+TEST_P(ResetsOfEachFamily, KeepsOrClearsThePLLTheFailedMarkAndTheLines) {
+  constexpr u32 kSetting = 0x345;
+  constexpr u32 kOpenSetting = 0x8D8;
+  constexpr u32 kAmplifierLines = 74;
+  EXPECT_EQ(row().lines.has_value(), row().withoutLines == nullptr);
+  ASSERT_EQ(open(), kSuccess);
+  const u32 pllSetting = row().pll == tPLLOverReset::kNone ? 0 : board.get<model::tClocking>().base() + 0x08;
+  // What each reset leaves programmed in the PLL, and in the lines.
+  const auto expectPLLAndLines = [&](bool withReboot) {
+    const std::vector<u64> programmed = board.writesTo(pllSetting);
+    if (row().pll == tPLLOverReset::kSettingKept) {
+      EXPECT_EQ(std::ranges::count(programmed, kSetting), withReboot ? 0 : 1);
+    } else if (row().pll == tPLLOverReset::kOpenSetting) {
+      EXPECT_THAT(programmed, testing::Contains(kOpenSetting));
+    }
+    if (row().lines) {
+      EXPECT_THAT(board.writesTo(*row().lines), testing::ElementsAreArray(row().linesWritten));
+    }
+  };
+  if (row().pll == tPLLOverReset::kSettingKept) {
+    ASSERT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
+  }
+  if (row().key.family == std::string_view("Quarro")) {
+    ASSERT_EQ(codeOf(kAmplifierLines, packed(1u, 0u), sizeof(u32)), kSuccess);  // amplifier 0 on
+  }
+  board.clearRecord();
+  ASSERT_EQ(codeOf(kSoftReset), kSuccess);
+  expectPLLAndLines(false);
+
+  ASSERT_EQ(codeOf(kMarkFailed), kSuccess);
+  EXPECT_THAT(control(kSoftReset), FailsAt(kDeviceFailed, "tPXIe_VXDriver", 457)) << "the mark stays over it";
+  board.clearRecord();
+  if (row().rebootRefused) {
+    const auto& [code, file, line] = *row().rebootRefused;
+    EXPECT_THAT(control(kResetWithReboot), FailsAt(code, file, line));
+    EXPECT_EQ(codeOf(kGetLoadFailure), kDeviceFailed) << "the mark is kept";
+    EXPECT_THAT(board.writes(), testing::IsEmpty()) << "nothing is closed";
+    return;
+  }
+  ASSERT_EQ(codeOf(kResetWithReboot), kSuccess);
+  EXPECT_EQ(codeOf(kGetLoadFailure), kSuccess) << "the mark is cleared";
+  expectPLLAndLines(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResetsOfEachFamily, testing::ValuesIn(kResetRows), familyOf<tResetRow>);
+
+// Every table has a row for each family, in one order.
+TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
+  std::set<std::string> families;
+  for (const tDeviceCaps* caps : supportedModels()) families.insert(familyNameOf(*caps));
+  ASSERT_EQ(families.size(), kFamilyCount);
+  for (const std::vector<std::string>& order :
+       {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows)}) {
+    EXPECT_EQ(std::set(order.begin(), order.end()), families);
+    EXPECT_EQ(order, familiesOf(kPoolRows));
+  }
+}
+
+}  // namespace
+}  // namespace host
