@@ -27,7 +27,6 @@ class tEndpoint : public tDevice {
   bool isForwardingInterrupts() const { return forwarding_; }
   // The byte in the status block at which this chip's words start.
   u32 placement() const;
-  const std::vector<const tInterruptSources*>& sources() const { return sources_; }
 
   u8 channelCount = 11;
   u8 entriesPerChannel = 8;

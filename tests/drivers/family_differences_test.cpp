@@ -1,15 +1,28 @@
 #include <qel/krx9/resource_names.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
 
 #include "frame/device_codes.h"
 #include "host/device_run.h"
+#include "model/accessories/port.h"
+#include "model/bridge/spi_window.h"
 #include "model/modules/common_block.h"
+#include "model/modules/eskarel/acquisition_engine.h"
+#include "model/modules/pxie_8535/engine.h"
 #include "model/modules/pxie_8535/required_registers.h"
 #include "model/modules/resampling/clocking.h"
+#include "model/modules/resampling/orlan_front_end.h"
+#include "model/modules/resampling/raw_stream.h"
+#include "model/modules/resampling/task_manager.h"
+#include "model/modules/resampling/temperature_sensors.h"
+#include "model/modules/scanning/channel_interface.h"
+#include "model/modules/scanning/gorsk_timing_engine.h"
+#include "model/modules/scanning/scan_fifo.h"
+#include "model/modules/teds/teds_engine.h"
 #include "model/serial/serial_eeprom.h"
 #include "model/serial/spi_flash.h"
 #include "platform/hosted/krx9/recorders.h"
@@ -26,11 +39,11 @@ namespace host {
 namespace {
 
 using namespace nDriverControl;
+using nQelKRX9R100::nPimbrelResourceNames::kKernelTransferResourceName;
+using nQelKRX9R100::nResourceNames::kSubsystemWithStreamCircuitMappedIO;
 
 /// The framework's number for the resampling families' code that programs the module's PLL.
 constexpr u32 kConfigurePLL = 80;
-using nQelKRX9R100::nPimbrelResourceNames::kKernelTransferResourceName;
-using nQelKRX9R100::nResourceNames::kSubsystemWithStreamCircuitMappedIO;
 
 /// The families, each by the model that stands for it in every table.
 constexpr size_t kFamilyCount = 17;
@@ -648,13 +661,255 @@ TEST_P(ResetsOfEachFamily, KeepsOrClearsThePLLTheFailedMarkAndTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(, ResetsOfEachFamily, testing::ValuesIn(kResetRows), familyOf<tResetRow>);
 
+// ---- The handlers that each family adds to the interrupt proxy
+
+/// An event that the board raises in one of its status words, and how the handler that takes it shows that it did.
+struct tEvent {
+  std::function<model::tInterruptSources&(model::tBoard&)> sources;
+  std::function<u32(model::tBoard&)> bits;
+  /// The block that the handler reads when it takes the event. Without one, it acknowledges or disables the event.
+  std::function<model::tWindow(model::tBoard&)> reads = nullptr;
+};
+
+/// A handler, the byte offset at which the family adds it, and an event that it takes: in the word at that offset, or
+/// in a word as many words further on as it reads past its own.
+struct tHandler {
+  const char* what;
+  u32 offset;
+  tEvent event;
+  u32 wordsOn = 0;
+};
+
+struct tLeftOut {
+  const char* what;
+  const char* reason;
+  tEvent event;
+};
+
+struct tInterruptRow {
+  tFamilyKey key;
+  std::vector<tHandler> handlers;
+  std::vector<tLeftOut> leftOut = {};
+};
+
+void PrintTo(const tInterruptRow& row, std::ostream* out) { *out << row.key.family; }
+
+template <class tDevice>
+tEvent eventOf(u32 bits, u32 n = 0) {
+  return {[n](model::tBoard& board) -> model::tInterruptSources& { return board.get<tDevice>(n).interrupts; },
+          [bits](model::tBoard&) { return bits; }};
+}
+
+/// The event of a block that knows its own bit.
+template <class tDevice>
+tEvent ownEventOf(u32 n = 0) {
+  return {[n](model::tBoard& board) -> model::tInterruptSources& { return board.get<tDevice>(n).interrupts; },
+          [n](model::tBoard& board) { return board.get<tDevice>(n).interrupt(); }};
+}
+
+/// The same for a module-wide block whose handler reads it.
+template <class tDevice>
+tEvent readEventOf() {
+  return {[](model::tBoard& board) -> model::tInterruptSources& { return board.get<tDevice>().interrupts; },
+          [](model::tBoard& board) { return board.get<tDevice>().interrupt(); },
+          [](model::tBoard& board) {
+            return model::tWindow{board.get<tDevice>().base(), 0x10};
+          }};
+}
+
+const tEvent kScanFifoOverflow = eventOf<model::tScanFifo>(model::tScanFifo::kOverflow);
+const tEvent kScanCommandDone = eventOf<model::tChannelInterface>(model::tChannelInterface::kCommandOneDone);
+const tEvent kAccessoryChange = eventOf<model::tAccessoryPort>(1u << 0);
+const tEvent kPLLFault = readEventOf<model::tClocking>();
+const tEvent kTemperatureAlarm = readEventOf<model::tTemperatureSensors>();
+const tEvent kTEDSDone = ownEventOf<model::tResamplingTEDSEngine>();
+
+/// Engine n's FIFO adapter, channel primitive and dispatcher: the adapter is added at the module-wide word and reads
+/// its engine's word too; the other two are added at their engine's word, `offset`.
+std::vector<tHandler> engine(u32 n, u32 offset, u32 channelsOffset) {
+  using model::tTaskManager;
+  return {{"FIFO adapter", 0, eventOf<tTaskManager>(tTaskManager::kFifoError, n), offset / 2},
+          {"channel primitive", channelsOffset, eventOf<tTaskManager>(tTaskManager::kCommit, n),
+           (offset - channelsOffset) / 2},
+          {"dispatcher", offset, eventOf<tTaskManager>(tTaskManager::kCountDone, n)}};
+}
+std::vector<tHandler> engines(u32 count) {
+  std::vector<tHandler> handlers;
+  for (u32 n = 0; n < count; ++n) handlers = handlers + engine(n, 2 + 2 * n, 2 + 2 * n);
+  return handlers;
+}
+
+const tHandler kScanning[] = {{"FIFO adapter", 24, kScanFifoOverflow}, {"channel interface", 24, kScanCommandDone}};
+const tHandler kModulePLL = {"PLL", 0, kPLLFault};
+const tHandler kSensor = {"temperature sensor", 0, kTemperatureAlarm};
+const tHandler kTEDS = {"TEDS helper", 0, kTEDSDone};
+const tHandler kChangeDetection = {"accessory change detection", 0, kAccessoryChange};
+const tLeftOut kSensorLeftOut = {"temperature sensor", "the family leaves its interrupt unregistered",
+                                 kTemperatureAlarm};
+
+const tInterruptRow kInterruptRows[] = {
+    {{"Brisa", "8562"}, {kScanning[0], kScanning[1], {"accessory change detection", 24, kAccessoryChange}}},
+    {{"Corvo", "8564"}, {kScanning[0], kScanning[1], {"accessory change detection", 24, kAccessoryChange}}},
+    {{"Dunmar", "8512"}, {kScanning[0], kScanning[1], {"accessory change detection", 12, kAccessoryChange}}},
+    {{"Pradis", "8532"}, {kScanning[0], kScanning[1], {"accessory change detection", 12, kAccessoryChange}}},
+    {{"Gorsk", "8546"},
+     {{"timing-engine dispatcher", 26, eventOf<model::tGorskTimingEngine>(model::tGorskTimingEngine::kOverrun)},
+      kScanning[0],
+      kScanning[1],
+      {"accessory change detection", 12, kAccessoryChange}}},
+    {{"Ilvar", "8541"}, {{"accessory change detection", 12, kAccessoryChange}}},
+    {{"Quarro", "8698"}, {{"change detection of the amplifiers' lines", 12, kAccessoryChange}}},
+    {{"PXIe_8535", "8535"},
+     {{"FIFO adapter", 24, eventOf<model::t8535Engine>(model::t8535Engine::kFifoError)}, {"PLL", 24, kPLLFault}},
+     {{"accessory change detection", "it watches its accessory neither by interrupt nor on the checking thread",
+       kAccessoryChange}}},
+    {{"Eskarel", "8529"},
+     {{"PLL", 24, kPLLFault},
+      {"FIFO adapter", 24, eventOf<model::tEskarelEngine>(model::tEskarelEngine::kFifoError)},
+      {"channel primitive", 24, eventOf<model::tEskarelEngine>(model::tEskarelEngine::kOverrun)},
+      {"accessory change detection", 24, kAccessoryChange}},
+     {kSensorLeftOut}},
+    {{"Falun", "8671"}, std::vector{kModulePLL} + engines(2), {kSensorLeftOut}},
+    {{"Jastro", "8673"}, std::vector{kSensor, kTEDS, kModulePLL} + engines(2)},
+    {{"Kelvor", "8514"}, std::vector{kModulePLL} + engines(4) + std::vector{kChangeDetection}, {kSensorLeftOut}},
+    {{"Lumbra", "8557"},
+     std::vector{kModulePLL} + engines(4) +
+         std::vector<tHandler>{{"raw stream", 10, eventOf<model::tRawStream>(model::tRawStream::kOverflow)},
+                               kChangeDetection},
+     {kSensorLeftOut}},
+    {{"Morvik", "8553"}, std::vector{kTEDS, kModulePLL} + engines(2) + std::vector{kChangeDetection}, {kSensorLeftOut}},
+    {{"Orlan", "8684"},
+     std::vector{kSensor, kTEDS, kModulePLL} + engines(3) +
+         std::vector<tHandler>{{"timing engine 0", 0, ownEventOf<model::tOrlanModeControl>(0)},
+                               {"timing engine 1", 0, ownEventOf<model::tOrlanModeControl>(1)},
+                               {"timing engine 2", 0, ownEventOf<model::tOrlanModeControl>(2)},
+                               kChangeDetection}},
+    // The output engines' channel primitives are both added at the first output engine's word.
+    {{"PXIe_8676", "8676"},
+     std::vector{kSensor, kTEDS, kModulePLL} + engines(2) + engine(2, 6, 6) + engine(3, 8, 6) +
+         std::vector<tHandler>{{"raw-data stream", 0, eventOf<model::tRawStream>(model::tRawStream::kOverflow)}}},
+    {{"PXIe_NextGenVibrex", "0x3A71"}, std::vector{kSensor, kTEDS, kModulePLL} + engines(2)},
+};
+
+using InterruptsOfEachFamily = tFamilyTable<tInterruptRow>;
+
+TEST_P(InterruptsOfEachFamily, EachHandlerTakesTheEventsAtItsOffsetAndNoneTakesWhatIsLeftOut) {
+  ASSERT_EQ(open(), kSuccess);
+  // Raises the event once, enabled whether or not the driver has enabled it yet, and answers whether it was taken.
+  const auto taken = [&](const tEvent& event) {
+    model::tInterruptSources& sources = event.sources(board);
+    const u32 bits = event.bits(board);
+    const u32 enabled = sources.enabled();
+    board.clearRecord();
+    sources.enable(bits);
+    sources.raise(bits);
+    hosted::settle();
+    bool took = (sources.statusWord() & bits) != bits;
+    if (event.reads) {
+      const model::tWindow block = event.reads(board);
+      took = std::ranges::any_of(board.accessesFrom(hosted::tContext::kInterrupt), [&](const model::tAccess& access) {
+        return access.offset >= block.base && access.offset < block.base + block.size;
+      });
+    }
+    sources.acknowledge(bits);
+    sources.disable(bits & ~enabled);
+    return took;
+  };
+  for (const tHandler& handler : row().handlers) {
+    SCOPED_TRACE(testing::Message() << handler.what << " at " << handler.offset);
+    EXPECT_EQ(handler.event.sources(board).blockOffset(), handler.offset + 2 * handler.wordsOn)
+        << "where the board puts the event";
+    EXPECT_TRUE(taken(handler.event));
+  }
+  for (const auto& [what, reason, event] : row().leftOut) EXPECT_FALSE(taken(event)) << what << ": " << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InterruptsOfEachFamily, testing::ValuesIn(kInterruptRows), familyOf<tInterruptRow>);
+
+// ---- The storage that a failed device can still repair
+
+/// What holds the module's storage: a flash, which is write-protected while idle, and whose part for the resampling
+/// families alone erases the whole 64 KB blocks of a range; or the timing controller's serial EEPROM, whose port is
+/// released while idle and which has nothing to erase.
+enum class tStore { kFlash, kErasingFlash, kSerialEEPROM };
+
+struct tStorageRow {
+  tFamilyKey key;
+  tLoadFailure failure = tLoadFailure::kFPGATooOld;
+  tStore store = tStore::kFlash;
+};
+
+void PrintTo(const tStorageRow& row, std::ostream* out) { *out << row.key.family; }
+
+const tStorageRow kStorageRows[] = {
+    {{"Brisa", "8562"}},
+    {{"Corvo", "8564"}},
+    {{"Dunmar", "8512"}},
+    {{"Pradis", "8532"}},
+    {{"Gorsk", "8546"}},
+    {{"Ilvar", "8541"}, tLoadFailure::kBlankStorage},
+    {{"Quarro", "8698"}, tLoadFailure::kBlankStorage, tStore::kSerialEEPROM},
+    {{"PXIe_8535", "8535"}},
+    {{"Eskarel", "8529"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Falun", "8671"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Jastro", "8673"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Kelvor", "8514"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Lumbra", "8557"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Morvik", "8553"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"Orlan", "8684"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"PXIe_8676", "8676"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+    {{"PXIe_NextGenVibrex", "0x3A71"}, tLoadFailure::kFPGATooOld, tStore::kErasingFlash},
+};
+
+using StorageRepairOfEachFamily = tFamilyTable<tStorageRow>;
+
+// Each code puts its storage back to idle with a status of its own, also when the operation failed: the flash is
+// write-protected again, and the EEPROM's window goes back to page 0 as often as it was opened.
+TEST_P(StorageRepairOfEachFamily, AFailedWriteStillEndsIdleAndAnEraseIsTheStoresOwn) {
+  constexpr u32 kWindowControl = 0xC0;
+  constexpr u32 kWindowPage = 0xE0;
+  const bool flash = row().store != tStore::kSerialEEPROM;
+  plantLoadFailure(row().failure, board);
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_LT(codeOf(kGetLoadFailure), 0);
+  const auto endsIdle = [&](u32 code, const tBytes& in, size_t outSize = 0) {
+    board.clearRecord();
+    const i32 outcome = codeOf(code, in, outSize);
+    if (flash) {
+      EXPECT_TRUE(board.get<model::tSPIFlash>().isProtected()) << code;
+    } else {
+      EXPECT_EQ(board.writesTo(kWindowPage).size(), board.writesTo(kWindowControl).size()) << code;
+    }
+    return outcome;
+  };
+  const auto stored = [&](u32 address) {
+    return flash ? board.get<model::tSPIFlash>().contents(address, 4)
+                 : model::tImage(&board.get<model::tSerialEEPROM>().bytes[address],
+                                 &board.get<model::tSerialEEPROM>().bytes[address + 4]);
+  };
+  const tBytes data = packed(0x12345678u);
+
+  // Past the end of either store.
+  EXPECT_LT(endsIdle(kWriteStorage, packed(flash ? 0xFFFFFFF0u : 0x7FEu, 4u) + data), 0) << "a failed write";
+  EXPECT_EQ(endsIdle(kWriteStorage, packed(0x180u, 4u) + data), kSuccess);
+  EXPECT_EQ(endsIdle(kReadStorage, packed(0x180u, 4u), 4), kSuccess);
+  EXPECT_EQ(reply, data);
+  // From the first sector of block 0 on for 64 KB: block 0 alone lies wholly in it.
+  const model::tImage written = stored(0x180);
+  EXPECT_EQ(endsIdle(kEraseStorage, packed(0x180u, 0x10000u)), kSuccess);
+  EXPECT_EQ(stored(0x180), row().store == tStore::kErasingFlash ? tBytes(4, model::kErased) : written);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StorageRepairOfEachFamily, testing::ValuesIn(kStorageRows), familyOf<tStorageRow>);
+
 // Every table has a row for each family, in one order.
 TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
   std::set<std::string> families;
   for (const tDeviceCaps* caps : supportedModels()) families.insert(familyNameOf(*caps));
   ASSERT_EQ(families.size(), kFamilyCount);
   for (const std::vector<std::string>& order :
-       {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows)}) {
+       {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows),
+        familiesOf(kInterruptRows), familiesOf(kStorageRows)}) {
     EXPECT_EQ(std::set(order.begin(), order.end()), families);
     EXPECT_EQ(order, familiesOf(kPoolRows));
   }

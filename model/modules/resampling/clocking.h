@@ -31,6 +31,8 @@ class tClocking : public tDevice {
   bool backplaneClockPresent = true;
 
   tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return interrupt_; }
 
  private:
   void command(u32 value);

@@ -22,6 +22,8 @@ class tTemperatureSensors : public tDevice {
   std::array<u32, kCount> codes = {100, 104, 108};
 
   tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return interrupt_; }
 
  private:
   struct tSensor {
