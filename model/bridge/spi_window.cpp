@@ -31,8 +31,6 @@ tSPIWindow::tSPIWindow(tBoard& board) : tDevice(board), ports_(board.get<tConfig
       [this](u32 offset, u32 bits, u64 value) { write(kWindowSpace.base + offset, bits, static_cast<u8>(value)); });
 }
 
-bool tSPIWindow::isOpen() const { return (control() & kEnable) != 0; }
-
 u32 tSPIWindow::control() const { return neverEnables ? control_ & ~kEnable : control_; }
 
 std::optional<u32> tSPIWindow::decode(u32 offset, u32 bits) const {

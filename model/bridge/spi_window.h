@@ -35,8 +35,6 @@ class tSPIWindow : public tDevice {
   void attach(iSPITarget& target) { target_ = &target; }
 
   u32 page() const { return page_; }
-  // Whether the driver has the window enabled.
-  bool isOpen() const;
 
   bool neverEnables = false;  // the enable bit reads 0 and the window stays shut
 

@@ -9,7 +9,6 @@
 #include "frame/device_codes.h"
 #include "host/device_run.h"
 #include "model/accessories/port.h"
-#include "model/bridge/spi_window.h"
 #include "model/modules/common_block.h"
 #include "model/modules/eskarel/acquisition_engine.h"
 #include "model/modules/pxie_8535/engine.h"
@@ -436,7 +435,6 @@ struct tLoadFailureRow {
   std::vector<tWrite> skipped = {};
   /// The module's own PLL is left alone: control code 80 programs nothing, and a soft reset does not carry the
   /// setting over. A family that serves no code 80 says why.
-  bool servesPLLCode = true;
   const char* withoutPLLCode = nullptr;
 };
 
@@ -445,26 +443,18 @@ void PrintTo(const tLoadFailureRow& row, std::ostream* out) { *out << row.key.fa
 constexpr char kNoModulePLL[] = "its PLL is the timing controller's, which the resource library programs";
 
 const tLoadFailureRow kLoadFailureRows[] = {
-    {.key = {"Brisa", "8562"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
-    {.key = {"Corvo", "8564"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
-    {.key = {"Dunmar", "8512"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
-    {.key = {"Pradis", "8532"}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
-    {.key = {"Gorsk", "8546"}, .routablesLeftOut = {1}, .servesPLLCode = false, .withoutPLLCode = kNoModulePLL},
-    {.key = {"Ilvar", "8541"},
-     .failure = tLoadFailure::kBlankStorage,
-     .servesPLLCode = false,
-     .withoutPLLCode = kNoModulePLL},
+    {.key = {"Brisa", "8562"}, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Corvo", "8564"}, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Dunmar", "8512"}, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Pradis", "8532"}, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Gorsk", "8546"}, .routablesLeftOut = {1}, .withoutPLLCode = kNoModulePLL},
+    {.key = {"Ilvar", "8541"}, .failure = tLoadFailure::kBlankStorage, .withoutPLLCode = kNoModulePLL},
     {.key = {"Quarro", "8698"},
      .failure = tLoadFailure::kBlankStorage,
      .routed = false,
-     .servesPLLCode = false,
      .withoutPLLCode = "it has no PLL and no routing"},
-    {.key = {"PXIe_8535", "8535"},
-     .servesPLLCode = false,
-     .withoutPLLCode = "its on-board PLL takes its setting at every open"},
-    {.key = {"Eskarel", "8529"},
-     .servesPLLCode = false,
-     .withoutPLLCode = "its driver leaves code 80 to the base, which refuses it"},
+    {.key = {"PXIe_8535", "8535"}, .withoutPLLCode = "its on-board PLL takes its setting at every open"},
+    {.key = {"Eskarel", "8529"}, .withoutPLLCode = "its driver leaves code 80 to the base, which refuses it"},
     // The calibration of the channels, the analog interface's channel mask and the channel-error enables.
     {.key = {"Falun", "8671"}, .skipped = {{0x20070, 3}, {0x20180, 3}, {0x20020, 0xFFFFFFFF}}},
     {.key = {"Jastro", "8673"}},
@@ -501,7 +491,7 @@ using LoadFailureOfEachFamily = tFamilyTable<tLoadFailureRow>;
 
 TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetAndSelfTest) {
   constexpr u32 kSetting = 0x345;
-  const u32 pllConfiguration = row().servesPLLCode ? board.get<model::tClocking>().base() + 0x08 : 0;
+  const u32 pllConfiguration = !row().withoutPLLCode ? board.get<model::tClocking>().base() + 0x08 : 0;
   const auto writes = [&] {
     std::set<std::pair<u32, u64>> made;
     for (const model::tAccess& access : board.writes()) made.emplace(access.offset, access.value);
@@ -517,7 +507,7 @@ TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetA
   ASSERT_EQ(open(), kSuccess);
   const auto healthy = writes();
   const std::vector<bool> healthyRoutables = routables();
-  if (row().servesPLLCode) {
+  if (!row().withoutPLLCode) {
     ASSERT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
     ASSERT_THAT(board.writesTo(pllConfiguration), testing::Contains(kSetting));
   }
@@ -529,7 +519,7 @@ TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetA
   const i32 stored = codeOf(kGetLoadFailure);
   ASSERT_LT(stored, 0);
   EXPECT_EQ(reset, stored);
-  if (row().servesPLLCode) {
+  if (!row().withoutPLLCode) {
     EXPECT_THAT(board.writesTo(pllConfiguration), testing::Not(testing::Contains(kSetting)))
         << "the setting is not carried over";
   }
@@ -551,7 +541,7 @@ TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetA
   board.clearRecord();
   EXPECT_EQ(codeOf(kSelfTest), stored);
   EXPECT_THAT(board.writes(), testing::IsEmpty()) << "the self-test stops before the hardware";
-  if (row().servesPLLCode) {
+  if (!row().withoutPLLCode) {
     EXPECT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
     EXPECT_THAT(board.writes({pllConfiguration - 0x08, 0x10}), testing::IsEmpty());
   } else {
@@ -622,41 +612,44 @@ TEST_P(ResetsOfEachFamily, KeepsOrClearsThePLLTheFailedMarkAndTheLines) {
   EXPECT_EQ(row().lines.has_value(), row().withoutLines == nullptr);
   ASSERT_EQ(open(), kSuccess);
   const u32 pllSetting = row().pll == tPLLOverReset::kNone ? 0 : board.get<model::tClocking>().base() + 0x08;
-  // What each reset leaves programmed in the PLL, and in the lines.
-  const auto expectPLLAndLines = [&](bool withReboot) {
+  // Runs a reset, and checks what it leaves programmed in the PLL and in the lines; answers whether it was made.
+  const auto reset = [&](u32 code) {
+    board.clearRecord();
+    if (code == kResetWithReboot && row().rebootRefused) {
+      const auto& [refusal, file, line] = *row().rebootRefused;
+      EXPECT_THAT(control(code), FailsAt(refusal, file, line));
+      EXPECT_THAT(board.writes(), testing::IsEmpty()) << "nothing is closed";
+      return false;
+    }
+    EXPECT_EQ(codeOf(code), kSuccess) << code;
     const std::vector<u64> programmed = board.writesTo(pllSetting);
     if (row().pll == tPLLOverReset::kSettingKept) {
-      EXPECT_EQ(std::ranges::count(programmed, kSetting), withReboot ? 0 : 1);
+      EXPECT_EQ(std::ranges::count(programmed, kSetting), code == kSoftReset ? 1 : 0) << code;
     } else if (row().pll == tPLLOverReset::kOpenSetting) {
-      EXPECT_THAT(programmed, testing::Contains(kOpenSetting));
+      EXPECT_THAT(programmed, testing::Contains(kOpenSetting)) << code;
     }
     if (row().lines) {
-      EXPECT_THAT(board.writesTo(*row().lines), testing::ElementsAreArray(row().linesWritten));
+      EXPECT_THAT(board.writesTo(*row().lines), testing::ElementsAreArray(row().linesWritten)) << code;
     }
+    return true;
   };
-  if (row().pll == tPLLOverReset::kSettingKept) {
-    ASSERT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
+  for (const u32 code : {kSoftReset, kResetWithReboot}) {
+    if (row().pll == tPLLOverReset::kSettingKept) {
+      ASSERT_EQ(codeOf(kConfigurePLL, packed(kSetting)), kSuccess);
+    }
+    if (row().key.family == std::string_view("Quarro")) {
+      ASSERT_EQ(codeOf(kAmplifierLines, packed(1u, 0u), sizeof(u32)), kSuccess);  // amplifier 0 on
+    }
+    reset(code);
   }
-  if (row().key.family == std::string_view("Quarro")) {
-    ASSERT_EQ(codeOf(kAmplifierLines, packed(1u, 0u), sizeof(u32)), kSuccess);  // amplifier 0 on
-  }
-  board.clearRecord();
-  ASSERT_EQ(codeOf(kSoftReset), kSuccess);
-  expectPLLAndLines(false);
 
   ASSERT_EQ(codeOf(kMarkFailed), kSuccess);
   EXPECT_THAT(control(kSoftReset), FailsAt(kDeviceFailed, "tPXIe_VXDriver", 457)) << "the mark stays over it";
-  board.clearRecord();
-  if (row().rebootRefused) {
-    const auto& [code, file, line] = *row().rebootRefused;
-    EXPECT_THAT(control(kResetWithReboot), FailsAt(code, file, line));
-    EXPECT_EQ(codeOf(kGetLoadFailure), kDeviceFailed) << "the mark is kept";
-    EXPECT_THAT(board.writes(), testing::IsEmpty()) << "nothing is closed";
-    return;
+  if (reset(kResetWithReboot)) {
+    EXPECT_EQ(codeOf(kSelfTest), kSuccess) << "the mark is cleared";
+  } else {
+    EXPECT_THAT(control(kSelfTest), FailsAt(kDeviceFailed, "tPXIe_VXDriver", 457)) << "the mark is kept";
   }
-  ASSERT_EQ(codeOf(kResetWithReboot), kSuccess);
-  EXPECT_EQ(codeOf(kGetLoadFailure), kSuccess) << "the mark is cleared";
-  expectPLLAndLines(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResetsOfEachFamily, testing::ValuesIn(kResetRows), familyOf<tResetRow>);
@@ -788,7 +781,14 @@ const tInterruptRow kInterruptRows[] = {
     {{"PXIe_8676", "8676"},
      std::vector{kSensor, kTEDS, kModulePLL} + engines(2) + engine(2, 6, 6) + engine(3, 8, 6) +
          std::vector<tHandler>{{"raw-data stream", 0, eventOf<model::tRawStream>(model::tRawStream::kOverflow)}}},
-    {{"PXIe_NextGenVibrex", "0x3A71"}, std::vector{kSensor, kTEDS, kModulePLL} + engines(2)},
+    // On the board of the 8676, whose output engines and raw-data stream it leaves alone.
+    {{"PXIe_NextGenVibrex", "0x3A71"},
+     std::vector{kSensor, kTEDS, kModulePLL} + engines(2),
+     {{"raw-data stream", "it has input engines only", eventOf<model::tRawStream>(model::tRawStream::kOverflow)},
+      {"output engine's dispatcher", "it has input engines only",
+       eventOf<model::tTaskManager>(model::tTaskManager::kCountDone, 2)},
+      {"output engine's channel primitive", "it has input engines only",
+       eventOf<model::tTaskManager>(model::tTaskManager::kCommit, 2)}}},
 };
 
 using InterruptsOfEachFamily = tFamilyTable<tInterruptRow>;
