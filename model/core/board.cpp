@@ -72,7 +72,8 @@ void tBoard::setInterruptLine(bool asserted) {
   if (asserted && !wasAsserted && reachesHost()) interrupt_();
 }
 
-// The bus calls these two for every board at every step of time, and holds the lock already.
+// The bus asks for the next due time whenever the schedule says it has changed, and advances the board when that time
+// comes; it holds the lock already.
 void tBoard::advanceTo(tTime time) { schedule_.advanceTo(time); }
 
 std::optional<tTime> tBoard::nextDueTime() { return schedule_.nextDueTime(); }

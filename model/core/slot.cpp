@@ -17,8 +17,13 @@ tSlot::tSlot(tBoard& board, hosted::tDeviceDescription description)
   const auto guard = board_.lock();
   board_.advanceTo(hosted::now());
   board_.connect([this] { node_.raiseInterrupt(); });
+  board_.schedule().follow(&hosted::now, [this] { changed(); });
 }
 
-tSlot::~tSlot() { board_.connect(nullptr); }
+tSlot::~tSlot() {
+  const auto guard = board_.lock();
+  board_.schedule().follow(nullptr, nullptr);
+  board_.connect(nullptr);
+}
 
 }  // namespace model

@@ -1,5 +1,8 @@
 #include <qel/krx9/resource_names.h>
 
+#include <barrier>
+#include <thread>
+
 #include "drivers/base/driver.h"
 #include "drivers/parts/controller_input.h"
 #include "frame/device_codes.h"
@@ -113,6 +116,7 @@ TEST_F(DriverBase, ServesTheFrameworksCodesByTheirNumbers) {
   EXPECT_THAT(control(1), FailsAt(kDeviceFailed, kDriver, 457));
   EXPECT_EQ(codeOf(60), kSuccess);
   EXPECT_EQ(reservation(kChannels), kSuccess);
+  EXPECT_EQ(codeOf(1), kSuccess);
 
   EXPECT_EQ(codeOf(2), kSuccess);
   EXPECT_EQ(reservation(kChannels), kResourceNotFound);
@@ -224,6 +228,17 @@ TEST_F(DriverBase, ABlankFlashCanBeRewrittenAndASoftResetThenRecovers) {
   EXPECT_TRUE(flash.isProtected());
   EXPECT_EQ(codeOf(kSoftReset), kSuccess);
   EXPECT_EQ(reservation(kChannels), kSuccess);
+}
+
+// A write that fails inside the part still ends in idle mode, which write-protects the flash again.
+TEST_F(DriverBase, AStorageWriteThatFailsStillLeavesTheFlashProtected) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  flash.deadByte = 0x300000;
+  EXPECT_EQ(codeOf(kWriteStorage, packed(0x300000u, 1u, u8{0})), kStorageCorrupt);
+  EXPECT_TRUE(flash.isProtected());
+  EXPECT_EQ(codeOf(kReadStorage, packed(0x20u, 8u), 8), kSuccess);
+  EXPECT_EQ(reply, flash.contents(0x20, 8));
 }
 
 TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
@@ -459,6 +474,45 @@ TEST_F(DriverBase, AnFPGAImageIsFramedByItsCommandsEvenAfterAWriteThatFailed) {
                                        0x05, 0, 0,    0, 1,    2, 3,    4, 0x7B, 0, 0,    0, 0x80, 0,    0x0E, 0}));
   EXPECT_THAT(board.writesTo(0x200BD), ElementsAre(16));
   EXPECT_THAT(board.writesTo(0x200E0), ElementsAre(0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8));
+}
+
+// Code 81 comes on the framework's thread while a task on another one reserves: the task is told one whole code, the
+// unspecific one until the replacement and the given one from then on.
+using DriverBaseThreaded = DriverBase;
+
+TEST_F(DriverBaseThreaded, AFailureGivenWhileATaskReservesReachesItWhole) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  std::barrier meet(2);
+  std::vector<i32> told;
+  std::thread task([&] {
+    meet.arrive_and_wait();
+    for (int n = 0; n < 100000 && (told.empty() || told.back() == kDeviceFailed); ++n) {
+      told.push_back(reservation(kChannels));
+    }
+  });
+  meet.arrive_and_wait();
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
+  task.join();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), kFirmwareFault);
+  for (const i32 code : told) EXPECT_THAT(code, testing::AnyOf(kDeviceFailed, kFirmwareFault));
+}
+
+// Of the modules' storage only the resampling modules' flash erases for code 75, whole 64 KB blocks in write mode.
+class DriverBaseResamplingStorage : public tDeviceFixture {
+ protected:
+  DriverBaseResamplingStorage() : tDeviceFixture("8673") {}
+};
+
+TEST_F(DriverBaseResamplingStorage, AnEraseOfAFailedDeviceErasesItsBlocksAndProtectsTheFlashAgain) {
+  ASSERT_EQ(open(), kSuccess);
+  control(kMarkFailed);
+  auto& flash = board.get<model::tSPIFlash>();
+  flash.operations.clear();
+  EXPECT_EQ(codeOf(kEraseStorage, packed(0x300000u, 0x10000u)), kSuccess);
+  EXPECT_THAT(flash.operations, ElementsAre(model::tSPIFlash::tOperation{0xD8, 0x300000, 0x10000}));
+  EXPECT_TRUE(flash.isProtected());
 }
 
 }  // namespace

@@ -162,6 +162,29 @@ TEST_F(GorskTiming, ArmsOnlyAfterTheSettlingTime) {
   EXPECT_EQ((hosted::now() - committed + 500us) / 1ms, 5);
 }
 
+// The arm's last write releases the start trigger (bit 29), and the reference trigger (bit 13) only for a run that
+// counts samples before it: a finite run without them has no reference trigger.
+TEST_F(GorskTiming, ArmsTheReferenceTriggerOnlyForPretriggerSamples) {
+  constexpr u32 kStartEnable = 1u << 29;
+  constexpr u32 kReferenceEnable = 1u << 13;
+  const struct {
+    u32 referenceMode, pretriggerCount, enables;
+  } cases[] = {{0, 0, kStartEnable}, {1, 0, kStartEnable}, {1, 3, kStartEnable | kReferenceEnable}};
+  for (const auto& row : cases) {
+    timing.data.referenceMode = row.referenceMode;
+    timing.data.pretriggerCount = row.pretriggerCount;
+    timing.data.totalCount = 5;
+    ASSERT_EQ(goTo(kCommitted).getCode(), kSuccess);
+    board.clearRecord();
+    ASSERT_EQ(goTo(kArmed).getCode(), kSuccess);
+    const auto written = board.writesTo(kEngine + 0x58);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back() & (kStartEnable | kReferenceEnable), row.enables)
+        << row.referenceMode << row.pretriggerCount;
+    task.reset();
+  }
+}
+
 TEST_F(GorskTiming, CountsThroughAReferenceTriggerAndThenHaltsTheChannels) {
   useReferenceTrigger();
   goTo(kArmed);

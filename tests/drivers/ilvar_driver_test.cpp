@@ -533,6 +533,27 @@ TEST_F(IlvarBufferedThreaded, TheStartModeTakesEachOfItsThreeCodes) {
   }
 }
 
+// Update sources 1 and 2 are one mode of the timer; source 0 is another.
+TEST_F(IlvarBufferedThreaded, UpdateSourcesOneAndTwoProgramTheTimerAlike) {
+  build();
+  reach(kConnected);
+  const auto commitWith = [&](i32 source) {
+    timingSettings.data.updateSource = source;
+    EXPECT_EQ(reconfigure(timing, timingSettings), kSuccess);
+    board.clearRecord();
+    EXPECT_EQ(goTo(kCommitted), kSuccess) << source;
+    const model::tAccesses writes = board.writes(kEngine);
+    EXPECT_EQ(goTo(kConnected), kSuccess);
+    return writes;
+  };
+  commitWith(1);
+  const model::tAccesses ofTwo = commitWith(2);
+  // Each of these begins where the commit of source 2 began.
+  EXPECT_EQ(commitWith(1), ofTwo);
+  commitWith(1);
+  EXPECT_NE(commitWith(0), ofTwo);
+}
+
 // The bus interface gives the engine to the timer for a count of lists, and takes it back at the stop.
 TEST_F(IlvarBufferedThreaded, HandsTheEngineOverForACountOfListsAndBack) {
   constexpr u32 kBusCommand = 0x20078;  // the bus interface's command register
@@ -592,10 +613,14 @@ TEST_F(IlvarBufferedThreaded, CountsThroughItsIterationsWhileAWriteKeepsASmallFI
   EXPECT_EQ(send(timing, kControlGetGeneratedCountAndStatus, {}, 12).getCode(), kSuccess);
   EXPECT_EQ(reply, packed(u64{0}, u32{0}));
 
-  // The next run has not generated anything yet.
+  // The next run has not generated anything yet, and then counts its own.
   reach(kCommitted);
   reach(kArmed);
   EXPECT_EQ(generated(), 0u);
+  EXPECT_THAT(write(3, {0, 1, 2, 3, 4, 5}), Pair(3, kSuccess));
+  ASSERT_EQ(goTo(kStarted), kSuccess);
+  hosted::advance(1500us);
+  EXPECT_EQ(generated(), 1u);
 }
 
 TEST_F(IlvarBufferedThreaded, AFiniteGenerationTakesNoMoreThanItHasLeft) {

@@ -6,6 +6,7 @@
 #include "model/modules/resampling/shared_blocks.h"
 #include "model/modules/resampling/task_manager.h"
 #include "model/modules/resampling/temperature_sensors.h"
+#include "platform/hosted/hrt/sync.h"
 #include "primitives/transfer/kelvor_cjc_transfer.h"
 #include "settings/input_transfer_settings.h"
 #include "supervisors/channels/resampling_channel_policy.h"
@@ -517,6 +518,14 @@ TEST_F(KelvorColdJunction, ATimeOutOrAnAbortEndsARead) {
   EXPECT_EQ(read(1), std::pair(0u, kOperationAborted));
   stream().onError(kFirmwareFault);
   EXPECT_EQ(read(1), std::pair(0u, kFirmwareFault));
+}
+
+// A sample whose conversion fails is not counted, nor are those that would have followed it.
+TEST_F(KelvorColdJunction, AReadThatFailsAnswersTheSamplesBeforeTheFailure) {
+  task.goTo(kStarted, status);
+  hosted::failAcquisition(1, kSystemFault);  // the lock of the first conversion
+  EXPECT_EQ(read(3), std::pair(0u, kSystemFault));
+  EXPECT_EQ(read(3), std::pair(3u, kSuccess));
 }
 
 TEST_F(KelvorColdJunction, RefusesActionsOutOfTurn) {

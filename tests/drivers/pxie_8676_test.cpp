@@ -371,14 +371,20 @@ TEST_F(PXIe8676, TheStreamsTransferHearsOfDataOverflowsAndThePLL) {
   addSupervisor(task, settings, status);
   ASSERT_EQ(goTo(task, kArmed).getCode(), kSuccess);
 
-  board.clearRecord();
-  board.get<model::tRawStream>().interrupts.raise(model::tRawStream::kOverflow | model::tRawStream::kDataAvailable);
-  hosted::settle();
-  EXPECT_THAT(writesTo(0x4B0), ElementsAre(0x440000));
-  EXPECT_EQ(observer.dataReady, 1);
+  // Each condition is acknowledged by its own bit, and only when it was seen.
+  constexpr u32 kOverflow = model::tRawStream::kOverflow;
+  constexpr u32 kData = model::tRawStream::kDataAvailable;
+  for (const auto& [raised, acknowledge] :
+       {std::pair{kOverflow, 0x40000u}, {kData, 0x400000u}, {kOverflow | kData, 0x440000u}}) {
+    board.clearRecord();
+    board.get<model::tRawStream>().interrupts.raise(raised);
+    hosted::settle();
+    EXPECT_THAT(writesTo(0x4B0), ElementsAre(acknowledge)) << raised;
+  }
+  EXPECT_EQ(observer.dataReady, 2);
   board.get<model::tClocking>().fail(model::tClocking::kLockLost);
   hosted::settle();
-  EXPECT_THAT(observer.errors, ElementsAre(kSamplesOverwritten, testing::Lt(0)));
+  EXPECT_THAT(observer.errors, ElementsAre(kSamplesOverwritten, kSamplesOverwritten, testing::Lt(0)));
   transfer.notifier->detach(status);
 }
 

@@ -28,6 +28,7 @@ struct tAlarmClock : hosted::iHardware {
   void write(u32, u32, u64 value) override {
     due = hosted::now() + std::chrono::microseconds(value);
     advanceTo(hosted::now());
+    changed();
   }
   void advanceTo(hosted::tTime time) override {
     if (time < due) return;
@@ -156,6 +157,26 @@ TEST_F(Device, AWaitEndsAtTheInterruptOrAtItsLimit) {
   EXPECT_FALSE(driver.rang->wait(45'000, &status));
   EXPECT_EQ(hosted::now(), 45s + 250us);
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(Device, AnInterruptThatCannotBeTakenYetWaitsForItsTurn) {
+  // A line that the check does not claim is offered again once time has passed.
+  driver.check.claims = false;
+  driver.ringAfter(0);
+  tThreadUtility::yield(nullptr, nullptr);
+  EXPECT_EQ(driver.service.count, 0u);
+  driver.check.claims = true;
+  tThreadUtility::yield(nullptr, nullptr);
+  EXPECT_EQ(driver.service.count, 1u);
+
+  // One raised while nothing is connected is kept until something is.
+  driver.platform->disconnectInterrupt(&driver.connection, nullptr);
+  driver.device.raiseInterrupt();
+  tThreadUtility::yield(nullptr, nullptr);
+  driver.connection =
+      driver.platform->connectInterrupt(iPlatformDevice::kAnyInterrupt, 1, &driver.check, &driver.service, nullptr);
+  tThreadUtility::yield(nullptr, nullptr);
+  EXPECT_EQ(driver.service.count, 2u);
 }
 
 TEST_F(ThreadedDevices, EachCallerGetsAllItsInterruptsOnTime) {

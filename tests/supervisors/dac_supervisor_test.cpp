@@ -75,6 +75,30 @@ TEST_F(DACSupervisor, AReserveThatADACRefusesHoldsNoChannel) {
   EXPECT_FALSE(anyReserved());
 }
 
+TEST_F(DACSupervisor, AfterUnreserveTheNextRunMayTakeOtherChannels) {
+  hosted::tTask task;
+  auto& supervisor = add(task, "tAO_DACSupervisor", settings);
+  auto* const dacSupervisor = objectCast<iAO_DACSupervisor>(&supervisor);
+  ASSERT_NE(dacSupervisor, nullptr);
+  ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+  ASSERT_EQ(goTo(task, kLinked).getCode(), kSuccess);
+  EXPECT_EQ(dacSupervisor->getStreamPrimitive(), nullptr);
+
+  tStatus2 status;
+  tAORefactorDACSettings two;
+  for (const i32 number : {0, 1}) {
+    two.channels.append({.identifier = identifier("AO_DAC", number)}, status, tOrigin::here());
+  }
+  supervisor.configure(two, status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  log.clear();
+  ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
+  EXPECT_THAT(log, ElementsAre("commit 0", "commit 1"));
+  ASSERT_NE(dacSupervisor->getStreamPrimitive(), nullptr);
+  EXPECT_EQ(dacSupervisor->getStreamPrimitive()->size(), 2U);
+  EXPECT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+}
+
 TEST_F(DACSupervisor, TheSwitchCodesReachOnlyTheFirstChannel) {
   hosted::tTask task;
   auto& supervisor = add(task, "tAO_DACSupervisor", settings);

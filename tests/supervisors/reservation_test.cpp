@@ -239,6 +239,20 @@ TEST_F(Reservation, AReleaseWithoutAGroupTouchesNothing) {
   }
   a.unreserve(status);
   EXPECT_EQ(status.getCode(), kSuccess);
+
+  // Nor does a group that nobody holds, the one just given back included: both stay free.
+  for (const i32 group : {0, 1}) {
+    tStatus2 outcome;
+    selector.release(group, outcome);
+    EXPECT_THAT(outcome, FailsAt(kBadSelector, kSelectorSource, 118));
+  }
+  reserve(a, taskA, "engine");
+  reserve(b, taskB, "engine");
+  EXPECT_EQ(a.getPrimitive(), &primitives[0]);
+  EXPECT_EQ(b.getPrimitive(), &primitives[1]);
+  a.unreserve(status);
+  b.unreserve(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(Reservation, ASetIsSharedByOneOwnerAndRefusedWhole) {

@@ -57,6 +57,34 @@ TEST_P(EveryModelCodes, TheBaseAnswersWhatNoFamilyServes) {
   EXPECT_EQ(describe(status), "0");
 }
 
+// The bridge's first reboot sequence runs where the module record's reboot option asks for it: on the 8529, the 8684
+// and the 8687. The 8535 has the option too, but refuses a reboot before its bridge is touched, as the modules without
+// an FPGA (8541, 8698) do.
+TEST_P(EveryModelCodes, ARebootRunsTheFirstSequenceOnlyWhereTheModuleRecordAsksForIt) {
+  constexpr u32 kSidebandCommand = 0x688;
+  constexpr u32 kFirstSequenceWrite = 0x201;
+  tPluggedModule module(*GetParam());
+  const u16 product = module.caps.productID();
+  tStatus2 status;
+  module.attach(status);
+  module.open(status);
+  ASSERT_EQ(describe(status), "0");
+  module.board.clearRecord();
+  module.control(nDriverControl::kResetWithReboot, status);
+  const auto commands = module.board.writesTo(kSidebandCommand);
+  if (product == 0x3A2B || product == 0x3A31 || product == 0x3A7B) {
+    EXPECT_LT(status.getCode(), 0);
+    EXPECT_THAT(commands, IsEmpty());
+    return;
+  }
+  ASSERT_EQ(describe(status), "0");
+  const bool first = product == 0x3A22 || product == 0x3A67 || product == 0x3A68;
+  EXPECT_EQ(std::ranges::count(commands, kFirstSequenceWrite) == 1, first);
+  EXPECT_FALSE(commands.empty()) << "the second sequence runs on every module";
+  module.close(status);
+  EXPECT_EQ(describe(status), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(, EveryModelCodes, testing::ValuesIn(supportedModels()), nameOf);
 
 }  // namespace

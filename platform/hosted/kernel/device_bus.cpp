@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,9 +44,23 @@ struct tDeviceRange {
   }
 };
 
+/// The slots by when their hardware is next due, and in the order they were plugged in when that is the same time.
+struct tByDueTime {
+  bool operator()(const tBusSlot* left, const tBusSlot* right) const {
+    return std::pair(left->due(), left->sequence()) < std::pair(right->due(), right->sequence());
+  }
+};
+
 struct tBus {
   std::recursive_mutex mutex;
   std::vector<tBusSlot*> slots;
+  // A step of time looks only at the slots that are due, and at those whose line may be high: each slot tells when
+  // its hardware changes, so neither costs a walk of the whole bus.
+  std::set<tBusSlot*, tByDueTime> timeline;
+  std::vector<tBusSlot*> interrupting;  // by sequence
+  std::vector<tBusSlot*> advancing;     // room for those due in a round
+  std::atomic<u64> round = 1;           // of advancing the hardware
+  u64 lastSequence = 0;
   std::map<std::uintptr_t, tIoMapping> mappings;
   std::map<const void*, tDeviceRange> heldRanges;
   std::uintptr_t nextMapping = kFirstMapping;
@@ -78,27 +93,63 @@ size_t mappingsOver(const tDeviceRange& range, std::uintptr_t except = 0) {
   });
 }
 
+bool bySequence(const tBusSlot* left, const tBusSlot* right) { return left->sequence() < right->sequence(); }
+
+void markInterrupting(tBusSlot* slot) {
+  auto& interrupting = bus().interrupting;
+  const auto place = std::ranges::lower_bound(interrupting, slot, bySequence);
+  if (place == interrupting.end() || *place != slot) interrupting.insert(place, slot);
+}
+
+/// The first in the order of plugging in, as a walk of all slots would find it.
 tBusSlot* findInterruptingSlot() {
-  const auto found = std::ranges::find_if(bus().slots, &tBusSlot::hasInterruptToDeliver);
-  return found != bus().slots.end() ? *found : nullptr;
+  auto& interrupting = bus().interrupting;
+  for (auto slot = interrupting.begin(); slot != interrupting.end();) {
+    if ((*slot)->hasInterruptToDeliver()) return *slot;
+    slot = (*slot)->mayInterrupt() ? slot + 1 : interrupting.erase(slot);
+  }
+  return nullptr;
+}
+
+u64 takeSequence() {
+  const auto lock = lockHardware();
+  return ++bus().lastSequence;
 }
 
 }  // namespace
 
 std::unique_lock<std::recursive_mutex> lockHardware() { return std::unique_lock(bus().mutex); }
 
-tBusSlot::tBusSlot(iHardware* hardware, u32 barSize) : hardware_(hardware), barSize_(barSize), barAddress_(kFirstBar) {
+void iHardware::changed() {
+  const auto lock = lockHardware();
+  if (slot_ != nullptr) slot_->refresh();
+}
+
+tBusSlot::tBusSlot(iHardware* hardware, u32 barSize)
+    : hardware_(hardware), barSize_(barSize), barAddress_(kFirstBar), sequence_(takeSequence()) {
   if (barSize > kBarSpacing) ssHalt("the BAR is too large for its slot");
   const auto lock = lockHardware();
   while (std::ranges::count(bus().slots, barAddress_, &tBusSlot::barAddress) != 0) barAddress_ += kBarSpacing;
   bus().slots.push_back(this);
+  bus().timeline.insert(this);
+  if (hardware_ != nullptr) hardware_->slot_ = this;
+  refresh();
 }
 
 tBusSlot::~tBusSlot() {
   disconnect();
   const auto lock = lockHardware();
+  if (hardware_ != nullptr) hardware_->slot_ = nullptr;
+  bus().timeline.erase(this);
+  std::erase(bus().interrupting, this);
   std::erase(bus().slots, this);
   std::erase_if(bus().mappings, [this](const auto& entry) { return entry.second.slot == this; });
+}
+
+void tBusSlot::raiseInterrupt() {
+  const auto lock = lockHardware();
+  raised_ = true;
+  markInterrupting(this);
 }
 
 bool tBusSlot::connect(iInterruptCheckCallback& check, iInterruptServiceCallback& service) {
@@ -124,14 +175,28 @@ bool tBusSlot::isConnected() const {
 }
 
 void tBusSlot::advanceTo(tTime time) {
-  if (unclaimed_) unclaimed_ = false;
-  if (hardware_ != nullptr) hardware_->advanceTo(time);
+  if (hardware_ == nullptr) return;
+  hardware_->advanceTo(time);
+  refresh();
+}
+
+void tBusSlot::refresh() {
+  if (hardware_ == nullptr) return;
+  if (const tTime due = hardware_->nextEvent(); due != due_) {
+    // Taken out under the old time and put back under the new one, so that the set stays in order.
+    auto entry = bus().timeline.extract(this);
+    due_ = due;
+    bus().timeline.insert(std::move(entry));
+  }
+  if (hardware_->interruptAsserted()) markInterrupting(this);
 }
 
 bool tBusSlot::hasInterruptToDeliver() const {
   if (check_ == nullptr || inService_) return false;
-  return raised_ || (!unclaimed_ && hardware_ != nullptr && hardware_->interruptAsserted());
+  return raised_ || (unclaimedIn_ != bus().round && hardware_ != nullptr && hardware_->interruptAsserted());
 }
+
+bool tBusSlot::mayInterrupt() const { return raised_ || (hardware_ != nullptr && hardware_->interruptAsserted()); }
 
 void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
   iInterruptCheckCallback& check = *check_;
@@ -142,8 +207,9 @@ void tBusSlot::deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock) {
 
   const tIrql interrupted = std::exchange(currentLevel(), kDeviceLevel);
   servingInterrupt() = true;
-  unclaimed_ = !check.call();
-  if (!unclaimed_) {
+  const bool claimed = check.call();
+  unclaimedIn_ = claimed ? 0 : bus().round.load();
+  if (claimed) {
     currentLevel() = kDispatchLevel;
     service.call();
   }
@@ -179,16 +245,23 @@ void releaseDeviceRange(const void* holder) {
 
 tTime nextHardwareEvent() {
   const auto lock = lockHardware();
-  tTime next = kNever;
-  for (const tBusSlot* slot : bus().slots) {
-    if (slot->hardware() != nullptr) next = std::min(next, slot->hardware()->nextEvent());
-  }
-  return next;
+  return bus().timeline.empty() ? kNever : (*bus().timeline.begin())->due();
 }
 
 void advanceHardware(tTime time) {
   const auto lock = lockHardware();
-  for (tBusSlot* slot : bus().slots) slot->advanceTo(time);
+  ++bus().round;
+  // Those due, in the order they were plugged in; advancing one changes its place in the timeline. The list is kept
+  // for the next round, so that a step allocates nothing.
+  std::vector<tBusSlot*> advancing = std::move(bus().advancing);
+  advancing.clear();
+  for (tBusSlot* slot : bus().timeline) {
+    if (slot->due() > time) break;
+    advancing.push_back(slot);
+  }
+  std::ranges::sort(advancing, bySequence);
+  for (tBusSlot* slot : advancing) slot->advanceTo(time);
+  bus().advancing = std::move(advancing);
 }
 
 bool isInterruptPending() {

@@ -3,6 +3,7 @@
 #include <qel/hrt/device.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/hosted/kernel/hardware.h"
 
@@ -21,7 +22,7 @@ class tBusSlot {
   u64 barAddress() const { return barAddress_; }
   u32 barSize() const { return barSize_; }
 
-  void raiseInterrupt() { raised_ = true; }
+  void raiseInterrupt();
   /// False when the line is taken.
   bool connect(iInterruptCheckCallback& check, iInterruptServiceCallback& service);
   /// Waits for callbacks that run on another thread.
@@ -30,19 +31,31 @@ class tBusSlot {
 
   // With the hardware locked.
   void advanceTo(tTime time);
+  /// Asks the hardware again when it is next due and whether its line is high.
+  void refresh();
   bool hasInterruptToDeliver() const;
+  /// Whether an interrupt is latched or the line high, whatever the callbacks' state.
+  bool mayInterrupt() const;
   /// Gives up the lock while the callbacks run.
   void deliverInterrupt(std::unique_lock<std::recursive_mutex>& lock);
+
+  /// The bus keeps its slots in the order of these, and their interrupts in the order of the second.
+  tTime due() const { return due_; }
+  u64 sequence() const { return sequence_; }
 
  private:
   iHardware* const hardware_;
   const u32 barSize_;
   u64 barAddress_;
+  const u64 sequence_;
+  tTime due_ = kNever;
   iInterruptCheckCallback* check_ = nullptr;
   iInterruptServiceCallback* service_ = nullptr;
   std::atomic<bool> raised_ = false;
   std::atomic<bool> inService_ = false;
-  std::atomic<bool> unclaimed_ = false;  // the line is then left alone until time has passed
+  // An unclaimed line is left alone until the hardware is next advanced: this holds the bus's round of advancing then,
+  // or 0.
+  std::atomic<u64> unclaimedIn_ = 0;
 };
 
 /// What another driver is given of a BAR (a mapped-IO window) depends on the mapping of those registers: while the

@@ -12,6 +12,8 @@ namespace hosted {
 /// interrupt, whichever thread took it.
 enum class tContext : u8 { kCaller, kBackground, kInterrupt };
 
+class tBusSlot;
+
 /// What a hardware model implements. All calls into all models are serialised. From inside them a model may use `now`,
 /// `currentContext` and the physical memory, and must not wait.
 class iHardware {
@@ -22,14 +24,24 @@ class iHardware {
   virtual u64 read(u32 offset, u32 bytes) = 0;
   virtual void write(u32 offset, u32 bytes, u64 value) = 0;
 
-  /// The clock has moved.
+  /// The clock has come to the time that `nextEvent` named, or past it. A model that nothing is due in is not called,
+  /// so it reads `now` for the time of day.
   virtual void advanceTo(tTime) {}
   /// When the model next does something unasked (an interrupt, a DMA write). The clock stops there on its way.
   virtual tTime nextEvent() const { return kNever; }
 
   /// The level of the interrupt line, looked at whenever a thread at the passive level waits, sleeps or reads the
-  /// clock.
+  /// clock, for as long as it is high.
   virtual bool interruptAsserted() const { return false; }
+
+ protected:
+  /// The bus asks `nextEvent` and `interruptAsserted` again after each `advanceTo`, and otherwise only when told so
+  /// by this: after a write that starts something, or a test that changes the model directly.
+  void changed();
+
+ private:
+  friend class tBusSlot;
+  tBusSlot* slot_ = nullptr;  // while the model is plugged in
 };
 
 tContext currentContext();

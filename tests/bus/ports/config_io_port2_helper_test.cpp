@@ -53,6 +53,25 @@ TEST_F(ConfigIOPort2, AWaitJudgesOnlyTheBitsItIsAbout) {
   }
 }
 
+// The sequence waits until each register reads back its value in bits 7:4 and 2:0; bit 3 is not looked at.
+TEST_F(ConfigIOPort2, TheSequenceWaitsForEachValueUnderItsReadBackMask) {
+  const struct {
+    u32 deviceRegister, reads;
+    i32 code;
+  } cases[] = {
+      {0x08, 0x78, kSuccess},
+      {0x08, 0xF0, kHardwareTimeout},
+      {0x0C, 0x82, kHardwareTimeout},
+      {0x10, 0x18, kSuccess},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reads);
+    sideband.stuckRegisters = {{model::tSideband::deviceRegister(c.deviceRegister), c.reads}};
+    port.configure(status);
+    EXPECT_EQ(takeCode(), c.code);
+  }
+}
+
 TEST_F(ConfigIOPort2, TheBridgeIsStillSetUpAfterTheDeviceFailed) {
   sideband.readsNeverComplete = true;
   expectToTake(1s, [&] { EXPECT_EQ(port.readRegister(0x10, status), -1); });

@@ -49,5 +49,13 @@ TEST_F(OutputSinglePointThreaded, AnUpdateThatPassedDuringASleepIsReportedAtTheN
   EXPECT_EQ(lastWord, 4u);
 }
 
+TEST_F(OutputSinglePointThreaded, AWaitThatTimesOutAnswersNoWord) {
+  ASSERT_EQ(waitThrough(1), kSuccess);
+  ASSERT_EQ(lastWord, 1u);
+  tStatus2 result;
+  EXPECT_EQ(controller.waitForUpdate(result), 0u);
+  EXPECT_EQ(result.getCode(), kOperationTimeout);
+}
+
 }  // namespace
 }  // namespace nQelPellam100

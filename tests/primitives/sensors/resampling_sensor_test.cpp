@@ -1,6 +1,7 @@
 #include "primitives/sensors/resampling_sensor.h"
 
 #include "model/modules/resampling/temperature_sensors.h"
+#include "platform/hosted/kernel/clock.h"
 #include "regmaps/modules/interfaces/temp_sensor_interface.h"
 #include "regmaps/modules/resampling/temp_sensor_interface.h"
 #include "tests/support/module_block_fixture.h"
@@ -91,6 +92,27 @@ TEST_F(ResamplingSensor, AnEnableThatMeetsAnErrorStillCountsItsUser) {
   EXPECT_THAT(takeWrites(kBlock), IsEmpty());
   sensor->disableAlarms(status);
   EXPECT_THAT(takeWrites(kBlock), ElementsAre(W32(0, 4), W32(4, 4)));
+}
+
+using ResamplingSensorThreaded = ResamplingSensor;
+
+// Two channel primitives that commit or uncommit at once switch the alarm on once and off once.
+TEST_F(ResamplingSensorThreaded, TwoUsersAtOnceSwitchTheAlarmOnOnceAndOffOnce) {
+  const auto both = [&](void (tResamplingVibrexTemperatureSensorPrimitive::*step)(tStatus2&)) {
+    hosted::tThread other([&] {
+      tStatus2 own;
+      ((*sensor).*step)(own);
+      EXPECT_EQ(own.getCode(), kSuccess);
+    });
+    ((*sensor).*step)(status);
+  };
+  for (int round = 0; round < 2; ++round) {
+    both(&tResamplingVibrexTemperatureSensorPrimitive::enableAlarms);
+    EXPECT_THAT(takeWrites(kBlock), ElementsAre(W32(0, 2), W32(4, 2)));
+    both(&tResamplingVibrexTemperatureSensorPrimitive::disableAlarms);
+    EXPECT_THAT(takeWrites(kBlock), ElementsAre(W32(0, 4), W32(4, 4)));
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 }  // namespace

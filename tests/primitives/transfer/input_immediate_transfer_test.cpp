@@ -76,9 +76,11 @@ TEST_P(OnDemandThreadedModes, ArmsAfreshAfterATimeOut) {
 TEST_P(OnDemandThreadedModes, AnotherThreadEndsAnEndlessWait) {
   settings.hardwareTimed = 1;
   run();
+  // Each commit forgets why the last run ended.
   const std::pair<std::function<void()>, i32> causes[] = {
       {[&] { stream.abort(status); }, kOperationAborted},
       {[&] { notifier.observer->onError(kPLLUnlocked); }, kPLLUnlocked},
+      {[&] { stream.abort(status); }, kOperationAborted},
   };
   for (const auto& [cause, code] : causes) {
     ASSERT_EQ(commit(), kSuccess);

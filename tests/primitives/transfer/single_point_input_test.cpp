@@ -232,6 +232,19 @@ TEST_F(SinglePoint, TakesTheNewestSampleAndReportsSkipsFromTheThresholdOn) {
   }
 }
 
+TEST_F(SinglePoint, EachStartCountsItsReadsTowardsTheThresholdAfresh) {
+  settings.skipThreshold = 1;
+  run();
+  for (const i32 code : {kSuccess, kSamplesMissed}) {
+    hosted::advance(3 * kPeriod);
+    EXPECT_EQ(read(*stream).code(), code);
+  }
+  ASSERT_EQ(stop(), kSuccess);
+  ASSERT_EQ(start(), kSuccess);
+  hosted::advance(3 * kPeriod);
+  EXPECT_EQ(read(*stream).code(), kSuccess);
+}
+
 TEST_F(SinglePoint, WithThePreCountFlagRepeatsTheLastSampleWithAWarning) {
   settings.preCountFlag = 1;
   circuit.initialCounter = 0xFFFFFF;

@@ -20,8 +20,10 @@ void tKelvorAnalogInterfaceChanConfigModule::commit(tStatus2& status) {
   u32 channels = 0;
   u32 bits = 0;
   for (const tKelvorChannelEntry& record : records_) {
-    channels |= 1u << record.channel % 32;
-    bits |= static_cast<u32>(record.channelBit) << record.channel % 32;
+    const u32 channelMask = 1u << record.channel % 32;
+    channels |= channelMask;
+    // The bit comes from user mode as a whole word; it may set its own channel's bit and no other.
+    if (record.channelBit != 0) bits |= channelMask;
     if (record.slot == kNoSlot) continue;
     if (record.slot >= calibration_.firstWords.size()) setTStatus2(status, kBadState, {kSource, __LINE__});
     if (status.isFatal()) return;

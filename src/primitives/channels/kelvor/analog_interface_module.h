@@ -20,7 +20,8 @@ class tKelvorAnalogInterfaceChanConfigModule final : public iChannelModule {
 
   void setRecords(const tSequence<tKelvorChannelEntry>& records, tStatus2& status);
 
-  /// kBadState for a slot that does not exist.
+  /// kBadState for a slot that does not exist. A record's channel bit other than 0 sets its channel's bit, and no
+  /// other.
   void commit(tStatus2& status) override;
 
   /// The channels whose bit the last commit changed; all of its channels if it was the first.
