@@ -143,6 +143,22 @@ TEST_F(TaskLife, UnwindReplaysTheSupportedUndoActionsPastAFailure) {
   EXPECT_EQ(some.getState(), tState::kConnected);
 }
 
+// A stop that failed still counts as done: the state is down at armed, and unwind goes on from there.
+TEST_F(TaskLife, UnwindAfterAFailedStopDoesNotStopAgain) {
+  tSampleSupervisor supervisor;
+  hosted::tTask task;
+  task.add(supervisor, settingsFor(0), status);
+  task.goTo(kStarted, status);
+  first.failing = "stop";
+  EXPECT_EQ(control(supervisor, kActionStop).status.getCode(), kFirmwareFault);
+  EXPECT_EQ(supervisor.getState(), tState::kArmed);
+
+  supervisor.unwind(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_THAT(first.calls, ElementsAre("settings", "commit", "arm", "start", "stop", "disarm", "uncommit"));
+  EXPECT_EQ(supervisor.getState(), tState::kConnected);
+}
+
 TEST_F(TaskLife, UnwindStopsARunningPrimitiveWhateverCodeCameBefore) {
   const struct {
     u32 code;

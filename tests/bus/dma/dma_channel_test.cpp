@@ -92,6 +92,13 @@ TEST_F(DMAChannel, ProgramsItsRegisters) {
   EXPECT_THAT(board.accesses(), IsEmpty());
 }
 
+// The chip must raise no event for a channel that the queue does not know yet.
+TEST_F(DMAChannel, JoinsTheQueueBeforeItOpensItsEvents) {
+  board.clearRecord();
+  channel.enableInterrupts(&listener, status);
+  EXPECT_THAT(board.writes(), ElementsAre(W32(0x5C, 0x80000000), W32(kRegisters.base + 0x54)));
+}
+
 TEST_F(DMAChannel, FansEventsOutInOrderAndEndsTheRunOnlyWithAListener) {
   const struct {
     bool listening, enabled;

@@ -1,5 +1,7 @@
 #include "bus/ports/reboot.h"
 
+#include <algorithm>
+
 #include "model/bridge/boot_control.h"
 #include "model/bridge/sideband.h"
 #include "tests/bus/bridge_fixture.h"
@@ -75,6 +77,31 @@ TEST_F(Reboot, EachStuckHandshakeEndsItWithItsCodeAndInItsTime) {
   hosted::failAllocation(1, hosted::kOnce, hosted::kIoMapping);
   reboot();
   EXPECT_EQ(takeCode(), kOutOfMemory);
+}
+
+// Each sequence has taken effect once its read-back, under the sequence's own mask, shows bit 0 alone.
+TEST_F(Reboot, EachSequenceEndsOnlyOnItsWholeReadBack) {
+  constexpr u32 kFirstPlace = 0x00000200;
+  constexpr u32 kSecondPlace = 0x04000300;
+  const struct {
+    const char* what;
+    u32 place, readBack;
+    bool ends;
+  } cases[] = {
+      {"first, bit 7 set", kFirstPlace, 0x81, false},     {"first, bits 7:4 set", kFirstPlace, 0xF1, false},
+      {"first, bits 3:1 set", kFirstPlace, 0x0F, true},   {"second, bit 7 set", kSecondPlace, 0x81, false},
+      {"second, bits 6:1 set", kSecondPlace, 0x7F, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    board.clearRecord();
+    sideband.stuckRegisters = {{c.place, c.readBack}};
+    reboot();
+    EXPECT_EQ(takeCode(), c.ends ? kSuccess : kHardwareTimeout);
+    // A first sequence that never takes effect leaves the second unsent.
+    const bool secondSent = std::ranges::count(board.writesTo(0x688), u64{0x04000301}) == 1;
+    EXPECT_EQ(secondSent, c.ends || c.place == kSecondPlace);
+  }
 }
 
 TEST_F(Reboot, ClearsTheTimeOutWarningUnlessTheChipIsInStateTwo) {

@@ -153,6 +153,42 @@ TEST_F(Publication, OnlyTheRegisterObjectWrapperKnowsAccessAndMarks) {
   EXPECT_FALSE(teds.reg084.isDirty());
 }
 
+/// A by-identifier map that reports a fixed layout for every register.
+struct tLayoutMap final : iFieldIdRegMap {
+  void getField(u32, u64&, tStatus2&, u32) override {}
+  void setField(u32, u64, tStatus2&, u32) override {}
+  void readField(u32, u64&, tStatus2&, u32) override {}
+  void writeField(u32, u64, bool, tStatus2&, u32) override {}
+  void flushRegister(u32, bool, tStatus2&, u32) override {}
+  void refreshRegister(u32, tStatus2&, u32) override {}
+  void getFieldLayout(u32, u32& count, u32* kinds, u64* masks, tStatus2&) override {
+    count = static_cast<u32>(layout.size());
+    for (u32 n = 0; n < count; ++n) std::tie(kinds[n], masks[n]) = layout[n];
+  }
+  void flushAll(bool, tStatus2&) override {}
+  void refreshAll(tStatus2&) override {}
+  void markAllDirty() override {}
+  const char* getVersionString1() const override { return ""; }
+  const char* getVersionString2() const override { return ""; }
+  void relocate() override {}
+
+  std::vector<std::pair<u32, u64>> layout;
+};
+
+// A kind too wide for a byte ends the layout with an error; from that field on every kind is 0, and every mask stays.
+TEST_F(Publication, AFieldKindTooWideForAByteLeavesKindZero) {
+  tLayoutMap map;
+  map.layout = {{3, 0xFF}, {0x1FF, 0x100}, {2, 0xFE00}};
+  tAtomicRegMapWrapper wrapper(map);
+  std::array<u8, iRegMap::kMostFields> kinds;
+  kinds.fill(0xAA);
+  std::array<u64, iRegMap::kMostFields> masks{};
+  EXPECT_EQ(wrapper.getFieldLayout(7, kinds, masks, status), 3u);
+  EXPECT_EQ(takeCode(), kNarrowingOverflow);
+  EXPECT_THAT(std::span(kinds).first(3), testing::ElementsAre(3, 0, 0));
+  EXPECT_THAT(std::span(masks).first(3), testing::ElementsAre(0xFF, 0x100, 0xFE00));
+}
+
 // A name that cannot be composed says so, and a failed status leaves the name alone.
 TEST_F(Publication, AComposedNameThatCannotBeHadIsReported) {
   const auto join = [] {
