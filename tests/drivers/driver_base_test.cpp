@@ -247,8 +247,8 @@ TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
   EXPECT_EQ(reservation("anything"), kOpenValueMissing);
   EXPECT_EQ(codeOf(kReadStorage, packed(0u, 1u), 1), kOpenValueMissing);
   EXPECT_EQ(codeOf(kEraseStorage, packed(0u, 1u)), kOpenValueMissing);
-  // The first failure stays.
-  control(kSetLoadFailure, packed(kFirmwareFault));
+  // The first failure stays, and the code that offered another one is not told it.
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
   EXPECT_EQ(codeOf(kGetLoadFailure), kOpenValueMissing);
 }
 
@@ -257,7 +257,7 @@ TEST_F(DriverBase, OnlyTheUnspecificFailureCanBeReplacedAndOnlyARebootClearsIt) 
   control(kMarkFailed);
   EXPECT_THAT(control(kSoftReset), FailsAt(kDeviceFailed, kDriver, 457));
   control(kSetLoadFailure, packed(kFirmwareFault));
-  control(kSetLoadFailure, packed(kBadMode));
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kBadMode)), kSuccess);
   EXPECT_EQ(reservation(kChannels), kFirmwareFault);
   EXPECT_THAT(control(kSoftReset), FailsAt(kFirmwareFault, "tDriverLoadFailureResourcePool", 89));
 
