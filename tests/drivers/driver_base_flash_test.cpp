@@ -3,6 +3,7 @@
 #include "frame/device_codes.h"
 #include "model/bridge/fpga_configuration.h"
 #include "model/recipes/chips.h"
+#include "regmaps/controller/triggers.h"
 #include "tests/support/access_matchers.h"
 #include "tests/support/device_fixture.h"
 
@@ -21,6 +22,13 @@ class tFlashingDriver final : public tPXIe_VXDriver {
  public:
   ~tFlashingDriver() override { closeForDestruction(); }
   using tPXIe_VXDriver::programFPGAFlash;
+
+  /// Raises another output line that software drives through the trigger block's register 0x0E0.
+  void raiseLine(u32 line, tStatus2& status) {
+    if (!chipset_.hasBus()) createBus(status);
+    if (tTriggers* const triggers = status.isFatal() ? nullptr : chipset_.bus().getTriggers(status))
+      triggers->reg0E0.writeBits(tBits(line), 1, status);
+  }
 
  private:
   void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(kControllerInputLayout, status); }
@@ -95,6 +103,38 @@ TEST_F(DriverBaseFlash, EachMoveOfTheSelectLineIsPosted) {
     EXPECT_EQ(triggers[i + 1].offset, kTriggerStatus) << "write to " << access.offset << ", " << i;
   }
   EXPECT_EQ(moves, 2u + 16u);
+}
+
+// The select line's source and enable are set by the first image alone (a later image neither writes them nor posts
+// them again), and each move of the line changes its own bit
+// of 0x0E0 only: another line that software holds high stays high through every image.
+TEST_F(DriverBaseFlash, TheSelectLineIsPreparedOnceAndMovesOnlyItsOwnBit) {
+  tStatus2 status;
+  driver.raiseLine(0, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+  const auto accessesTo = [&](u32 offset, model::tDirection direction) {
+    std::vector<u64> values;
+    for (const model::tAccess& access : board.accesses()) {
+      if (access.offset == offset && access.direction == direction) values.push_back(access.value);
+    }
+    return values;
+  };
+  const auto writesTo = [&](u32 offset) { return accessesTo(offset, model::tDirection::kWrite); };
+  for (const size_t preparations : {1u, 0u}) {
+    SCOPED_TRACE(preparations == 1 ? "first image" : "second image");
+    board.clearRecord();
+    driver.programFPGAFlash(tBytes{1, 2, 3, 4}, status);
+    ASSERT_EQ(status.getCode(), kSuccess);
+    EXPECT_EQ(writesTo(0x200BD).size(), preparations);
+    EXPECT_EQ(writesTo(0x200A4).size(), preparations);
+    const std::vector<u64> select = writesTo(kSelect);
+    EXPECT_THAT(select, testing::Contains(0x9u));
+    EXPECT_THAT(select, testing::Contains(0x1u));
+    EXPECT_THAT(select, testing::Each(testing::AnyOf(0x1u, 0x9u)));
+    // A posting read for each of the 16 moves of the line (two for each of the seven commands, two around the
+    // image), and one for the preparation.
+    EXPECT_EQ(accessesTo(kTriggerStatus, model::tDirection::kRead).size(), 16 + preparations);
+  }
 }
 
 // A flash that is not done at the end: the port's status word (bridge register 0x448) reads another value than 32.

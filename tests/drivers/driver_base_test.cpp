@@ -1,5 +1,6 @@
 #include <qel/krx9/resource_names.h>
 
+#include <atomic>
 #include <barrier>
 #include <thread>
 
@@ -247,8 +248,8 @@ TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
   EXPECT_EQ(reservation("anything"), kOpenValueMissing);
   EXPECT_EQ(codeOf(kReadStorage, packed(0u, 1u), 1), kOpenValueMissing);
   EXPECT_EQ(codeOf(kEraseStorage, packed(0u, 1u)), kOpenValueMissing);
-  // The first failure stays.
-  control(kSetLoadFailure, packed(kFirmwareFault));
+  // The first failure stays, and the code that offered another one is not told it.
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
   EXPECT_EQ(codeOf(kGetLoadFailure), kOpenValueMissing);
 }
 
@@ -257,7 +258,7 @@ TEST_F(DriverBase, OnlyTheUnspecificFailureCanBeReplacedAndOnlyARebootClearsIt) 
   control(kMarkFailed);
   EXPECT_THAT(control(kSoftReset), FailsAt(kDeviceFailed, kDriver, 457));
   control(kSetLoadFailure, packed(kFirmwareFault));
-  control(kSetLoadFailure, packed(kBadMode));
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kBadMode)), kSuccess);
   EXPECT_EQ(reservation(kChannels), kFirmwareFault);
   EXPECT_THAT(control(kSoftReset), FailsAt(kFirmwareFault, "tDriverLoadFailureResourcePool", 89));
 
@@ -484,15 +485,19 @@ TEST_F(DriverBaseThreaded, AFailureGivenWhileATaskReservesReachesItWhole) {
   ASSERT_EQ(open(), kSuccess);
   control(kMarkFailed);
   std::barrier meet(2);
+  std::atomic<bool> given = false;
   std::vector<i32> told;
   std::thread task([&] {
     meet.arrive_and_wait();
-    for (int n = 0; n < 100000 && (told.empty() || told.back() == kDeviceFailed); ++n) {
+    // Until the new code comes, and at the latest with a reservation that began once it had been given.
+    for (bool late = false; !late && (told.empty() || told.back() == kDeviceFailed);) {
+      late = given;
       told.push_back(reservation(kChannels));
     }
   });
   meet.arrive_and_wait();
   EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
+  given = true;
   task.join();
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), kFirmwareFault);

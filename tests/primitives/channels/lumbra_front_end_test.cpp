@@ -49,6 +49,29 @@ TEST_F(LumbraFrontEnd, AChannelsExcitationSelectReplacesOnlyItsOwnBits) {
 
 using LumbraFrontEndThreaded = LumbraFrontEnd;
 
+// Each commit reads the selections of all four channels and writes them back with its own: two at once lose none.
+TEST_F(LumbraFrontEndThreaded, TwoChannelsCommittingAtOnceKeepEachOthersExcitationSelect) {
+  model::tLumbraExcitation& excitation = board.add<model::tLumbraExcitation>(kModule + 0xA20);
+  const auto commit = [&](u8 channel, u8 select, tStatus2& own) {
+    tLumbraAnalogInterfaceChanConfigModule module(frontEnd);
+    tSequence<tLumbraChannelEntry> records;
+    records.append({.channel = channel, .excitationSelect = select}, own, {"LumbraFrontEnd", __LINE__});
+    module.setRecords(records, own);
+    module.commit(own);
+  };
+  for (int round = 0; round < 20; ++round) {
+    excitation.selectors = 0;
+    tStatus2 other;
+    {
+      hosted::tThread thread([&] { commit(1, 2, other); });
+      commit(2, 3, status);
+    }
+    EXPECT_EQ(excitation.selectors, 0x00030200u) << round;
+    EXPECT_EQ(other.getCode(), kSuccess);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(LumbraFrontEndThreaded, TwoTasksSwitchTheFaultDetectionOnOnceAndOffOnce) {
   board.add<model::tLumbraAnalogBoard>(kModule + 0xF00);
   tLumbraFaultDetectionPrimitive detection(maps.analogBoardControl, status);

@@ -30,7 +30,8 @@ TEST_F(ResamplingModules, TheTriggerIsHeldUntilArmAndAWindowSwapsItsLevels) {
     i32 mode;
     u32 configuration, first, second;
   };
-  for (const tCase& row : {tCase{0, 0x4100, 10, 20}, {1, 0x100, 10, 20}, {2, 0x2100, 20, 10}, {4, 0x4100, 10, 20}}) {
+  for (const tCase& row :
+       {tCase{0, 0x4100, 10, 20}, {1, 0x100, 10, 20}, {2, 0x2100, 20, 10}, {3, 0x100, 10, 20}, {4, 0x4100, 10, 20}}) {
     tSingleFifoAdapterRegMap fifo(bus, status);
     tResampTEsTaskManagerRegMap taskManager(bus, 0x100, status);
     tResamplingVibrexAnalogTriggerModule trigger(fifo, taskManager);

@@ -124,6 +124,16 @@ TEST_F(BrisaChannels, ReadTheirGroupsAroundAnAcknowledge) {
   EXPECT_EQ(channels->readCalibrationGroups23(status), 0x00440033u);
 }
 
+TEST_F(BrisaChannels, ReadNothingAndAnswerZeroUnderAnError) {
+  board.get<model::tBrisaFrontEnd>().groups = {{{0x70001, 0x10}, {0x70002, 0x20}, {0x3, 0x70030}, {0x4, 0x70040}}};
+  tStatus2 failed;
+  setTStatus2(failed, kBadState, {"BrisaChannels", __LINE__});
+  EXPECT_EQ(channels->readCalibrationGroups01(failed), 0u);
+  EXPECT_EQ(channels->readCalibrationGroups23(failed), 0u);
+  EXPECT_THAT(board.accesses({kModule}), IsEmpty());
+  EXPECT_EQ(failed.getCode(), kBadState);
+}
+
 TEST_F(BrisaChannels, AGroupAcknowledgesOnlyItsOwnInterrupt) {
   tBrisaChannelInterfaceModule group(*maps, 2, status);
   const u16 others = 0xDFFF;

@@ -13,6 +13,7 @@ namespace nQelPellam100 {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Pair;
 
 class OlderEngine : public tPlatformFixture, public tScanningRig<tGorskModuleRegMaps, tGorskChannelInterfacePrimitive> {
@@ -36,6 +37,26 @@ TEST_F(OlderEngine, AcknowledgesItsSourcesInOrderAlsoWithoutListeners) {
   EXPECT_TRUE(interrupts.hasSource9Fired());
   interrupts.arm(status);
   EXPECT_FALSE(interrupts.hasSource9Fired());
+}
+
+// Source 9 is enabled, and its counts zeroed, by the first arm after a disarm only.
+TEST_F(OlderEngine, Source9StaysArmedAcrossRepeatedArms) {
+  interrupts.commit(status);
+  interrupts.arm(status);
+  fire(1 << 9);
+  board.clearRecord();
+  interrupts.arm(status);
+  EXPECT_THAT(board.writes({kModule + 0x100}), IsEmpty());
+  EXPECT_TRUE(interrupts.hasSource9Fired());
+  EXPECT_EQ(interrupts.getCountExpiries(), 1u);
+
+  interrupts.disarm(status);
+  board.clearRecord();
+  interrupts.arm(status);
+  EXPECT_THAT(board.writes({kModule + 0x100}), ElementsAre(W32(0x6C, 0x1000001)));
+  EXPECT_FALSE(interrupts.hasSource9Fired());
+  EXPECT_EQ(interrupts.getCountExpiries(), 0u);
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 // The trigger sources 11 and 7 are disabled only where a run used them, and acknowledged in any case.
