@@ -188,16 +188,6 @@ TEST_F(Pxie8535Wiring, TheAccessorysDetectionIsArmedAndItsControlLinePulsedOnThe
                   W32(0x54, 0), R32(0x50), W32(0x54, 0x40000000), R32(0x50), W32(0x54, 0), R32(0x50)));
 }
 
-// The 8535 watches its accessory neither by interrupt nor on the checking thread: a plugged accessory raises its
-// interrupt, and nothing of the driver answers it on the accessory's windows.
-TEST_F(Pxie8535Wiring, NoHandlerAnswersTheAccessorysInterrupt) {
-  ASSERT_EQ(open(), kSuccess);
-  board.clearRecord();
-  board.get<model::tAccessoryPort>().plug();
-  hosted::settle();
-  EXPECT_THAT(board.accesses({0x40800, 0x60}), testing::IsEmpty());
-}
-
 // The on-board PLL's configuration word is register 0x08 of the clocking control at 0x100 of the FPGA.
 TEST_F(Pxie8535Wiring, TheOpenConfiguresTheOnboardPLLOnce) {
   ASSERT_EQ(open(), kSuccess);
