@@ -72,12 +72,13 @@ bool tEndpoint::push(u32 channel, u32 statusWord) {
   return true;
 }
 
+// Assumed meaning: the low byte of the placement register is the byte offset of this chip's words in the block.
+u32 tEndpoint::placement() const { return field(statusPlacement_, 7, 0); }
+
 void tEndpoint::contribute(tInterruptRing::tStatusBlock& block) const {
   if (!forwarding_) return;
-  // Assumed meaning: the low byte of the placement register is the byte offset of this chip's words in the block.
-  const u32 placement = field(statusPlacement_, 7, 0);
   for (const tInterruptSources* sources : sources_) {
-    const size_t word = (placement + sources->byteOffset()) / sizeof(u16);
+    const size_t word = sources->blockOffset() / sizeof(u16);
     if (word < block.size()) block[word] |= sources->statusWord();
   }
 }

@@ -25,6 +25,8 @@ class tEndpoint : public tDevice {
   bool isPushing(u32 channel) const { return pushEnabled_ && channels_.at(channel).running; }
 
   bool isForwardingInterrupts() const { return forwarding_; }
+  // The byte in the status block at which this chip's words start.
+  u32 placement() const;
 
   u8 channelCount = 11;
   u8 entriesPerChannel = 8;

@@ -11,6 +11,8 @@ tInterruptSources::tInterruptSources(tEndpoint& endpoint, u32 byteOffset, std::s
 
 tInterruptSources::~tInterruptSources() { std::erase(endpoint_.sources_, this); }
 
+u32 tInterruptSources::blockOffset() const { return endpoint_.placement() + byteOffset_; }
+
 void tInterruptSources::raise(u32 sources) {
   const auto lock = endpoint_.board().lock();
   sources &= ~withheld;

@@ -40,6 +40,8 @@ class tInterruptSources {
   u32 enabled() const { return enabled_; }
   u16 statusWord() const { return static_cast<u16>(pending_ & enabled_); }
   u32 byteOffset() const { return byteOffset_; }
+  // Where the word lies in the status block, as the driver has placed its endpoint's words.
+  u32 blockOffset() const;
 
   // Sources whose events are lost.
   u32 withheld = 0;

@@ -9,6 +9,7 @@
 #include "model/serial/spi_flash.h"
 #include "model/serial/store_image.h"
 #include "platform/hosted/acquisition/recording_scheduler_action.h"
+#include "platform/hosted/hrt/thread.h"
 #include "platform/hosted/krx9/recorders.h"
 #include "platform/hosted/routing/routing.h"
 #include "primitives/output/ilvar_dac.h"
@@ -887,6 +888,13 @@ TEST_F(IlvarSinglePointThreaded, UserModeCanFollowTheUpdatesInItsMapping) {
   ASSERT_EQ(mapping.offset, 64u);
   hosted::advance(3500us);
   EXPECT_EQ(mapping.memory[mapping.offset / sizeof(u32)], 3u);
+
+  // Another process is refused, and is told nothing of the mapping.
+  hosted::setProcessId(hosted::kDefaultProcessId + 1);
+  EXPECT_THAT(send(transfer, kControlMapStatusMemory, {}, 16),
+              FailsAt(kBadState, "tOutputHWTSPControllerSupervisor", 275));
+  hosted::setProcessId(hosted::kDefaultProcessId);
+  EXPECT_EQ(reply, tBytes(16));
   EXPECT_EQ(send(transfer, kControlUnmapStatusMemory).getCode(), kSuccess);
 }
 

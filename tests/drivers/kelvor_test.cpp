@@ -1,3 +1,5 @@
+#include <qel/krx9/resource_names.h>
+
 #include "frame/device_codes.h"
 #include "host/kelvor_task.h"
 #include "model/accessories/port.h"
@@ -389,6 +391,52 @@ TEST_F(Kelvor, ARecordOutsideTheTablesFailsTheCommitBeforeAnyLaneIsWritten) {
     EXPECT_EQ(run.start(), code);
     EXPECT_THAT(board.writes(kLaneTable), IsEmpty());
     EXPECT_THAT(board.writesTo(channelsOfBlock(0)), ElementsAre(1, 0));
+  }
+}
+
+// The second synchronizer refuses its commit before it writes anything: only the first is uncommitted again.
+TEST_F(Kelvor, AFailedCommitTakesBackOnlyTheSynchronizersThatCommitted) {
+  tRun run(module, channelsFrom(0, 9));
+  run.data.channelRecords[1].entries[0].channel = 32;
+  EXPECT_EQ(run.goTo(kCommitted).getCode(), kBadSelector);
+  EXPECT_THAT(board.writesTo(channelsOfBlock(0)), ElementsAre(0xFF, 0));
+  EXPECT_THAT(board.writesTo(channelsOfBlock(1)), IsEmpty());
+}
+
+// Without a transfer or window held, each name and operation has a line of its own.
+TEST_F(Kelvor, TheTimingConciergeRefusesFromItsOwnLines) {
+  tRun run(module, {0});
+  ASSERT_EQ(run.goTo(kLinked).getCode(), kSuccess);
+  iConciergeSupervisor& concierge = *objectCast<iConciergeSupervisor>(run.engine);
+  const tGeneralIdentifier transfer = module.identifier(nPimbrelResourceNames::kKernelTransferResourceName);
+  const tGeneralIdentifier window = module.identifier(nResourceNames::kSubsystemWithStreamCircuitMappedIO);
+  const tGeneralIdentifier other = module.identifier("TimebaseCal");
+  using tOperation = void (*)(iConciergeSupervisor&, const iResourceIdentifier&, tStatus2&);
+  const tOperation reserve = [](auto& to, const auto& identifier, auto& status) {
+    to.reserveResource(identifier, status);
+  };
+  const tOperation get = [](auto& to, const auto& identifier, auto& status) { to.getResource(identifier, status); };
+  const tOperation release = [](auto& to, const auto& identifier, auto& status) {
+    to.releaseResource(identifier, status);
+  };
+  const struct {
+    tOperation operation;
+    const tGeneralIdentifier& identifier;
+    i32 code;
+    u32 line;
+  } kRows[] = {
+      {release, transfer, kResourceNotReserved, 185},
+      {release, window, kResourceNotReserved, 195},
+      {release, other, kBadState, 204},
+      {get, transfer, kResourceNotReserved, 222},
+      {get, window, kResourceNotReserved, 230},
+      {get, other, kBadSelector, 237},
+      {reserve, other, kBadState, 163},
+  };
+  for (const auto& row : kRows) {
+    tStatus2 status;
+    row.operation(concierge, row.identifier, status);
+    EXPECT_THAT(status, FailsAt(row.code, "tKelvorVibrexTimingEngineSupervisor", row.line));
   }
 }
 

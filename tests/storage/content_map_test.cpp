@@ -128,8 +128,19 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
 TEST_F(ContentMap, OnlyTheSerialEEPROMHasSubFields) {
   tMemoryRig rig(kQuarro);
   ASSERT_EQ(rig.open(), kSuccess);
-  EXPECT_EQ(rig.map().locateSubField(0, 1, rig.status), (tFieldLocation{959, 1}));
-  EXPECT_EQ(rig.map().locateSubField(2, 0, rig.status), (tFieldLocation{908, 4}));
+  // Each row's kinds 0, 2, 3 and 4, at 0x380 and on.
+  const struct {
+    u32 kind, index;
+    tFieldLocation location;
+  } cells[] = {
+      {0, 0, {916, 4}}, {2, 0, {908, 4}}, {3, 0, {915, 1}}, {4, 0, {907, 1}}, {0, 1, {959, 1}}, {2, 1, {931, 1}},
+      {3, 1, {957, 1}}, {4, 1, {929, 1}}, {0, 2, {958, 1}}, {2, 2, {930, 1}}, {3, 2, {957, 1}}, {4, 2, {929, 1}},
+  };
+  for (const auto& cell : cells) {
+    EXPECT_EQ(rig.map().locateSubField(cell.kind, cell.index, rig.status), cell.location)
+        << "kind " << cell.kind << ", row " << cell.index;
+  }
+  EXPECT_EQ(rig.takeCode(), kSuccess);
   for (const auto& [kind, index] : {std::pair{1, 0}, {5, 0}, {0, 3}}) {
     rig.map().locateSubField(kind, index, rig.status);
     EXPECT_EQ(rig.takeCode(), kBadSelector);

@@ -329,6 +329,24 @@ TEST_F(PagedFlash, ASectorIsErasedAgainOnlyAfterItWasProgrammed) {
   }
 }
 
+TEST_F(PagedFlash, AnEraseThatFailedIsTriedAgainBeforeTheSectorIsProgrammed) {
+  flash().store(0x21000, pattern(10, 1));
+  // After a drop of its supply the part is protected again, and here it stays busy: the erase is refused and times out.
+  flash().restorePower();
+  flash().stuckBusy = true;
+  eeprom().writeBytes(0x21000, pattern(10, 2), status);
+  EXPECT_EQ(takeCode(), kHardwareTimeout);
+  EXPECT_THAT(takeErases(), IsEmpty());
+
+  flash().stuckBusy = false;
+  eeprom().setIdleMode(status);
+  eeprom().setWriteMode(status);
+  eeprom().writeBytes(0x21000, pattern(10, 2), status);
+  EXPECT_THAT(takeErases(), ElementsAre(tOperation{0x20, 0x21000, 0x1000}));
+  EXPECT_EQ(bytes(0x21000, 10), pattern(10, 2));
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(PagedFlash, EveryHandshakeGivesUpAfterASecond) {
   const auto commit = [&] { eeprom().commit(status); };
   eeprom().writeValue(wordBlock(), pattern(30, 1), status);

@@ -87,6 +87,11 @@ TEST_F(SerialEEPROM, ADamagedSectionWarnsThoseWhoReadIt) {
     EXPECT_EQ(takeCode(), kSuccess);
     chip().bytes[test.start + 5] = 0;
   }
+
+  // Of two damaged sections, the first in address order gives the warning.
+  chip().bytes[kSecond + 5] = 1;
+  chip().bytes[kCalibration + 5] = 1;
+  EXPECT_EQ(open(), kSection1CRCWarning);
 }
 
 TEST_F(SerialEEPROM, CRCsThatWereNeverWrittenAreWrittenAtStartUp) {

@@ -100,6 +100,12 @@ TEST_F(StorageMap, CommitAloneWritesTheCRC) {
   tExampleMap guarded(window, {.baseAddress = 0x1000, .size = 40, .checksum = &sum, .crcField = &map.kCRC});
   guarded.set(map.kCRC, 1, status);
   EXPECT_EQ(takeCode(), kCRCFieldReadOnly);
+  // That refusal comes after the element size's, and before the type's.
+  const u16 half = 0;
+  guarded.writeFieldBytes(map.kCRC.key, 0, 1, &half, 2, status);
+  EXPECT_EQ(takeCode(), kElementSizeMismatch);
+  guarded.setValues(map.kCRC.key, 0, 1, &half, status);
+  EXPECT_EQ(takeCode(), kCRCFieldReadOnly);
 
   guarded.commit(false, status);
   EXPECT_EQ(guarded.get(map.kCRC, status), 36u * 0x11);

@@ -5,6 +5,8 @@
 #include "platform/hosted/resources/global_pool.h"
 #include "tests/support/supervisor_fixture.h"
 
+#include <deque>
+
 /// The loaded module with one device plugged in and its driver attached, but not open. For tests/drivers and
 /// tests/system.
 class tDeviceFixture : public tModuleFixture {
@@ -17,6 +19,7 @@ class tDeviceFixture : public tModuleFixture {
     EXPECT_EQ(status.getCode(), kSuccess);
   }
   ~tDeviceFixture() override {
+    releaseHeld();
     module.deleteDriver();
     EXPECT_EQ(hosted::publishedResourceCount(), 0u);
   }
@@ -56,7 +59,38 @@ class tDeviceFixture : public tModuleFixture {
     return status.getCode();
   }
 
+  /// Reserves a resource for a task of its own, which keeps it until `releaseHeld`. What that task was told; the
+  /// pool that it holds is left in `heldPool`. A second identifier, which must outlive the reservation, tells the pool
+  /// what part is wanted.
+  i32 hold(std::string_view name, i32 number = 0, nQelRokkel100::iResourceIdentifier* part = nullptr) {
+    tStatus2 status;
+    tHolder& holder = held_.emplace_back(module.identifier(name, number));
+    holder.identifier.setNextIdentifier(part, status);
+    heldPool = nQelRokkel100::tResourcePool::instance(status)->reserveResource(holder.identifier, &holder.task, status);
+    if (heldPool == nullptr) held_.pop_back();
+    return status.getCode();
+  }
+  /// Last first.
+  void releaseHeld() {
+    for (; !held_.empty(); held_.pop_back()) {
+      tStatus2 status;
+      nQelRokkel100::tResourcePool::instance(status)->releaseResource(held_.back().identifier, &held_.back().task,
+                                                                      status);
+      EXPECT_EQ(status.getCode(), kSuccess) << "giving back what a task held";
+    }
+  }
+
   host::tPluggedModule module;
   model::tBoard& board = module.board;
   tBytes reply;
+  nQelRokkel100::iResourcePool* heldPool = nullptr;
+
+ private:
+  struct tHolder {
+    explicit tHolder(nQelRokkel100::tGeneralIdentifier identifier) : identifier(std::move(identifier)) {}
+    nQelRokkel100::tGeneralIdentifier identifier;
+    hosted::tTask task;
+  };
+
+  std::deque<tHolder> held_;
 };

@@ -14,7 +14,7 @@ constexpr u32 kDisarm = bit(1);
 
 // Assumed: the driver does not look at this bit of the status word.
 constexpr u32 kFifoErrorSource = 6;
-constexpr u32 kFifoError = bit(kFifoErrorSource);
+static_assert(t8535Engine::kFifoError == bit(kFifoErrorSource));
 constexpr tInterruptCommandBits kFifoCommands[] = {{kFifoErrorSource, bit(0), bit(1), bit(2)}};
 
 }  // namespace

@@ -12,6 +12,8 @@ class tTableFifo;
 // FPGA's.
 class t8535Engine : public tDevice {
  public:
+  static constexpr u32 kFifoError = bit(6);
+
   t8535Engine(tBoard& board, tEndpoint& endpoint, const tClocking& clocking, const t8535FrontEnd& frontEnd,
               tTableFifo& fifo);
 

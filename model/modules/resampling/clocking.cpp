@@ -18,8 +18,8 @@ constexpr u32 kLocked = bit(1);
 }  // namespace
 
 tClocking::tClocking(tBoard& board, u32 base, tEndpoint& endpoint, u32 interruptBit)
-    : tDevice(board, base), interrupts_(endpoint, 0), interrupt_(bit(interruptBit)) {
-  interrupts_.enable(interrupt_);
+    : tDevice(board, base), interrupts(endpoint, 0), interrupt_(bit(interruptBit)) {
+  interrupts.enable(interrupt_);
   onWrite<u32>(kCommand, [this](u32 value) { command(value); });
   onRead<u32>(kState, [this] { return state(); });
   writable(kConfiguration, configuration_);
@@ -27,7 +27,7 @@ tClocking::tClocking(tBoard& board, u32 base, tEndpoint& endpoint, u32 interrupt
 
 void tClocking::fail(u32 faults) {
   faults_ |= faults;
-  interrupts_.raise(interrupt_);
+  interrupts.raise(interrupt_);
 }
 
 void tClocking::command(u32 value) {
@@ -38,7 +38,7 @@ void tClocking::command(u32 value) {
   if (value & kAcquired) inUse_ = true;
   if (value & kReleased) inUse_ = false;
   faults_ &= ~((value & kAcknowledges) >> 5);
-  if (faults_ == 0) interrupts_.acknowledge(interrupt_);
+  if (faults_ == 0) interrupts.acknowledge(interrupt_);
 }
 
 u32 tClocking::state() const {

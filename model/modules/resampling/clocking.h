@@ -30,11 +30,14 @@ class tClocking : public tDevice {
   // The PLL locks only to a clock that is there.
   bool backplaneClockPresent = true;
 
+  tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return interrupt_; }
+
  private:
   void command(u32 value);
   u32 state() const;
 
-  tInterruptSources interrupts_;
   const u32 interrupt_;
   u32 configuration_ = 0;
   u32 applied_ = 0;

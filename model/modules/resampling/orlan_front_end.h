@@ -26,6 +26,8 @@ class tOrlanModeControl : public tDevice {
   }
 
   tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return source_; }
   tTime changeTime = 100us;
   // Bits 6 to 0 of the last change that has completed.
   u32 mode = 0;

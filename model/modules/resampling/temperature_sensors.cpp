@@ -13,8 +13,8 @@ constexpr u32 kAlarm = bit(10);
 }  // namespace
 
 tTemperatureSensors::tTemperatureSensors(tBoard& board, u32 base, tEndpoint& endpoint, u32 interruptBit)
-    : tDevice(board, base), interrupts_(endpoint, 0), interrupt_(bit(interruptBit)) {
-  interrupts_.enable(interrupt_);
+    : tDevice(board, base), interrupts(endpoint, 0), interrupt_(bit(interruptBit)) {
+  interrupts.enable(interrupt_);
   for (u32 n = 0; n < kCount; ++n) {
     onRead<u32>(4 * n, [this, n] { return (codes[n] & (kAlarm - 1)) | (sensors_[n].flag ? kAlarm : 0); });
     onWrite<u32>(4 * n, [this, n](u32 value) { command(sensors_[n], value); });
@@ -36,9 +36,9 @@ void tTemperatureSensors::command(tSensor& sensor, u32 value) {
 
 void tTemperatureSensors::updateInterrupt() {
   if (std::ranges::none_of(sensors_, [](const tSensor& sensor) { return sensor.flag && sensor.enabled; })) {
-    interrupts_.acknowledge(interrupt_);
-  } else if (interrupts_.pending() == 0) {
-    interrupts_.raise(interrupt_);
+    interrupts.acknowledge(interrupt_);
+  } else if (interrupts.pending() == 0) {
+    interrupts.raise(interrupt_);
   }
 }
 

@@ -21,6 +21,10 @@ class tTemperatureSensors : public tDevice {
   // 10 bits, in two's complement.
   std::array<u32, kCount> codes = {100, 104, 108};
 
+  tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return interrupt_; }
+
  private:
   struct tSensor {
     bool tooHot = false;
@@ -31,7 +35,6 @@ class tTemperatureSensors : public tDevice {
   void command(tSensor& sensor, u32 value);
   void updateInterrupt();
 
-  tInterruptSources interrupts_;
   const u32 interrupt_;
   std::array<tSensor, kCount> sensors_{};
 };

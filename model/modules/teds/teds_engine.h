@@ -50,6 +50,8 @@ class tResamplingTEDSEngine : public tTEDSEngine {
   tResamplingTEDSEngine(tBoard& board, u32 base, tEndpoint& endpoint, u32 interruptBit);
 
   tInterruptSources interrupts;
+  // Its bit in the endpoint's first word.
+  u32 interrupt() const { return source_; }
 
  private:
   void reportPresence(bool present) override;

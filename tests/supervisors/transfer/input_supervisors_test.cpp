@@ -234,7 +234,9 @@ TEST_F(InputSupervisors, OneProcessAtATimeMapsTheSamples) {
   EXPECT_EQ(std::vector(ring, ring + 3), rig.points(0));
 
   hosted::setProcessId(hosted::kDefaultProcessId + 1);
-  EXPECT_THAT(map().status, FailsAt(kBadState, kSinglePoint, 308));
+  const tReply refused = map();
+  EXPECT_THAT(refused.status, FailsAt(kBadState, kSinglePoint, 308));
+  EXPECT_EQ(refused.out, std::vector<u8>(28)) << "nothing of the mapping is told";
   hosted::setProcessId(hosted::kDefaultProcessId);
   EXPECT_EQ(control(transfer, kControlUnmapSampleMemory).status.getCode(), kSuccess);
   hosted::setProcessId(hosted::kDefaultProcessId + 1);
