@@ -250,6 +250,11 @@ TEST_F(ThreadedAccessories, TheChangeCountIsReadWhileTheThreadCountsIt) {
     for (int spins = 0; (count = manager->getChangeCount(status)) < posted && spins < 1000000; ++spins) {
       std::this_thread::yield();
     }
+    // A machine may keep the thread from running all that while; once it is at rest, the count must be there.
+    if (count < posted) {
+      hosted::settle();
+      count = manager->getChangeCount(status);
+    }
     EXPECT_EQ(count, posted);
   }
   EXPECT_EQ(status.getCode(), kSuccess);

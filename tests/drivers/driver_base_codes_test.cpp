@@ -272,6 +272,10 @@ TEST_F(DriverBaseStates, EveryStateCheckedCodeIsRefusedInEachStateThatRefusesIt)
   }
   ASSERT_EQ(close(), kSuccess);
   EXPECT_THAT(control(60), FailsAt(kDeviceRemoved, kDriver, 704));
+  {
+    SCOPED_TRACE("removed and closed");
+    expectEachCheckedCode(kDeviceRemoved, kDriver, 447);
+  }
   ASSERT_EQ(open(), kSuccess);
   {
     SCOPED_TRACE("removed");

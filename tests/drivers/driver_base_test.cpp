@@ -1,5 +1,6 @@
 #include <qel/krx9/resource_names.h>
 
+#include <atomic>
 #include <barrier>
 #include <thread>
 
@@ -484,15 +485,19 @@ TEST_F(DriverBaseThreaded, AFailureGivenWhileATaskReservesReachesItWhole) {
   ASSERT_EQ(open(), kSuccess);
   control(kMarkFailed);
   std::barrier meet(2);
+  std::atomic<bool> given = false;
   std::vector<i32> told;
   std::thread task([&] {
     meet.arrive_and_wait();
-    for (int n = 0; n < 100000 && (told.empty() || told.back() == kDeviceFailed); ++n) {
+    // Until the new code comes, and at the latest with a reservation that began once it had been given.
+    for (bool late = false; !late && (told.empty() || told.back() == kDeviceFailed);) {
+      late = given;
       told.push_back(reservation(kChannels));
     }
   });
   meet.arrive_and_wait();
   EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
+  given = true;
   task.join();
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), kFirmwareFault);

@@ -56,6 +56,17 @@ TEST_P(EngineRoutables, TheSharedRoutableTakesRegistersUpToTen) {
   EXPECT_THAT(board.writes(), IsEmpty());
 }
 
+// A read under an error answers that error, not a value read anyway.
+TEST_P(EngineRoutables, TheSharedRoutableAnswersAnErrorWithItsCode) {
+  nQelWendel210::iRoutableResource* const shared = routable(GetParam().engines + 1);
+  ASSERT_NE(shared, nullptr);
+  tStatus2 status;
+  setTStatus2(status, -50003, {"tTest", 1});
+  board.clearRecord();
+  EXPECT_EQ(shared->readRegister(status), static_cast<u32>(-50003));
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, EngineRoutables, testing::Values(tFamilyCase{"8553", 2}, tFamilyCase{"8684", 3}),
                          [](const auto& info) { return std::string(info.param.model); });
 

@@ -516,6 +516,35 @@ TEST_F(Jastro, AHoldOffIsLongerAfterACommitThatSwitchedThePLL) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+// The engine must not see the arm before the hold-off that the commit started is over.
+TEST_F(Jastro, AnArmReachesTheEngineOnlyOnceTheHoldOffIsOver) {
+  using tHoldOff = tHoldOffEngineSupervisor<tResamplingVibrexTimingEnginePrimitive>;
+  tVibrexTimingEngineSettings settings;
+  settings.data = host::resamplingTiming({0});
+  settings.parameters.identifier = module.identifier("AITimingController");
+  settings.parameters.secondPeerID = 3;
+  tStatus2 status;
+  settings.setRuntimePrimitiveID(3, status);
+  tHoldOff supervisor("tTest", tHoldOff::kPeerRequired);
+  hosted::tTask task;
+  task.add(supervisor, settings, status);
+  supervisor.setHoldOffIntervals(20'000, 20'000, status);
+  task.goTo(kCommitted, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  const hosted::tTime committed = hosted::now();
+  std::optional<hosted::tTime> firstWrite;
+  board.observe([&](const model::tAccess& access) {
+    const bool toAnEngine = access.offset >= kTaskManager && access.offset < kTaskManager + 0x100;
+    if (access.direction == model::tDirection::kWrite && toAnEngine && !firstWrite) firstWrite = hosted::now();
+  });
+  task.goTo(kArmed, status);
+  board.observe({});
+  EXPECT_EQ(status.getCode(), kSuccess);
+  ASSERT_TRUE(firstWrite.has_value());
+  EXPECT_GE(*firstWrite - committed, std::chrono::milliseconds(20));
+}
+
 TEST_F(Jastro, TheSelfTestFindsEachFault) {
   u32& identification = board.get<model::tCommonBlock>().identification;
   u32& diagnostics = board.get<model::tJastroFrontEnd>().diagnostics;

@@ -179,5 +179,20 @@ TEST(EngineFamilyResets, ASoftResetKeepsThePLLSetting) {
   }
 }
 
+// A reset hands the debounce to the hardware before it programs the kept setting again.
+TEST(EngineFamilyResets, TheMorviksDebounceComesBeforeTheKeptSetting) {
+  constexpr u32 kDebounce = 0x20140;
+  constexpr u32 kSetting = 0x20128;
+  tEngineOwner device("8553");
+  ASSERT_EQ(device.control(80, packed(u32{0x345})).getCode(), kSuccess);
+  device.board.clearRecord();
+  ASSERT_EQ(device.control(nDriverControl::kSoftReset).getCode(), kSuccess);
+  std::vector<u32> order;
+  for (const model::tAccess& access : device.board.writes()) {
+    if (access.offset == kDebounce || access.offset == kSetting) order.push_back(access.offset);
+  }
+  EXPECT_THAT(order, testing::ElementsAre(kDebounce, kSetting));
+}
+
 }  // namespace
 }  // namespace host

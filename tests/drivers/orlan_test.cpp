@@ -109,6 +109,8 @@ TEST_F(Orlan, AChannelsSettingsMakeOneWord) {
       {{3, {1, {10, -3, kUnitAmperes}}, kNone, symmetric(1, 0, kUnitVolts), 1, 0}, 0x2011},
       {{4, kNoExcitation, kNone, symmetric(20, -9, kUnitCoulombs), 7, 7, 0, 0, 2}, 0x10030},
       {{5, {1, {20, -3, kUnitAmperes}}, kNone, symmetric(2000, -12, kUnitCoulombs)}, 0x3010},
+      {{4, kNoExcitation, kNone, symmetric(10, -9, kUnitCoulombs)}, 0x20},
+      {{5, kNoExcitation, kNone, symmetric(1, -9, kUnitCoulombs), 0, 0, 0, 0, 1}, 0x10000},
   };
   for (const auto& [entry, word] : cases) {
     data.entries[0] = data.entries[1] = entry;

@@ -4,6 +4,7 @@
 #include "frame/device_codes.h"
 #include "host/controller_input.h"
 #include "model/accessories/port.h"
+#include "model/controller/analog_input.h"
 #include "model/modules/scanning/channel_interface.h"
 #include "model/modules/scanning/scan_fifo.h"
 #include "platform/hosted/krx9/recorders.h"
@@ -262,6 +263,7 @@ TEST_F(CorvoDriverThreaded, ALostReferenceClockReachesTheReader) {
   EXPECT_EQ(read(5), kPLLUnlocked);
 }
 
+// The end of the run aborts the channels and stops nothing: the engine is left as the run left it.
 TEST_F(CorvoDriverThreaded, TheEndOfAFiniteRunHaltsTheChannels) {
   tInputTimingData timing = host::inputTiming(tInputMode::kSinglePoint);
   timing.sampleMode = 2;
@@ -270,6 +272,7 @@ TEST_F(CorvoDriverThreaded, TheEndOfAFiniteRunHaltsTheChannels) {
   EXPECT_TRUE(board.get<model::tChannelInterface>().isRunning());
   hosted::advance(5ms);
   EXPECT_FALSE(board.get<model::tChannelInterface>().isRunning());
+  EXPECT_TRUE(board.get<model::tAnalogInput>().isArmed());
 }
 
 struct DunmarDriverThreaded : tScanningFixture {

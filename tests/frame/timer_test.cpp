@@ -1,5 +1,6 @@
 #include "frame/kernel_locks.h"
 #include "frame/polling.h"
+#include "platform/hosted/hrt/thread.h"
 #include "platform/hosted/hrt/time.h"
 #include "tests/support/platform_fixture.h"
 
@@ -79,10 +80,15 @@ TEST_F(Polling, ReadsOnceWhenTheStateIsThereAndNeverUnderAnError) {
 
 TEST_F(Polling, ALongTimeOutIsCheapAndLeavesLaterPollsExact) {
   setTStatus2(status, kEndOfBufferWarning);
-  // Real time, not processor time, so that a wait that truly slept would show.
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(pollUntil({.limit = 45_s, .pause = kYield, .onTimeout = -224609}, status, [] { return false; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+  EXPECT_FALSE(pollUntil({.limit = 45_s, .pause = kYield, .onTimeout = -224609}, status, [&] {
+    ++reads;
+    return false;
+  }));
+  // Cheap in rounds, whatever a round costs the machine: a poll that paced itself through the time-out would take
+  // tens of thousands.
+  EXPECT_LT(reads, 2500u);
+  EXPECT_EQ(hosted::yields(), reads - 1);
+  EXPECT_EQ(hosted::sleeps(), 0u);
   EXPECT_THAT(hosted::now(), AllOf(Ge(45s), Lt(46s)));
   EXPECT_EQ(status.getCode(), -224609);
   EXPECT_STREQ(status.getFile(), "tHardwarePollingTimer");

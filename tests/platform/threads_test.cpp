@@ -46,8 +46,10 @@ TEST_F(ThreadedPlatform, ABackgroundThreadNeverMovesTheClockByItself) {
 }
 
 TEST_F(ThreadedPlatform, NoWaitExpiresWhileAnotherThreadIsStillRunning) {
+  // It runs outside the platform, as one would that the machine kept waiting for a processor, until the wait has
+  // twice looked for threads that block there. Had the first look passed it over, the wait would have ended then.
   hosted::tThread slow([&] {
-    std::this_thread::sleep_for(5ms);
+    while (hosted::absenceChecks() < 2) std::this_thread::yield();
     event->signal(nullptr);
   });
   EXPECT_TRUE(event->wait(1, nullptr));

@@ -139,7 +139,7 @@ TEST_F(BlockMap, AStrobeWaitsBesideTheShadowUntilAFlushSpendsIt) {
   strobe.flush(status, true);
   EXPECT_THAT(bus.take(), ElementsAre(W8(0x1004, 0x43), W8(0x1004, 0x03)));
 
-  // A different whole value and a refresh both withdraw it.
+  // A different whole value and a refresh both withdraw it, and so does a relocation (below).
   strobe.setBit6(1, status).write(0x101, status);
   strobe.setBit6(1, status).refresh(status);
   strobe.flush(status, true);
@@ -152,6 +152,11 @@ TEST_F(BlockMap, AStrobeWaitsBesideTheShadowUntilAFlushSpendsIt) {
   bus.failure = 0;
   strobe.flush(status);
   EXPECT_THAT(bus.take(), ElementsAre(W8(0x1004, 0x40), W8(0x1004, 0x00)));
+
+  strobe.setBit6(1, status);
+  plain.relocate();
+  strobe.flush(status, true);
+  EXPECT_THAT(bus.take(), ElementsAre(W8(0x1004, 0x01)));
 }
 
 TEST_F(BlockMap, AReadReplacesUnflushedChangesUnlessItFails) {

@@ -245,6 +245,51 @@ TEST_F(IdMaps, ThePublishedControllerBlocksStartFromTheirResetValues) {
   EXPECT_STREQ(triggers.getVersionString1(), "25.5.0f288");
 }
 
+// In record order: the written shadows, then the arrays at 0x18 and at 0x24, each with its own width.
+TEST_F(IdMaps, TheBoardServicesAreFlushedInRecordOrder) {
+  std::vector<testing::Matcher<model::tAccess>> whole = {
+      W32(0x04, 0), W8(0x0C, 0),  W16(0x0E, 0), W8(0x12, 0xA1), W8(0x14, 0),  W8(0x16, 0),  W32(0x20, 0), W16(0x38, 0),
+      W32(0x3C, 0), W32(0x40, 0), W16(0x44, 0), W16(0x46, 0),   W16(0x48, 0), W32(0x50, 0), W16(0x54, 0), W8(0x56, 0),
+      W32(0x58, 0), W16(0x5C, 0), W8(0x5E, 0),  W8(0x60, 0),    W32(0x68, 0), W16(0x6C, 0)};
+  for (u32 offset = 0x18; offset <= 0x1E; ++offset) whole.push_back(W8(offset, 0));
+  for (u32 offset = 0x24; offset <= 0x30; offset += 2) whole.push_back(W16(offset, 0));
+  ASSERT_THAT(whole, SizeIs(36));
+
+  tKRX9BrdServicesRegMap services(bus);
+  services.flushAll(true, status);
+  EXPECT_THAT(bus.take(), testing::ElementsAreArray(whole));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+// The health monitor's bits 24 and 25 are commands: they are written, but neither read nor listed for reading.
+TEST_F(IdMaps, TheHealthMonitorsCommandBitsCannotBeRead) {
+  tPXIe8676_FpgaHealthMonitorRegMap monitor(bus);
+  for (const u32 id : {0x06202491u, 0x26202491u}) {
+    u64 value = 7;
+    monitor.readField(id, value, status);
+    EXPECT_EQ(value, 0u) << std::hex << id;
+    EXPECT_EQ(status.getCode(), kInvalidParameter) << std::hex << id;
+    releaseStatus2(status);
+    monitor.writeField(id, 1, false, status);
+  }
+  EXPECT_THAT(bus.take(), ElementsAre(W32(0x00, 0x1000000), W32(0x00, 0x2000000)));
+
+  const auto layout = [&](u32 id) {
+    u32 count = 8;
+    u32 kinds[8];
+    u64 masks[8];
+    monitor.getFieldLayout(id, count, kinds, masks, status);
+    std::vector<std::pair<u32, u64>> fields;
+    for (u32 i = 0; i < count; ++i) fields.emplace_back(kinds[i], masks[i]);
+    return fields;
+  };
+  using testing::Pair;
+  EXPECT_THAT(layout(0x80202491), ElementsAre(Pair(2, 0xFFFF), Pair(1, 0x7F0000), Pair(0, 0x1000000),
+                                              Pair(0, 0x2000000), Pair(0, 0x10000000)));
+  EXPECT_THAT(layout(0xC0202491), ElementsAre(Pair(2, 0xFFFF), Pair(1, 0x7F0000), Pair(0, 0x10000000)));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 // Ten 32-bit, fifteen 16-bit and sixteen 8-bit shadows, one strobe and six registers without a shadow.
 TEST_F(IdMaps, TheBoardServicesHoldTheirKindsOfRecord) {
   std::map<std::pair<tRecordStorage, u32>, int> kinds;

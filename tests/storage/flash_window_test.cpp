@@ -85,6 +85,20 @@ TEST_F(FlashWindow, FailedWriteCanBeRetried) {
   EXPECT_EQ(flash.bytes[0x11], 0x11);
 }
 
+TEST_F(FlashWindow, AReloadAfterAFailedWriteTakesWhatThePartHolds) {
+  write(0x10, {1});
+  flash.failing = true;
+  window.commit(0x10, 1, false, status);
+  EXPECT_EQ(takeCode(), kHardwareTimeout);
+
+  flash.failing = false;
+  window.reload(0, 0x1000, status);
+  EXPECT_THAT(read(0x10, 2), ElementsAre(0xFF, 0xFF));
+  window.commit(0, 0x1000, false, status);
+  EXPECT_THAT(flash.writes, ElementsAre(0));
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(FlashWindow, TakingAChangeBackAfterAFailedWriteRestoresTheSector) {
   write(0x10, {1});
   flash.failing = true;

@@ -220,6 +220,25 @@ TEST_F(Memory, AWindowThatWillNotOpenFailsAndFreesThePort) {
   }
 }
 
+// The other families' sensors lie in the module's FPGA, and their drivers attach them later.
+TEST_F(Memory, OnlyTheFamiliesWithATMP101ClaimItsPort) {
+  const struct {
+    const tStorageCase& which;
+    std::optional<u8> port;
+  } kCases[] = {{kBrisa, 2},  {kCorvo, 2}, {kGorsk, 2},  {kIlvar, 1},   {k8535, {}},
+                {kFalun, {}}, {k8676, {}}, {kDunmar, 2}, {kPradis, {}}, {kQuarro, {}}};
+  for (const auto& [which, port] : kCases) {
+    tMemoryRig rig(which);
+    ASSERT_EQ(rig.open(), kSuccess) << which.model;
+    EXPECT_EQ(rig.memory->getTemperatureSensor() != nullptr, port.has_value()) << which.model;
+    for (const u8 i2cPort : {1, 2}) {
+      tStatus2 release;  // refused for a port that nobody holds
+      rig.ports->releasePort(i2cPort, release);
+      EXPECT_EQ(release.isNotFatal(), port == i2cPort) << which.model << " port " << int{i2cPort};
+    }
+  }
+}
+
 TEST_F(Memory, TheTMP101ReadsTwelveSignedBits) {
   for (const tStorageCase& which : {kBrisa, kIlvar}) {
     tMemoryRig rig(which);

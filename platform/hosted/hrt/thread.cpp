@@ -1,5 +1,6 @@
 #include "platform/hosted/hrt/thread.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -17,6 +18,7 @@ constexpr char kController[] = "thread";
 constexpr tTime kYieldCost = std::chrono::microseconds(1);
 
 thread_local u32 processId = kDefaultProcessId;
+std::atomic<u64> yieldCalls = 0;
 
 struct tProcesses {
   std::recursive_mutex mutex;
@@ -30,6 +32,7 @@ const tResetHook resetHook([] {
   processes().ended.clear();
   processes().exitActions.clear();
   setProcessId(kDefaultProcessId);
+  yieldCalls = 0;
 });
 
 class tThreadController final : public iThreadController {
@@ -65,6 +68,8 @@ void endProcess(u32 id) {
   processId = caller;
 }
 
+u64 yields() { return yieldCalls; }
+
 }  // namespace hosted
 
 using namespace hosted;
@@ -91,6 +96,7 @@ void tThreadUtility::sleep(u32 milliseconds, i32* status) {
 void tThreadUtility::yield(iThreadController*, i32* status) {
   if (holdsError(status)) return;
   requirePassiveLevel("yield");
+  ++yieldCalls;
   spinFor(kYieldCost);
 }
 

@@ -27,10 +27,12 @@ tTime toTime(u64 amount, tTimerTimeUnit unit) {
 }
 
 std::atomic<u64> preciseCounterReads = 0;
+std::atomic<u64> sleepCalls = 0;
 
 const tResetHook resetHook([] {
   timebaseSettings() = {};
   preciseCounterReads = 0;
+  sleepCalls = 0;
 });
 
 }  // namespace
@@ -38,6 +40,8 @@ const tResetHook resetHook([] {
 tTimebaseSettings& timebaseSettings() { return immortal<tTimebaseSettings>(); }
 
 u64 preciseReads() { return preciseCounterReads; }
+
+u64 sleeps() { return sleepCalls; }
 
 }  // namespace hosted
 
@@ -75,6 +79,7 @@ bool tTimerTimeWasterSleep::canSleepNow() { return currentLevel() == kPassiveLev
 void tTimerTimeWasterSleep::sleep(u64 amount, tTimerTimeUnit unit, i32* status) {
   if (holdsError(status)) return;
   requirePassiveLevel("sleep");
+  ++sleepCalls;
   advance(toTime(amount, unit));
 }
 

@@ -18,6 +18,8 @@ tTimebaseSettings& timebaseSettings();
 
 /// How often the precise timebase's counter has been read since the last reset.
 u64 preciseReads();
+/// How often a sleep has been asked for since the last reset, by the time waster or the thread utility.
+u64 sleeps();
 
 /// The absolute time, in seconds, at which the virtual clock starts.
 inline constexpr i64 kEpochSeconds = 3'900'000'000;

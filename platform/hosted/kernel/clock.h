@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qel/types.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -27,8 +29,13 @@ bool advanceUntil(const std::function<bool()>& condition, tTime limit = std::chr
 /// Delivers pending interrupts and lets all other threads run until they sleep or wait. Only one thread may call it.
 void settle();
 
+/// How often, since the last reset, a wait found that the clock had stood still for a quarter of a second and looked
+/// for threads that block outside the platform.
+u64 absenceChecks();
+
 /// A thread that the clock knows from its start, and whose join counts as a wait. Other threads become known at their
-/// first platform call, and one that blocks outside the platform holds the clock up for a quarter of a second.
+/// first platform call, and one that blocks outside the platform holds the clock up for a quarter of a second. One
+/// that runs, or waits for a processor, holds it up for as long as that lasts.
 class tThread {
  public:
   enum tRole {

@@ -170,6 +170,25 @@ TEST_F(OlderEngine, AnOverflowEndsTheWaitForTheTriggerWithoutAnError) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+// The overflow of one run must not turn the next run's plain time-out into an error.
+TEST_F(OlderEngine, AnArmForgetsTheOverflowOfTheRunBefore) {
+  tVibrexTimingEngineData settings;
+  settings.referenceMode = 1;
+  settings.pretriggerCount = 3;
+  settings.softwareTimed = 0;
+  engine.setTimingSettings(settings, status);
+  interrupts.commit(status);
+  interrupts.arm(status);
+  u64 count = 0;
+  interrupts.setWaitTimeoutIsError(true, status);
+  EXPECT_TRUE(interrupts.waitForAcquisitionStart(1, count, status));
+  interrupts.disarm(status);
+
+  interrupts.arm(status);
+  EXPECT_FALSE(interrupts.waitForAcquisitionStart(1, count, status));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(OlderEngine, ATransferWhoseCommitFailsLeavesItsEventOutOfTheEngine) {
   auto transfer = std::make_unique<tTimingEngineImmediateTransfer>();
   transfer->setSettings({.waitMode = 0}, status);
