@@ -66,7 +66,7 @@ TEST_F(ChangeDetection, EventsThatNeverClearDisarmWithoutACode) {
   EXPECT_EQ(commands.back(), 0x50u);
 }
 
-TEST_F(ChangeDetection, TheFirstInterruptReportsEveryPortLineAndLaterOnesOnlyChanges) {
+TEST_F(ChangeDetection, TheFirstInterruptAfterEachArmReportsEveryPortLineAndLaterOnesOnlyChanges) {
   detection.registerResolver(7, kPortLineFell, this, status);
   port.plug();
   hosted::settle();
@@ -75,6 +75,23 @@ TEST_F(ChangeDetection, TheFirstInterruptReportsEveryPortLineAndLaterOnesOnlyCha
   hosted::settle();
   EXPECT_THAT(levels, ElementsAre(0));
   EXPECT_EQ(port.interrupts.pending(), 0u);
+
+  manager->armChangeDetection(status);
+  port.plug();
+  hosted::settle();
+  EXPECT_THAT(levels, ElementsAre(0, 0));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(ChangeDetection, AnInterruptAcknowledgesOnlyTheEventsItWasHanded) {
+  detachInterrupts();
+  for (const u16 events : {1, 2, 3}) {
+    port.setPowerGood(true);
+    port.setPowerGood(false);  // the trip's edge, so that an event is pending
+    EXPECT_EQ(detection.handleInterrupt(&events, status), 1u);
+    EXPECT_EQ(board.writesTo(kLines + 0x24).back(), events);
+  }
+  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(ChangeDetection, OnlyEnabledEdgesReachTheirResolver) {

@@ -260,6 +260,41 @@ TEST_F(ThreadedAccessories, TheChangeCountIsReadWhileTheThreadCountsIt) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(ThreadedAccessories, TwoUsersOfTheLinkEachGetTheirOwnFrames) {
+  {
+    const auto lock = board.lock();
+    port.plug(tImage(1024, 0xEE)).registers[0x21] = 7;
+  }
+  constexpr int kRounds = 10;
+  const auto registers = [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      tImage bytes(2);
+      tStatus2 own;
+      manager->getCommunicator().readRegisters(0x21, bytes, own);
+      EXPECT_EQ(own.getCode(), kSuccess);
+      EXPECT_THAT(bytes, ElementsAre(7, 0));
+    }
+  };
+  const auto eeprom = [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      tImage bytes(16);
+      tStatus2 own;
+      manager->getCachingEEPROM().readThrough(bytes, 0, own);
+      EXPECT_EQ(own.getCode(), kSuccess);
+      EXPECT_EQ(bytes, tImage(16, 0xEE));
+    }
+  };
+  {
+    const hosted::tThread first(registers);
+    const hosted::tThread second(eeprom);
+  }
+  // Whole frames, none cut into by the other's bytes.
+  tImage eepromRead(3 + 16);
+  eepromRead[0] = 0x03;
+  EXPECT_EQ(std::ranges::count(port.frames, tImage{0xA0, 0, 0x21, 0, 0}), kRounds);
+  EXPECT_EQ(std::ranges::count(port.frames, eepromRead), kRounds);
+}
+
 TEST_F(ThreadedAccessories, TheThreadRunsFromTheFirstDeviceToTheLast) {
   tAccessoryRig other({9, 2, 3, 4});
   join();

@@ -179,6 +179,33 @@ TEST_F(Morvik, OnlyAChannelSwitchedOnCountsAsActive) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(Morvik, AReleaseWithoutItsCommitLeavesTheCountAlone) {
+  const auto activeWrites = [&] {
+    tWrites writes = takeWrites();
+    std::erase_if(writes, [](const model::tAccessory::tWrite& write) { return write.address != 5; });
+    return writes;
+  };
+  primitive.releaseChannel({.mode = 1, .channel = 2}, status);
+  EXPECT_THAT(activeWrites(), IsEmpty());
+  primitive.configureChannel({.mode = 1, .channel = 3}, status);
+  EXPECT_EQ(activeWrites(), (tWrites{{5, 1}}));
+  primitive.releaseChannel({.mode = 1, .channel = 3}, status);
+  EXPECT_EQ(activeWrites(), (tWrites{{5, 0}}));
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
+TEST_F(Morvik, ARequestOnAnyChannelWaitsUntilTheBusyRegisterReadsZero) {
+  const auto busyReads = [&] { return std::ranges::count(port.frames, tImage{0xA0, 0, 40, 0}); };
+  board.observe([&](const model::tAccess&) { accessory.stuckBusy = busyReads() < 2; });
+  for (u32 channel = 0; channel < 8; ++channel) {
+    port.frames.clear();
+    primitive.setChannelFlag0(1, channel, status);
+    EXPECT_EQ(busyReads(), 3) << channel;
+  }
+  board.observe({});
+  EXPECT_EQ(status.getCode(), kSuccess);
+}
+
 TEST_F(Morvik, FlagsAreSetSinglyAndResetTogether) {
   hosted::tTask task;
   auto& supervisor = channel(task, {});
