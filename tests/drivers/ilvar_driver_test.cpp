@@ -654,6 +654,11 @@ TEST_F(IlvarBufferedThreaded, AFullFIFOEndsAWriteByTimeOutOrInterrupt) {
     task.interrupt(status);
   });
   EXPECT_THAT(write(1, {1, 2}, 60'000), Pair(0, kOperationAborted));
+  // The abort holds until the next commit.
+  EXPECT_THAT(write(1, {1, 2}, 60'000), Pair(0, kOperationAborted));
+  reach(kConnected);
+  reach(kCommitted);
+  EXPECT_THAT(write(1, {1, 2}), Pair(1, kSuccess));
 }
 
 TEST_F(IlvarBufferedThreaded, RefusesScansThatItCouldNotCutOrRead) {
@@ -706,6 +711,17 @@ TEST_F(IlvarBufferedThreaded, ALinkedActionHearsEachUpdateAndThePeriodChangesOnl
   EXPECT_THAT(scheduler.action().calls(), ElementsAre("start", "notify 0", "notify 1", "stop"));
   // The output side has no parameter of its own to pass.
   EXPECT_THAT(scheduler.action().parameters(), ElementsAre(0, 0));
+}
+
+TEST_F(IlvarBufferedThreaded, ASwitchedOffPeriodUpdateChangesNothingWhileRunning) {
+  timingSettings.link.periodUpdateDisabled = 1;
+  build();
+  reach(kCommitted);
+  write(3, {1, 2, 3, 4, 5, 6});
+  reach(kStarted);
+  send(timing, kControlSetUpdatePeriod, packed(10 * host::kUpdateTicks), sizeof(u32));
+  EXPECT_EQ(reply, packed(u32{0}));
+  EXPECT_THAT(board.writes(), IsEmpty());
 }
 
 // ---- Single points
