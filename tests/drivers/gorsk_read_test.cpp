@@ -141,6 +141,12 @@ TEST_F(GorskRead, EndsWithTheCodeOfWhatBefellItUntilTheNextCommit) {
   board.stickHigh(kEngine + 0x50, 1 << 30);
   read(1);
   EXPECT_EQ(result.getCode(), kEngineFault);
+  // An interrupt that finds an error already in its status aborts nothing.
+  tStatus2 failed;
+  setStatusCode(failed, kBadState);
+  transferSupervisor->interrupt(failed);
+  read(1);
+  EXPECT_EQ(result.getCode(), kEngineFault);
   tStatus2 status;
   task->interrupt(status);
   read(1);

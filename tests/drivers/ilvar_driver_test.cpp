@@ -647,6 +647,11 @@ TEST_F(IlvarBufferedThreaded, AFullFIFOEndsAWriteByTimeOutOrInterrupt) {
   reach(kCommitted);
   // The scan that was cut does not count.
   EXPECT_THAT(write(2, {1, 2, 3, 4}, 2), Pair(1, kOperationTimeout));
+  // An interrupt that finds an error already in its status aborts nothing.
+  tStatus2 failed;
+  setStatusCode(failed, kBadState);
+  transfer->interrupt(failed);
+  EXPECT_THAT(write(1, {1, 2}, 2), Pair(0, kOperationTimeout));
 
   hosted::tThread hand([&] {
     hosted::advance(1ms);

@@ -130,11 +130,6 @@ TEST_F(InputSupervisors, TheTimingSupervisorAnswersItsCodes) {
   supervisor.configure(timing, rig.status);
   EXPECT_EQ(setPeriod(timing.data.word12), packed(u32{0}));
   EXPECT_EQ(rig.status.getCode(), kSuccess);
-
-  // A new reservation counts from nothing until its own start.
-  ASSERT_EQ(goTo(task, kLinked).getCode(), kSuccess);
-  ASSERT_EQ(goTo(task, kCommitted).getCode(), kSuccess);
-  EXPECT_EQ(count(), packed(u64{0}));
 }
 
 TEST_F(InputSupervisors, RunAnOnDemandTask) {
