@@ -92,6 +92,9 @@ TEST_F(GorskRead, AFiniteRunEndsUntilTheNextStart) {
   EXPECT_EQ(result.getCode(), kSuccess);
   EXPECT_THAT(read(1), IsEmpty());
   EXPECT_THAT(result, FailsAt(kReadPastEnd, kSource, 281));
+  // A read of nothing does not even ask.
+  EXPECT_THAT(read(0), IsEmpty());
+  EXPECT_EQ(result.getCode(), kSuccess);
   goTo(kCommitted);
   goTo(kStarted);
   EXPECT_EQ(read(1), points({0}));

@@ -632,6 +632,7 @@ TEST_F(IlvarBufferedThreaded, AFiniteGenerationTakesNoMoreThanItHasLeft) {
   EXPECT_THAT(write(2, {1, 2, 3, 4}), Pair(2, kSuccess));
   EXPECT_THAT(write(2, {5, 6, 7, 8}), Pair(1, kSuccess));
   EXPECT_THAT(write(1, {7, 8}), Pair(0, kWritePastEnd));
+  EXPECT_THAT(write(0, {}), Pair(0, kSuccess)) << "a write of nothing does not even ask";
   EXPECT_EQ(engine.fifoLevel(), 6u);
   EXPECT_EQ(send(timing, kControlPrimeFIFO).getCode(), kSuccess);
   EXPECT_EQ(engine.fifoLevel(), 0u);
