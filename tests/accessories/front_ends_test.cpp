@@ -71,6 +71,8 @@ TEST_F(LEDAccessory, ALinkTimeOutIsReportedAndTheWriteIsStillOwed) {
   primitive.setLedBit0(1, status);
   EXPECT_EQ(takenCode(), kHardwareTimeout);
   EXPECT_EQ(primitive.getLedBit1(status), 0);
+  // Under the error a getter answers 0, not the bit that is still owed.
+  EXPECT_EQ(primitive.getLedBit0(status), 0);
   EXPECT_EQ(takenCode(), kHardwareTimeout);
   map.reg006.writeRegister(0x5A, status);
   EXPECT_EQ(takenCode(), kHardwareTimeout);

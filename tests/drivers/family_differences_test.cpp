@@ -8,6 +8,7 @@
 
 #include "frame/device_codes.h"
 #include "host/device_run.h"
+#include "model/accessories/accessory.h"
 #include "model/accessories/port.h"
 #include "model/modules/common_block.h"
 #include "model/modules/eskarel/acquisition_engine.h"
@@ -38,6 +39,7 @@ namespace host {
 namespace {
 
 using namespace nDriverControl;
+using namespace std::chrono_literals;
 using nQelKRX9R100::nPimbrelResourceNames::kKernelTransferResourceName;
 using nQelKRX9R100::nResourceNames::kSubsystemWithStreamCircuitMappedIO;
 
@@ -902,6 +904,84 @@ TEST_P(StorageRepairOfEachFamily, AFailedWriteStillEndsIdleAndAnEraseIsTheStores
 
 INSTANTIATE_TEST_SUITE_P(, StorageRepairOfEachFamily, testing::ValuesIn(kStorageRows), familyOf<tStorageRow>);
 
+// ---- The accessory sets that code 70 publishes
+
+/// Puts on the module's connector the accessory that a family's set talks to.
+using tPlug = void (*)(model::tAccessoryPort& port);
+
+void plugAny(model::tAccessoryPort& port) { port.plug(); }
+template <class tAccessory>
+void plugA(model::tAccessoryPort& port) {
+  port.plug<tAccessory>();
+}
+
+struct tAccessorySetRow {
+  tFamilyKey key;
+  std::vector<tPool> pools;
+  /// Why codes 70 and 71 publish nothing on the family.
+  const char* none = nullptr;
+  tPlug plug = plugAny;
+};
+
+void PrintTo(const tAccessorySetRow& row, std::ostream* out) { *out << row.key.family; }
+
+const tPool kCalAccessory = {"PXIe_VX_CalAccessory"};
+const tPool kSharedCalAccessory = {"PXIe_VX_CalAccessory", 0, kUnreserved};
+const tPool kAccessoryLEDs = {"PXIe_VX_AccessoryLED", 0, kUnreserved};
+constexpr const char* kNoSet = "its codes 70 and 71 do nothing";
+
+const tAccessorySetRow kAccessorySetRows[] = {
+    {{"Brisa", "8562"}, {kCalAccessory}},
+    {{"Corvo", "8564"}, {}, kNoSet},
+    {{"Dunmar", "8512"}, {}, kNoSet},
+    {{"Pradis", "8532"}, {}, kNoSet},
+    {{"Gorsk", "8546"}, {kAccessoryLEDs}},
+    {{"Ilvar", "8541"}, {}, kNoSet},
+    {{"Quarro", "8698"}, {}, kNoSet},
+    {{"PXIe_8535", "8535"}, {}, kNoSet},
+    {{"Eskarel", "8529"}, {kCalAccessory}},
+    {{"Falun", "8671"}, {}, kNoSet},
+    {{"Jastro", "8673"}, {}, kNoSet},
+    {{"Kelvor", "8514"}, {kSharedCalAccessory, kAccessoryLEDs}, nullptr, plugA<model::tHemlaAccessory>},
+    {{"Lumbra", "8557"}, {}, kNoSet},
+    {{"Morvik", "8553"}, {kSharedCalAccessory, kAccessoryLEDs}, nullptr, plugA<model::tMorvikAccessory>},
+    {{"Orlan", "8684"}, {}, kNoSet},
+    {{"PXIe_8676", "8676"}, {}, kNoSet},
+    {{"PXIe_NextGenVibrex", "0x3A71"}, {}, kNoSet},
+};
+
+using AccessorySetsOfEachFamily = tFamilyTable<tAccessorySetRow>;
+
+// With a live accessory on the connector, code 70 publishes the set's pools, each reserved as its kind allows, and
+// code 71 takes them away again.
+TEST_P(AccessorySetsOfEachFamily, EachPoolOfTheSetIsReservedAsItsKindAllows) {
+  EXPECT_EQ(row().pools.empty(), row().none != nullptr);
+  ASSERT_EQ(open(), kSuccess);
+  if (auto* port = board.find<model::tAccessoryPort>()) row().plug(*port);
+  hosted::advance(2s);
+  ASSERT_EQ(codeOf(kPublishAccessory), kSuccess);
+  for (const tPool& pool : row().pools) {
+    SCOPED_TRACE(pool.name);
+    if (pool.kind == tKind::kUnreserved) {
+      for (int task = 0; task < 3; ++task) EXPECT_EQ(hold(pool.name), kSuccess) << task;
+    } else {
+      ASSERT_EQ(hold(pool.name), kSuccess);
+      EXPECT_EQ(hold(pool.name), kResourceReserved);
+    }
+    releaseHeld();
+  }
+  for (const char* name : {kCalAccessory.name, kAccessoryLEDs.name}) {
+    const auto isNamed = [&](const tPool& pool) { return std::string_view(pool.name) == name; };
+    if (std::ranges::none_of(row().pools, isNamed)) {
+      EXPECT_EQ(reservation(name), kResourceNotFound) << name << ": " << (row().none ? row().none : "");
+    }
+  }
+  EXPECT_EQ(codeOf(kWithdrawAccessory), kSuccess);
+  for (const tPool& pool : row().pools) EXPECT_EQ(reservation(pool.name), kResourceNotFound) << pool.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, AccessorySetsOfEachFamily, testing::ValuesIn(kAccessorySetRows), familyOf<tAccessorySetRow>);
+
 // Every table has a row for each family, in one order.
 TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
   std::set<std::string> families;
@@ -909,7 +989,7 @@ TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
   ASSERT_EQ(families.size(), kFamilyCount);
   for (const std::vector<std::string>& order :
        {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows),
-        familiesOf(kInterruptRows), familiesOf(kStorageRows)}) {
+        familiesOf(kInterruptRows), familiesOf(kStorageRows), familiesOf(kAccessorySetRows)}) {
     EXPECT_EQ(std::set(order.begin(), order.end()), families);
     EXPECT_EQ(order, familiesOf(kPoolRows));
   }

@@ -51,6 +51,7 @@ constexpr u32 kFrontEnd = kModule + 0x40;
 constexpr u32 kTaskManager = kModule + 0x180;
 
 // Of an engine's routable.
+constexpr u32 kPauseSignal = 0;
 constexpr u32 kStartSignal = 8;
 constexpr u32 kSyncSignal = 16;
 constexpr u32 kSyncOptionSignal = 17;
@@ -162,7 +163,7 @@ TEST_F(Jastro, ATaskIsThisConversationWithItsTaskManager) {
   run.timing.preCount = 3;
   run.timing.word2 = 1;
   run.timing.word6 = 2;
-  run.route({{6, 5}, {7, 1}, {0, 14}, {kSyncOptionSignal, 1}});
+  run.route({{6, 5}, {7, 1}, {kPauseSignal, 14}, {kSyncOptionSignal, 1}});
   run.settings.data.head.secondMask = 9;
   const auto step = [&](hosted::tTaskState state) {
     board.clearRecord();
@@ -196,6 +197,16 @@ TEST_F(Jastro, ASecondCommitRewritesTheFirstTwoEngineWords) {
   EXPECT_THAT(board.writesTo(kTaskManager + 0x54), ElementsAre(0x54));
   EXPECT_THAT(board.writesTo(kTaskManager + 0x10), ElementsAre(0x10));
   EXPECT_THAT(board.writesTo(kTaskManager + 0x14), IsEmpty());
+}
+
+// A pause source is switched in only for a task that may pause; the other switches are those of a plain run.
+TEST_F(Jastro, APauseRouteOfATaskThatCannotPauseLeavesThePauseSwitchOpen) {
+  tRun run(module, {1});
+  run.timing.word2 = 0;
+  run.route({{kPauseSignal, 14}});
+  board.clearRecord();
+  ASSERT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+  EXPECT_THAT(board.writesTo(kTaskManager + 0x34), ElementsAre(0x10));
 }
 
 TEST_F(Jastro, TheUpdateIsRequestedBeforeEachChannelWord) {

@@ -176,17 +176,18 @@ struct tLayoutMap final : iFieldIdRegMap {
 };
 
 // A kind too wide for a byte ends the layout with an error; from that field on every kind is 0, and every mask stays.
+// The widest kind that fits, 255, is kept.
 TEST_F(Publication, AFieldKindTooWideForAByteLeavesKindZero) {
   tLayoutMap map;
-  map.layout = {{3, 0xFF}, {0x1FF, 0x100}, {2, 0xFE00}};
+  map.layout = {{3, 0xFF}, {0xFF, 0x300}, {0x1FF, 0x100}, {2, 0xFE00}};
   tAtomicRegMapWrapper wrapper(map);
   std::array<u8, iRegMap::kMostFields> kinds;
   kinds.fill(0xAA);
   std::array<u64, iRegMap::kMostFields> masks{};
-  EXPECT_EQ(wrapper.getFieldLayout(7, kinds, masks, status), 3u);
+  EXPECT_EQ(wrapper.getFieldLayout(7, kinds, masks, status), 4u);
   EXPECT_EQ(takeCode(), kNarrowingOverflow);
-  EXPECT_THAT(std::span(kinds).first(3), testing::ElementsAre(3, 0, 0));
-  EXPECT_THAT(std::span(masks).first(3), testing::ElementsAre(0xFF, 0x100, 0xFE00));
+  EXPECT_THAT(std::span(kinds).first(4), testing::ElementsAre(3, 0xFF, 0, 0));
+  EXPECT_THAT(std::span(masks).first(4), testing::ElementsAre(0xFF, 0x300, 0x100, 0xFE00));
 }
 
 // A name that cannot be composed says so, and a failed status leaves the name alone.

@@ -188,6 +188,22 @@ TEST_F(ChannelInterface, AMissingCompletionTimesOut) {
   EXPECT_THAT(commands(), IsEmpty());
 }
 
+TEST_F(ChannelInterface, ServesEveryCompletionThatOneStatusWordReports) {
+  ASSERT_EQ(commit(), kSuccess);
+  frontEnd().interrupts.withheld = tFrontEnd::kCommandTwoDone;
+  channels->stop(status);
+  takeWrites();
+
+  const u16 word = tFrontEnd::kCommandOneDone | tFrontEnd::kCommandTwoDone | tFrontEnd::kCommandEightDone;
+  EXPECT_EQ(channels->handleInterrupt(&word, status), 1u);
+  EXPECT_THAT(takeWrites(), ElementsAre(W32(kAcknowledge, 1), W32(kAcknowledge, 2), W32(kAcknowledge, 8)));
+
+  // The word also completed command 2, so the restart's command 1 need not wait for it.
+  channels->start(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  EXPECT_THAT(commands(), ElementsAre(1));
+}
+
 TEST_F(ChannelInterface, CountsEventsFromEachCommandOne) {
   hosted::tRecordingSchedulerAction action;
   channels->setCountedEventListener(&action, status);

@@ -245,6 +245,22 @@ TEST_F(SinglePoint, EachStartCountsItsReadsTowardsTheThresholdAfresh) {
   EXPECT_EQ(read(*stream).code(), kSuccess);
 }
 
+// The byte count that a late record is awaited at counts from each start, as the channel's own count does.
+TEST_F(SinglePoint, EachStartAwaitsItsLateRecordsAtByteCountsOfItsOwn) {
+  settings.dataWaitMode = kByEvent;
+  circuit.dataLatency = 300us;
+  run();
+  board.clearRecord();
+  EXPECT_EQ(read(*stream, 2).code(), kSuccess);
+  EXPECT_THAT(board.writesTo(dma().base() + 0x90), ElementsAre(kRecordBytes, 2 * kRecordBytes));
+  ASSERT_EQ(stop(), kSuccess);
+
+  ASSERT_EQ(start(), kSuccess);
+  board.clearRecord();
+  EXPECT_EQ(read(*stream, 1, 20).code(), kSuccess);
+  EXPECT_THAT(board.writesTo(dma().base() + 0x90), ElementsAre(kRecordBytes));
+}
+
 TEST_F(SinglePoint, WithThePreCountFlagRepeatsTheLastSampleWithAWarning) {
   settings.preCountFlag = 1;
   circuit.initialCounter = 0xFFFFFF;
