@@ -86,6 +86,20 @@ TEST_F(ContentMap, FieldsFollowTheSelectedSectionButWordFieldsDoNot) {
   EXPECT_EQ(rig.takeCode(), kNotSupported);
 }
 
+// Only while addressing is relative does the second section, which Brisa has no table in, refuse its fields.
+TEST_F(ContentMap, BrisaFieldsAreSectionOffsetsWithoutRelativeAddressing) {
+  tMemoryRig rig(kBrisa);
+  ASSERT_EQ(rig.open(), kSuccess);
+  iEEPROMContentMap& map = rig.map();
+  const tChannelField field = {18, 5, 1, nullptr, 4};
+  EXPECT_EQ(map.getSelectedSection(rig.status), kSecondCalibrationSection);
+  map.locateChannelField(field, rig.status);
+  EXPECT_EQ(rig.takeCode(), kBadState);
+  map.setRelativeAddressing(false, rig.status);
+  EXPECT_EQ(map.locateChannelField(field, rig.status), (tFieldLocation{92, 4}));
+  EXPECT_EQ(rig.takeCode(), kSuccess);
+}
+
 TEST_F(ContentMap, ASectionThatTheModuleLacksHasNoFields) {
   tMemoryRig rig(kBrisa);
   ASSERT_EQ(rig.open(), kSuccess);

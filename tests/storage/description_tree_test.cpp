@@ -36,7 +36,9 @@ TEST_F(DescriptionTree, ADamagedDescriptionGivesItsError) {
       {"part of a format word", kDeviceNodeAddress + 4, {5, 0, 0, 0, 0, 0x0D, 0x80}, kStorageCorrupt},
       {"length that wraps", kDeviceNodeAddress + 4, littleEndian(0xFFFFFFF0, 4), kStorageCorrupt},
       {"CRC", kDeviceNodeAddress + 13, {0x55}, kStorageCorrupt},
+      {"older format", kDeviceNodeAddress, model::deviceNode({}, 1), kStorageFormatObsolete},
       {"old format", kDeviceNodeAddress, model::deviceNode({}, 2), kStorageFormatObsolete},
+      {"no format", kDeviceNodeAddress, model::deviceNode({}, 0), kStorageFault},
       {"unknown format", kDeviceNodeAddress, model::deviceNode({}, 5), kStorageFault},
   };
   const tImage good = chip().bytes;

@@ -247,6 +247,20 @@ TEST_F(Flash, AnInvalidOnlyCopyIsAWarningAndTheNextCommitMendsIt) {
   }
 }
 
+TEST_F(Flash, AValidOnlyCopyCountsOn) {
+  memory.reset();
+  for (const auto& [counter, next] : {std::pair{5u, 6u}, std::pair{0xFFFFFFFFu, 0u}}) {
+    flash().store(0x7000, model::flashCopy(pattern(4, 1), counter));
+    tOneRegion strategy(tRegionID::kSingleCopy);
+    tSST25SeriesFlashEEPROM part(&*ports, caps, false, strategy, status);
+    part.initialize(status);
+    part.setWriteMode(status);
+    part.writeBytes(kInImage + 2, pattern(4, 2), kStoredOrder, status);
+    EXPECT_EQ(takeCode(), kSuccess);
+    EXPECT_EQ(flash().contents(0x7000, 12), model::flashCopy(pattern(4, 2), next)) << counter;
+  }
+}
+
 class PagedFlash : public Flash {
  protected:
   PagedFlash() : Flash(kFalun) {}

@@ -58,6 +58,22 @@ TEST_F(SerialEEPROM, EachOperationNeedsItsMode) {
   EXPECT_EQ(takeCode(), kNotReadable);
 }
 
+TEST_F(SerialEEPROM, AClaimWhoseWindowWillNotOpenLeavesThePortFree) {
+  eeprom().setIdleMode(status);
+  auto& window = board.get<model::tSPIWindow>();
+  window.neverEnables = true;
+  eeprom().setReadMode(status);
+  EXPECT_EQ(takeCode(), kBadState);
+  window.neverEnables = false;
+
+  // Others may have the port meanwhile, and the part's next claim gets it.
+  EXPECT_NE(ports->openPort0(status), nullptr);
+  ports->releasePort(tConfigPortHelper::kSPIPort, status);
+  eeprom().setReadMode(status);
+  EXPECT_EQ(bytes(kWords, 4), stored(kWords, 4));
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(SerialEEPROM, AReadBeyondThePartTouchesNothing) {
   eeprom().setWriteMode(status);
   board.setRecording(true);

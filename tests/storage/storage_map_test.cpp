@@ -65,6 +65,16 @@ TEST_F(StorageMap, RefusesInOrderAndChangesNothing) {
   EXPECT_THAT(read(0x1000, 4), testing::Each(0x11));
 }
 
+TEST_F(StorageMap, QueriesAnswerNothingUnderAnEarlierError) {
+  EXPECT_EQ(map.getFieldCount(0, status), 2u);
+  EXPECT_EQ(map.getFieldElementSize(0, status), 2u);
+  status.set(kHardwareTimeout, tOrigin::here());
+  EXPECT_EQ(map.getFieldCount(0, status), 0u);
+  EXPECT_EQ(map.getFieldElementSize(0, status), 0u);
+  EXPECT_EQ(map.getFieldDescriptor(0, status), nullptr);
+  EXPECT_EQ(takeCode(), kHardwareTimeout);
+}
+
 TEST_F(StorageMap, ConvertsByteAndWordOrderBothWays) {
   tExampleMap reversed(window, {.baseAddress = 0x1000, .size = 40, .byteOrder = tStorageMapSection::kBigEndian});
   map.set(map.kWords, 0x1234, status);
