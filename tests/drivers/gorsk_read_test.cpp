@@ -92,6 +92,9 @@ TEST_F(GorskRead, AFiniteRunEndsUntilTheNextStart) {
   EXPECT_EQ(result.getCode(), kSuccess);
   EXPECT_THAT(read(1), IsEmpty());
   EXPECT_THAT(result, FailsAt(kReadPastEnd, kSource, 281));
+  // A read of nothing does not even ask.
+  EXPECT_THAT(read(0), IsEmpty());
+  EXPECT_EQ(result.getCode(), kSuccess);
   goTo(kCommitted);
   goTo(kStarted);
   EXPECT_EQ(read(1), points({0}));
@@ -139,6 +142,12 @@ TEST_F(GorskRead, EndsWithTheCodeOfWhatBefellItUntilTheNextCommit) {
 
   goTo(kStarted);
   board.stickHigh(kEngine + 0x50, 1 << 30);
+  read(1);
+  EXPECT_EQ(result.getCode(), kEngineFault);
+  // An interrupt that finds an error already in its status aborts nothing.
+  tStatus2 failed;
+  setStatusCode(failed, kBadState);
+  transferSupervisor->interrupt(failed);
   read(1);
   EXPECT_EQ(result.getCode(), kEngineFault);
   tStatus2 status;

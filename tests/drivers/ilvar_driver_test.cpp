@@ -632,6 +632,7 @@ TEST_F(IlvarBufferedThreaded, AFiniteGenerationTakesNoMoreThanItHasLeft) {
   EXPECT_THAT(write(2, {1, 2, 3, 4}), Pair(2, kSuccess));
   EXPECT_THAT(write(2, {5, 6, 7, 8}), Pair(1, kSuccess));
   EXPECT_THAT(write(1, {7, 8}), Pair(0, kWritePastEnd));
+  EXPECT_THAT(write(0, {}), Pair(0, kSuccess)) << "a write of nothing does not even ask";
   EXPECT_EQ(engine.fifoLevel(), 6u);
   EXPECT_EQ(send(timing, kControlPrimeFIFO).getCode(), kSuccess);
   EXPECT_EQ(engine.fifoLevel(), 0u);
@@ -647,6 +648,11 @@ TEST_F(IlvarBufferedThreaded, AFullFIFOEndsAWriteByTimeOutOrInterrupt) {
   reach(kCommitted);
   // The scan that was cut does not count.
   EXPECT_THAT(write(2, {1, 2, 3, 4}, 2), Pair(1, kOperationTimeout));
+  // An interrupt that finds an error already in its status aborts nothing.
+  tStatus2 failed;
+  setStatusCode(failed, kBadState);
+  transfer->interrupt(failed);
+  EXPECT_THAT(write(1, {1, 2}, 2), Pair(0, kOperationTimeout));
 
   hosted::tThread hand([&] {
     hosted::advance(1ms);
@@ -654,6 +660,11 @@ TEST_F(IlvarBufferedThreaded, AFullFIFOEndsAWriteByTimeOutOrInterrupt) {
     task.interrupt(status);
   });
   EXPECT_THAT(write(1, {1, 2}, 60'000), Pair(0, kOperationAborted));
+  // The abort holds until the next commit.
+  EXPECT_THAT(write(1, {1, 2}, 60'000), Pair(0, kOperationAborted));
+  reach(kConnected);
+  reach(kCommitted);
+  EXPECT_THAT(write(1, {1, 2}), Pair(1, kSuccess));
 }
 
 TEST_F(IlvarBufferedThreaded, RefusesScansThatItCouldNotCutOrRead) {
@@ -706,6 +717,17 @@ TEST_F(IlvarBufferedThreaded, ALinkedActionHearsEachUpdateAndThePeriodChangesOnl
   EXPECT_THAT(scheduler.action().calls(), ElementsAre("start", "notify 0", "notify 1", "stop"));
   // The output side has no parameter of its own to pass.
   EXPECT_THAT(scheduler.action().parameters(), ElementsAre(0, 0));
+}
+
+TEST_F(IlvarBufferedThreaded, ASwitchedOffPeriodUpdateChangesNothingWhileRunning) {
+  timingSettings.link.periodUpdateDisabled = 1;
+  build();
+  reach(kCommitted);
+  write(3, {1, 2, 3, 4, 5, 6});
+  reach(kStarted);
+  send(timing, kControlSetUpdatePeriod, packed(10 * host::kUpdateTicks), sizeof(u32));
+  EXPECT_EQ(reply, packed(u32{0}));
+  EXPECT_THAT(board.writes(), IsEmpty());
 }
 
 // ---- Single points

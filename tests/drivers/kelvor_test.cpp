@@ -568,6 +568,10 @@ TEST_F(KelvorColdJunction, ATimeOutOrAnAbortEndsARead) {
   EXPECT_EQ(read(4, 15), std::pair(2u, kOperationTimeout));
   // The time ran out only after the last value that was asked for, which makes one sample of two channels.
   setLayout(2, 4);
+  // An interrupt that finds an error already in its status aborts nothing.
+  tStatus2 failed;
+  setStatusCode(failed, kBadState);
+  supervisor->interrupt(failed);
   EXPECT_EQ(read(2, 15), std::pair(1u, kSuccess));
   task.interrupt(status);
   EXPECT_EQ(read(1), std::pair(0u, kOperationAborted));

@@ -257,6 +257,9 @@ TEST_F(Orlan, AReservedTaskMayChangeAnythingButItsMasks) {
   data.head.secondMask = 0;
   EXPECT_THAT(reconfigure(), FailsAt(kBadState, kSupervisor, 88));
   data.head.secondMask = data.head.channelMask;
+  data.head.channelMask ^= 1;
+  EXPECT_THAT(reconfigure(), FailsAt(kBadState, kSupervisor, 88));
+  data.head.channelMask ^= 1;
 
   data.lists.channelRecords[0] = synchronizerRecord(5, {3});
   data.lists.channelRecords.removeLast();

@@ -75,6 +75,14 @@ TEST_F(Routables, TheEskarelMirrorIsSetBeforeItsRouteAndClearedAfter) {
   route(routable, 0x1000001A, 1);
   route(routable, 0x1000001A, 0);
   EXPECT_THAT(board.writes(), ElementsAre(mirrored(2), testing::_, testing::_, mirrored(0)));
+
+  // Any other value routes without touching the mirror; the other signal has bit 0.
+  route(routable, 0x0800001A, 2);
+  EXPECT_THAT(board.writesTo(0x380A4), ElementsAre(2, 0));
+  route(routable, 0x0800001A, 1);
+  route(routable, 0x1000001A, 1);
+  route(routable, 0x0800001A, 0);
+  EXPECT_THAT(board.writesTo(0x380A4), ElementsAre(2, 0, 1, 3, 2));
 }
 
 }  // namespace

@@ -183,6 +183,20 @@ TEST_F(OnDemand, ANewStartStampsFromItsOwnFirstRead) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(OnDemand, StampsEachUnclockedReadWithItsOwnTimeAndNoInterval) {
+  settings.samplePeriod = {{0, 0, 2, 0}};
+  run();
+  tRecordedTimeStamps first;
+  tRecordedTimeStamps second;
+  read(stream, 3, 100, &first);
+  read(stream, 1, 100, &second);
+  EXPECT_EQ(first.interval, tAbsoluteTime{});
+  EXPECT_EQ(second.interval, tAbsoluteTime{});
+  const auto asPair = [](const tAbsoluteTime& time) { return std::pair(time.seconds, time.fraction); };
+  EXPECT_GT(asPair(second.first), asPair(first.first));
+  EXPECT_LT(asPair(second.first), asPair({first.first.fraction, first.first.seconds + 2}));
+}
+
 TEST_F(OnDemand, RefusesBadSizesBeforeItConverts) {
   run();
   for (const auto& [channelCount, valueBytes, code] : {std::tuple{0u, 4u, kBadSelector},

@@ -124,6 +124,12 @@ TEST_F(InputSupervisors, TheTimingSupervisorAnswersItsCodes) {
   const auto interrupted = control(supervisor, kControlWaitForReferenceTrigger, packed(i32{-1}), 12);
   EXPECT_EQ(interrupted.status.getCode(), kOperationStopped);
   EXPECT_EQ(interrupted.out, packed(u32{1}, u64{0}));
+
+  // Switched off, the period stays as it is even while running.
+  timing.parameters.periodUpdateDisabled = 1;
+  supervisor.configure(timing, rig.status);
+  EXPECT_EQ(setPeriod(timing.data.word12), packed(u32{0}));
+  EXPECT_EQ(rig.status.getCode(), kSuccess);
 }
 
 TEST_F(InputSupervisors, RunAnOnDemandTask) {
