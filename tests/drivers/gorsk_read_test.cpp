@@ -83,6 +83,18 @@ TEST_F(GorskRead, SoftwareTimingDoesNotWaitForWhatAStoppedRunLeftOver) {
   EXPECT_EQ(result.getCode(), kSuccess);
 }
 
+TEST_F(GorskRead, SoftwareTimingEnablesTheFIFOBeforeItStartsTheEngine) {
+  constexpr u32 kFifoControl = kModule + 0x4C, kCommand = kEngine + 0x50;
+  useSoftwareTiming(2);
+  goTo(kStarted);
+  board.clearRecord();
+  EXPECT_EQ(read(1), points({0}));
+  model::tAccesses writes = board.writes();
+  std::erase_if(writes,
+                [](const model::tAccess& write) { return write.offset != kFifoControl && write.offset != kCommand; });
+  EXPECT_THAT(writes, ElementsAre(W32(kFifoControl), W32(kCommand)));
+}
+
 TEST_F(GorskRead, AFiniteRunEndsUntilTheNextStart) {
   transfer.data.finiteAcquisition = 1;
   transfer.data.totalSamples = 5;

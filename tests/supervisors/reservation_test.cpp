@@ -20,7 +20,7 @@ constexpr char kPoolSource[] = "tInterchangeableResourcePool";
 
 /// Grants everything, and refuses to take a reservation back while told to.
 struct tRefusingStrategy {
-  bool reserve(iResourceIdentifier*, tStatus2&) { return ++held, true; }
+  bool reserve(iResourceIdentifier*, tStatus2&) { return granting && (++held, true); }
   void release(iResourceIdentifier*, tStatus2& status) {
     ++releases;
     if (refusing) {
@@ -34,6 +34,7 @@ struct tRefusingStrategy {
   u32 held = 0;
   u32 releases = 0;
   bool refusing = true;
+  bool granting = true;  // a refusal says nothing
 };
 
 class Reservation : public tSupervisorFixture {
@@ -302,11 +303,17 @@ TEST_F(Reservation, ASetStrategyRefusesAnIdentifierOfAnotherClassBothWays) {
 TEST_F(Reservation, TheScopedReserverKeepsItsResourceOnlyOnSuccess) {
   using tResource = tPrimitivePool<int>;
   publish<int>("window", &primitives[0]);
-  tGeneralIdentifier window = identifier("window"), unknown = identifier("unknown");
+  tRefusingStrategy silent;
+  silent.granting = false;
+  publishPool<tMaskedStrategyPool<int, tRefusingStrategy>>("silent", 0, &primitives[1], silent);
+  tGeneralIdentifier window = identifier("window"), unknown = identifier("unknown"), quiet = identifier("silent");
   tResource* held = nullptr;
-  {
-    const tAutoResourceReserver scope(held, unknown, &taskA, status);
+  // A pool without the resource, and one that grants nothing without saying why.
+  for (tGeneralIdentifier* absent : {&unknown, &quiet}) {
+    releaseStatus2(status);
+    const tAutoResourceReserver scope(held, *absent, &taskA, status);
     EXPECT_THAT(status, FailsAt(kDeviceNotAvailable, "tAutoResourceReserver", 75));
+    EXPECT_EQ(held, nullptr);
   }
   for (const i32 later : {kBadState, kSuccess}) {
     releaseStatus2(status);

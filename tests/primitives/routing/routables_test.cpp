@@ -69,6 +69,15 @@ TEST_F(Routables, RefuseSignalsOutsideTheirMapsAndTheForbiddenRoute) {
   EXPECT_THAT(controllerWrites(), SizeIs(1));
 }
 
+TEST_F(Routables, AReadBackUnderAnErrorAnswersTheErrorsCode) {
+  tTriggersRoutable routable(triggers, tGUID());
+  tStatus2 failed;
+  setTStatus2(failed, -50003);
+  board.clearRecord();
+  EXPECT_EQ(routable.readRegister(failed), static_cast<u32>(-50003));
+  EXPECT_THAT(board.accesses(), IsEmpty());
+}
+
 TEST_F(Routables, TheEskarelMirrorIsSetBeforeItsRouteAndClearedAfter) {
   tEskarelTriggersRoutable routable(triggers, tGUID(), addMap<tTriggers>(0x38000).reg0A4);
   const auto mirrored = [](u32 value) { return W16(0x380A4, value); };
