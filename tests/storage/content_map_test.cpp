@@ -137,6 +137,13 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
   rig.flash().store(0x7010, {1});
   ASSERT_EQ(rig.open(), kSuccess);
   EXPECT_THAT(area(2), FieldsAre(0, 0, kNotSupported));
+
+  // So is the direct area when the description does not give it.
+  contents.keys.erase(model::kDirectAreaAddressKey);
+  contents.keys.erase(model::kDirectAreaSizeKey);
+  rig.flash().replaceContents(contents.build());
+  ASSERT_EQ(rig.open(), kSuccess);
+  EXPECT_THAT(area(0), FieldsAre(0, 0, kNotSupported));
 }
 
 TEST_F(ContentMap, OnlyTheSerialEEPROMHasSubFields) {

@@ -301,6 +301,23 @@ TEST_F(PagedFlash, APageIsOneCommandWhoseFurtherBytesGoToTheWindowStart) {
               testing::ElementsAreArray(page));
 }
 
+// A page command cannot leave its sector. Byte by byte, the same copy would be programmed.
+TEST_F(PagedFlash, ACopyThatCrossesASectorIsNotProgrammed) {
+  auto contents = kFalun.contents();
+  contents.keys[model::kWordBlockKey] = 0x30FF0;
+  contents.keys[model::kWordBlockKey + 1] = 0x40FF0;
+  flash().replaceContents(contents.build());
+  reopen();
+  const tImage before = flash().contents(0x30FF0, 38);
+  eeprom().writeBytes(wordBlock(), pattern(30, 1), status);
+  EXPECT_EQ(takeCode(), kBadState);
+  EXPECT_EQ(std::ranges::count(flash().operations, 0x02, &tOperation::opcode), 0);
+
+  reopen();
+  EXPECT_EQ(flash().contents(0x30FF0, 38), before);
+  EXPECT_EQ(value(wordBlock(), 30), tImage(30));
+}
+
 TEST_F(PagedFlash, EraseRangeErasesWholeBlocksInsideTheFlash) {
   const struct {
     u32 address, length;

@@ -101,6 +101,8 @@ TEST_F(SerialEEPROM, ADamagedSectionWarnsThoseWhoReadIt) {
     EXPECT_EQ(takeCode(), test.warning);
     bytes(test.other, 8);
     EXPECT_EQ(takeCode(), kSuccess);
+    bytes(0x10, 8);  // below the sections
+    EXPECT_EQ(takeCode(), kSuccess);
     chip().bytes[test.start + 5] = 0;
   }
 
