@@ -101,8 +101,10 @@ TEST_F(SerialEEPROM, ADamagedSectionWarnsThoseWhoReadIt) {
     EXPECT_EQ(takeCode(), test.warning);
     bytes(test.other, 8);
     EXPECT_EQ(takeCode(), kSuccess);
-    bytes(0x10, 8);  // below the sections
-    EXPECT_EQ(takeCode(), kSuccess);
+    for (const u32 outside : {0x10, 0x7F0}) {
+      bytes(outside, 8);
+      EXPECT_EQ(takeCode(), kSuccess) << outside;
+    }
     chip().bytes[test.start + 5] = 0;
   }
 
