@@ -34,6 +34,18 @@ TEST_F(SerialEEPROM, AWriteSendsTheChangedBytesAndTheirCRC) {
   EXPECT_EQ(open(), kSuccess);
 }
 
+TEST_F(SerialEEPROM, EachSectionIsWhereItsKeyPutsItAndAsLongAsItsLengthWord) {
+  model::place(chip().bytes, kSecond - 2, model::eepromSection(pattern(100, 1)));
+  ASSERT_EQ(open(), kSuccess);
+  const auto where = [&](u32 id) {
+    return std::pair{eeprom().getSectionAddress(id, status), eeprom().getSectionSize(id, status)};
+  };
+  EXPECT_EQ(where(kCalibrationSection), std::pair(kCalibration, kSectionSize));
+  EXPECT_EQ(where(kSecondCalibrationSection), std::pair(kSecond, 100u));
+  EXPECT_EQ(section(kSecondCalibrationSection), pattern(100, 1));
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(SerialEEPROM, EachOperationNeedsItsMode) {
   const auto codes = [&] {
     std::vector<i32> codes;
