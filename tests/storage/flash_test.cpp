@@ -241,6 +241,10 @@ TEST_F(Flash, AnInvalidOnlyCopyIsAWarningAndTheNextCommitMendsIt) {
     tSST25SeriesFlashEEPROM part(&*ports, caps, false, strategy, status);
     part.initialize(status);
     part.setWriteMode(status);
+    // The length word that the load put right is no change of the data.
+    flash().operations.clear();
+    part.commit(status);
+    EXPECT_THAT(flash().operations, IsEmpty());
     part.writeBytes(kInImage + 2, pattern(4, 2), kStoredOrder, status);
     EXPECT_EQ(takeCode(), warning);
     EXPECT_EQ(flash().contents(0x7000, 12), model::flashCopy(pattern(4, 2), 0));
