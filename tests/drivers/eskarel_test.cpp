@@ -223,6 +223,27 @@ TEST_F(Eskarel, TheStartModeTakesTheStartAwayAndThePauseHoldsTheArmBack) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+// What the generic controller's supervisor offers beyond the actions is not all the Eskarel's.
+TEST_F(Eskarel, TheTimingSupervisorLeavesTheSamplePeriodAlone) {
+  constexpr u32 kControlSetSamplePeriod = 0x696E7075;  // "inpu"
+  ASSERT_EQ(run(kStarted).getCode(), kSuccess);
+  iPrimitiveSupervisor* const timing = task->lookupSupervisor(kTimingID, status);
+  ASSERT_NE(timing, nullptr);
+  EXPECT_THAT(sendControl(*timing, kControlSetSamplePeriod, packed(u32{4}), 4).status,
+              FailsAt(kNotSupported, "tEskarelInputTimingControllerSupervisor", 362));
+}
+
+// The linked action starts only once the arm has started the module's engine.
+TEST_F(Eskarel, TheArmStartsTheEngineBeforeTheLinkedAction) {
+  input.timing.parameters.linkPeerID = kActionID;
+  std::vector<u64> engineCommandsAtStart;
+  action.action().whenStarted([&] { engineCommandsAtStart = board.writesTo(kEngineCommand); });
+  ASSERT_EQ(run(kArmed).getCode(), kSuccess);
+  EXPECT_THAT(action.action().calls(), ElementsAre("start"));
+  EXPECT_THAT(engineCommandsAtStart, testing::Not(IsEmpty()));
+  EXPECT_EQ(engineCommandsAtStart, board.writesTo(kEngineCommand));
+}
+
 TEST_F(Eskarel, TheChannelsCountSamplesForASchedulerAction) {
   input.channels.common.timingPeerID = kActionID;
   input.channels.common.timingLinkMode = 1;

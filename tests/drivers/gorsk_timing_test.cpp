@@ -263,9 +263,16 @@ TEST_F(GorskTiming, StartsAndStopsALinkedActionButRefusesToFireIt) {
   tStatus2 status;
   timingSupervisor->configure(timing, status);
   EXPECT_THAT(goTo(kReserved), FailsAt(kNotSupported, "tVibrexInputInterruptControllerPrimitive", 325));
+  // The task gives back what its failed step reserved; on its own, the supervisor keeps the refused engine until its
+  // unreserve.
+  ASSERT_EQ(goTo(kLinked).getCode(), kSuccess);
+  timingSupervisor->reserve(status);
+  EXPECT_THAT(status, FailsAt(kNotSupported, "tVibrexInputInterruptControllerPrimitive", 325));
+  EXPECT_EQ(reservation("AITimingController"), kResourceReserved);
+  tStatus2 unreserved;
+  timingSupervisor->unreserve(unreserved);
+  EXPECT_EQ(unreserved.getCode(), kSuccess);
   EXPECT_EQ(reservation("AITimingController"), kSuccess);
-  timingSupervisor->unreserve(status);
-  EXPECT_EQ(status.getCode(), kSuccess);
 }
 
 TEST_F(GorskTiming, RefusesACommitWhenToldTo) {

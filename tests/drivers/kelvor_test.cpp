@@ -394,6 +394,13 @@ TEST_F(Kelvor, ARecordOutsideTheTablesFailsTheCommitBeforeAnyLaneIsWritten) {
   }
 }
 
+// Only a channel that a synchronizer serves can move a lane: another channel of the task holds no commit up.
+TEST_F(Kelvor, AChannelThatNoSynchronizerServesMovesNoLane) {
+  tRun run(module, {0, 8});
+  run.data.entries.append({.channel = 1, .slot = 2});
+  EXPECT_EQ(run.goTo(kCommitted).getCode(), kSuccess);
+}
+
 // The second synchronizer refuses its commit before it writes anything: only the first is uncommitted again.
 TEST_F(Kelvor, AFailedCommitTakesBackOnlyTheSynchronizersThatCommitted) {
   tRun run(module, channelsFrom(0, 9));

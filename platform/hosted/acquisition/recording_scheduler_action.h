@@ -2,6 +2,7 @@
 
 #include <qel/acquisition/scheduler_action.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@ class tRecordingSchedulerAction final : public nQelGastor100::iSchedulerAction {
     parameters_.push_back(parameter);
   }
   void stop() override { record("stop"); }
-  void start() override { record("start"); }
+  void start() override {
+    record("start");
+    if (whenStarted_) whenStarted_();
+  }
+
+  /// Runs at each start, on the caller's thread, so that a test can see what has happened before it.
+  void whenStarted(std::function<void()> witness) { whenStarted_ = std::move(witness); }
 
   std::vector<std::string> calls() const {
     const std::scoped_lock lock(mutex_);
@@ -38,6 +45,7 @@ class tRecordingSchedulerAction final : public nQelGastor100::iSchedulerAction {
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
   std::vector<u32> parameters_;
+  std::function<void()> whenStarted_;
 };
 
 /// The peer that other supervisors link to for that action. It holds no resource, so no task state concerns it.

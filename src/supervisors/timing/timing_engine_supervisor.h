@@ -83,8 +83,8 @@ class tVibrexTimingEngineSupervisor : public tImplements<tVibrexTimingEngineSupe
   void onReserve(tStatus2& status) override {
     tBase::onReserve(status);
     if (status.isFatal()) return;
+    // An engine that refuses the linked action stays reserved until unreserve gives it back.
     control_.attach(*this->primitive(), status);
-    if (status.isFatal()) this->release(status);
   }
 
   void onControl(const tControlRequest& request, tStatus2& status) override {

@@ -189,5 +189,26 @@ TEST_F(InterruptProxy, AttachesOnceAndNeedsAllItsParts) {
   EXPECT_EQ(status.getCode(), kBadPointer);
 }
 
+TEST_F(InterruptProxy, AnAttachThatCannotConnectDetachesAgain) {
+  // Another driver holds the line.
+  struct tCheck : iInterruptCheckCallback {
+    bool call() override { return false; }
+  } check;
+  struct tService : iInterruptServiceCallback {
+    u32 call() override { return 1; }
+  } service;
+  iPlatformDevice* const device = bus->getPlatformDevice();
+  u64 other = device->connectInterrupt(iPlatformDevice::kAnyInterrupt, iPlatformDevice::kSharedInterrupt, &check,
+                                       &service, nullptr);
+  board.clearRecord();
+
+  attachInterrupts();
+  EXPECT_EQ(status.getCode(), kResourceReserved);
+  EXPECT_FALSE(proxy->isAttached());
+  // The detach: the main handler is cleared, which masks the interrupt, and posted writes are flushed.
+  EXPECT_THAT(board.accesses(), ElementsAre(W32(kControl, 0x40000000), R32(kControl)));
+  device->disconnectInterrupt(&other, nullptr);
+}
+
 }  // namespace
 }  // namespace nQelPellam100

@@ -152,6 +152,7 @@ TEST_F(LumbraRawStream, TasksThatUseTheSwitchExcludeThoseThatDoNot) {
   const tCase cases[] = {{{{0, 0}}, 0, kResourceReserved, 1, 1},
                          {{{8, 99}}, 0, kResourceReserved, 1, 1},
                          {{{8, 100}}, 0, kSuccess, 2, 2},
+                         {{{3, 120}}, 0, kResourceReserved, 1, 1},  // only the board's own source has the switch
                          {{{0, 0}}, 1, kSuccess, 1, 1}};
   for (const tCase& c : cases) {
     tLumbraRawInternalStreamSettings settings = settingsOf(c.sources, 1);
