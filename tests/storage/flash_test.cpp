@@ -305,7 +305,7 @@ TEST_F(PagedFlash, APageIsOneCommandWhoseFurtherBytesGoToTheWindowStart) {
               testing::ElementsAreArray(page));
 }
 
-// A page command cannot leave its sector. Byte by byte, the same copy would be programmed.
+// A page command cannot leave its sector.
 TEST_F(PagedFlash, ACopyThatCrossesASectorIsNotProgrammed) {
   auto contents = kFalun.contents();
   contents.keys[model::kWordBlockKey] = 0x30FF0;
