@@ -8,6 +8,8 @@ constexpr u32 kInImage = 0x80000000;  // bit 31: an address in the cached image,
 
 class ContentMap : public tPlatformFixture {};
 
+constexpr tPhysicalRange k10V = {{-10, 0, kUnitVolts}, {10, 0, kUnitVolts}};
+constexpr tPhysicalRange k500mV = {{-500, -3, kUnitVolts}, {500, -3, kUnitVolts}};
 constexpr tPhysicalRange k200mV = {{-200, -3, kUnitVolts}, {200, -3, kUnitVolts}};
 constexpr tPhysicalRange k100mV = {{-100, -3, kUnitVolts}, {100, -3, kUnitVolts}};
 constexpr tPhysicalRange k2V = {{-2000, -3, kUnitVolts}, {2000, -3, kUnitVolts}};
@@ -40,6 +42,9 @@ TEST_F(ContentMap, PlacesChannelFieldsByFamily) {
                           {{15, 1, 7, nullptr, 4}, {948, 4}},
                           {{18, 1, 0, &k200mV, 0}, {128, 4}},
                           {{18, 1, 1, &k100mV, 0}, {260, 4}},
+                          {{18, 1, 0, &k10V, 0}, {88, 4}},
+                          {{17, 1, 1, &k500mV, 0}, {240, 4}},
+                          {{18, 1, 0, nullptr, 2}, {34, 4}},
                           {{16, 2, 1, nullptr, 1}, {1066, 4}},
                           {{18, 2, 3, &k2V, 0}, {1192, 4}},
                           {{17, 1, 0, &kOtherUnit, 0}},
@@ -137,6 +142,13 @@ TEST_F(ContentMap, AreasComeFromTheDescriptionAndTheRegions) {
   rig.flash().store(0x7010, {1});
   ASSERT_EQ(rig.open(), kSuccess);
   EXPECT_THAT(area(2), FieldsAre(0, 0, kNotSupported));
+
+  // So is the direct area when the description does not give it.
+  contents.keys.erase(model::kDirectAreaAddressKey);
+  contents.keys.erase(model::kDirectAreaSizeKey);
+  rig.flash().replaceContents(contents.build());
+  ASSERT_EQ(rig.open(), kSuccess);
+  EXPECT_THAT(area(0), FieldsAre(0, 0, kNotSupported));
 }
 
 TEST_F(ContentMap, OnlyTheSerialEEPROMHasSubFields) {

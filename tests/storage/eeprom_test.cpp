@@ -46,10 +46,17 @@ TEST_F(Facade, FieldsAreMovedWholeToThePartOrToItsCopy) {
   eeprom().readValues(sectionAddress(kSecondCalibrationSection) + 8, eight.data(), 2, 2, status);
   EXPECT_EQ(eight, (tImage{3, 10, 17, 24, 0, 0, 0, 0}));
 
+  // A size that differs from the field's reaches neither the caller's bytes nor the store.
+  const tImage header = value(sectionAddress(kSecondCalibrationSection), 16);
   eeprom().readChannelCalibrationField(field, eight, status);
   EXPECT_EQ(takeCode(), kBadDataSize);
+  EXPECT_EQ(eight, (tImage{3, 10, 17, 24, 0, 0, 0, 0}));
   eeprom().writeFieldById(kFirstHeaderField, read, status);
   EXPECT_EQ(takeCode(), kBadDataSize);
+  eeprom().writeFieldBytesById(kSecondHeaderField, pattern(8, 5), status);
+  EXPECT_EQ(takeCode(), kBadDataSize);
+  EXPECT_EQ(value(sectionAddress(kSecondCalibrationSection), 16), header);
+  EXPECT_EQ(takeCode(), kSuccess);
 }
 
 TEST_F(Facade, AWordFieldIsMarkedUnfinishedBeforeItIsWritten) {

@@ -241,6 +241,10 @@ TEST_F(Flash, AnInvalidOnlyCopyIsAWarningAndTheNextCommitMendsIt) {
     tSST25SeriesFlashEEPROM part(&*ports, caps, false, strategy, status);
     part.initialize(status);
     part.setWriteMode(status);
+    // The length word that the load put right is no change of the data.
+    flash().operations.clear();
+    part.commit(status);
+    EXPECT_THAT(flash().operations, IsEmpty());
     part.writeBytes(kInImage + 2, pattern(4, 2), kStoredOrder, status);
     EXPECT_EQ(takeCode(), warning);
     EXPECT_EQ(flash().contents(0x7000, 12), model::flashCopy(pattern(4, 2), 0));
@@ -299,6 +303,23 @@ TEST_F(PagedFlash, APageIsOneCommandWhoseFurtherBytesGoToTheWindowStart) {
   const auto start = std::ranges::find(writes, model::tAccess{model::tDirection::kWrite, 8, kWindow + 0x100, 0});
   EXPECT_THAT(model::tAccesses(start, start + std::min(std::ssize(page), writes.end() - start)),
               testing::ElementsAreArray(page));
+}
+
+// A page command cannot leave its sector.
+TEST_F(PagedFlash, ACopyThatCrossesASectorIsNotProgrammed) {
+  auto contents = kFalun.contents();
+  contents.keys[model::kWordBlockKey] = 0x30FF0;
+  contents.keys[model::kWordBlockKey + 1] = 0x40FF0;
+  flash().replaceContents(contents.build());
+  reopen();
+  const tImage before = flash().contents(0x30FF0, 38);
+  eeprom().writeBytes(wordBlock(), pattern(30, 1), status);
+  EXPECT_EQ(takeCode(), kBadState);
+  EXPECT_EQ(std::ranges::count(flash().operations, 0x02, &tOperation::opcode), 0);
+
+  reopen();
+  EXPECT_EQ(flash().contents(0x30FF0, 38), before);
+  EXPECT_EQ(value(wordBlock(), 30), tImage(30));
 }
 
 TEST_F(PagedFlash, EraseRangeErasesWholeBlocksInsideTheFlash) {

@@ -195,6 +195,8 @@ TEST_F(FlashStorage, PublishedMemoryAndMapsReachThePart) {
     rig.flash().stuckBusy = true;
     memory->writeBytes(0xB000 + c.crcKey, data, 2, status);
     EXPECT_EQ(rig.takeCode(), kSuccess) << "only 1 forces";
+    memory->flushAll(2, status);
+    EXPECT_EQ(rig.takeCode(), kSuccess) << "only 1 forces";
     memory->writeBytes(0xB000 + c.crcKey, data, 1, status);
     EXPECT_LT(rig.takeCode(), 0);
     rig.flash().stuckBusy = false;

@@ -128,14 +128,18 @@ TEST_F(Memory, RegionsLieBackToBackInTheImage) {
 
 TEST_F(Memory, TheCurrentCopyGivesARegionItsSize) {
   tMemoryRig rig(k8535);
-  const auto sizeWith = [&](u32 counterA, u32 counterB) {
-    rig.flash().store(kCalibrationA, model::flashCopy(pattern(100, 1), counterA));
-    rig.flash().store(kCalibrationB, model::flashCopy(pattern(200, 2), counterB));
+  // A copy without a counter is blank.
+  const auto sizeWith = [&](std::optional<u32> counterA, std::optional<u32> counterB) {
+    const tImage blank = {0xFF, 0xFF};
+    rig.flash().store(kCalibrationA, counterA ? model::flashCopy(pattern(100, 1), *counterA) : blank);
+    rig.flash().store(kCalibrationB, counterB ? model::flashCopy(pattern(200, 2), *counterB) : blank);
     EXPECT_EQ(rig.open(), kSuccess);
     return rig.section().size();
   };
   EXPECT_EQ(sizeWith(0x80000000, 7), 100);
   EXPECT_EQ(sizeWith(7, 7), 200);
+  EXPECT_EQ(sizeWith(3, {}), 100);
+  EXPECT_EQ(sizeWith({}, 3), 200);
 
   rig.flash().store(kCalibrationA, {0xFF, 0xFF});
   rig.flash().store(kCalibrationB, {0xFF, 0xFF});
@@ -180,7 +184,8 @@ TEST_F(Memory, OnlySomeModelsGetADefaultCustomSection) {
     return contents;
   };
   const tImage expected = model::flashCopy({0x41, 0x55, 2, 0, 1, 0, 0x56, 0x53, 4, 0, 0, 0xC0, 0, 1}, 1);
-  for (const tStorageCase& which : {kBrisa, kGorsk, kDunmar}) {
+  constexpr tStorageCase k8548{"8548", tMemoryLayout::kGorsk, model::tStoreFamily::kGorsk};
+  for (const tStorageCase& which : {kBrisa, kGorsk, k8548, kDunmar}) {
     tMemoryRig rig(which, without(which));
     EXPECT_EQ(rig.open(), kSuccess) << which.model;
     EXPECT_EQ(rig.flash().contents(kCustomA, 22), expected);
@@ -190,6 +195,16 @@ TEST_F(Memory, OnlySomeModelsGetADefaultCustomSection) {
   tMemoryRig rig(kCorvo, without(kCorvo));
   EXPECT_EQ(rig.open(), kBadState);
   EXPECT_THAT(rig.flash().operations, IsEmpty());
+}
+
+TEST_F(Memory, ADefaultCustomSectionThatFailsToProgramLeavesTheFlashProtected) {
+  auto contents = kBrisa.contents();
+  contents.keys.erase(model::kCustomInformationKey);
+  contents.keys.erase(model::kCustomInformationKey + 1);
+  tMemoryRig rig(kBrisa, contents);
+  rig.flash().deadByte = kCustomA + 4;
+  EXPECT_EQ(rig.open(), kStorageCorrupt);
+  EXPECT_TRUE(rig.flash().isProtected());
 }
 
 TEST_F(Memory, TheDescriptionGivesTheMinimumVersionAndTheLayoutWord) {

@@ -34,6 +34,18 @@ TEST_F(SerialEEPROM, AWriteSendsTheChangedBytesAndTheirCRC) {
   EXPECT_EQ(open(), kSuccess);
 }
 
+TEST_F(SerialEEPROM, EachSectionIsWhereItsKeyPutsItAndAsLongAsItsLengthWord) {
+  model::place(chip().bytes, kSecond - 2, model::eepromSection(pattern(100, 1)));
+  ASSERT_EQ(open(), kSuccess);
+  const auto where = [&](u32 id) {
+    return std::pair{eeprom().getSectionAddress(id, status), eeprom().getSectionSize(id, status)};
+  };
+  EXPECT_EQ(where(kCalibrationSection), std::pair(kCalibration, kSectionSize));
+  EXPECT_EQ(where(kSecondCalibrationSection), std::pair(kSecond, 100u));
+  EXPECT_EQ(section(kSecondCalibrationSection), pattern(100, 1));
+  EXPECT_EQ(takeCode(), kSuccess);
+}
+
 TEST_F(SerialEEPROM, EachOperationNeedsItsMode) {
   const auto codes = [&] {
     std::vector<i32> codes;
@@ -101,6 +113,10 @@ TEST_F(SerialEEPROM, ADamagedSectionWarnsThoseWhoReadIt) {
     EXPECT_EQ(takeCode(), test.warning);
     bytes(test.other, 8);
     EXPECT_EQ(takeCode(), kSuccess);
+    for (const u32 outside : {0x10, 0x7F0}) {
+      bytes(outside, 8);
+      EXPECT_EQ(takeCode(), kSuccess) << outside;
+    }
     chip().bytes[test.start + 5] = 0;
   }
 
