@@ -409,6 +409,20 @@ TEST_F(Lumbra, AReservedDetectionIgnoresSettingsAndIsReleasedUnderAnError) {
   EXPECT_EQ(tStream(module, 8, 0).codeAt(kReserved), kSuccess);
 }
 
+TEST_F(Lumbra, ADetectionRefusedTheBoardGivesBackItsClaim) {
+  tStream stream(module, 8, 3);
+  ASSERT_EQ(stream.codeAt(kStarted), kSuccess);
+  tLumbraFaultDetectionSettings settings;
+  settings.guid = module.guid;
+  tLumbraFaultDetectionSupervisor supervisor;
+  tStatus2 status;
+  supervisor.initialize(settings, nullptr, status);
+  supervisor.reserve(status);
+  EXPECT_EQ(status.getCode(), kResourceReserved);
+  stream.goTo(kInitialized);
+  EXPECT_EQ(tDetection(module, true).codeAt(kReserved), kSuccess) << "the refused supervisor holds no claim";
+}
+
 // ---- The raw stream
 
 TEST_F(Lumbra, TheStreamAndTheDetectionShareTheBoardOnlyWhereTheyAgree) {
