@@ -40,10 +40,11 @@ TEST_P(ChipResourcesOfEachModel, OnlyARecordWithTheRebootOptionRunsTheFirstSeque
   constexpr u32 kSidebandCommand = 0x688;
   ASSERT_EQ(open(), kSuccess);
   board.clearRecord();
-  if (codeOf(kResetWithReboot) != kSuccess) GTEST_SKIP() << "the family refuses a reboot";
+  // The families that refuse a reboot (their refusals are the reset table's) touch no sideband.
+  const bool rebooted = codeOf(kResetWithReboot) == kSuccess;
   const std::vector<u64> commands = board.writesTo(kSidebandCommand);
-  EXPECT_THAT(commands, testing::Contains(0x04000301u));
-  EXPECT_EQ(std::ranges::count(commands, 0x201u), caps().fpga.rebootOption ? 1 : 0);
+  EXPECT_EQ(std::ranges::count(commands, 0x04000301u), rebooted ? 1 : 0);
+  EXPECT_EQ(std::ranges::count(commands, 0x201u), rebooted && caps().fpga.rebootOption ? 1 : 0);
 }
 
 std::string nameOf(const testing::TestParamInfo<const tDeviceCaps*>& info) {
