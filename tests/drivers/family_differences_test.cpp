@@ -591,7 +591,6 @@ using ConfigurationOfEachFamily = tFamilyTable<tConfigurationRow>;
 // Bit 5 of bridge register 0x448 is clear while the module's FPGA has not loaded. The open still succeeds; a module
 // with an FPGA is then a load failure, and one without has nothing to wait for.
 TEST_P(ConfigurationOfEachFamily, AnFPGAThatHasNotLoadedFailsOnlyAModuleThatHasOne) {
-  EXPECT_EQ(familiesOf(kConfigurationRows), familiesOf(kPoolRows));
   board.get<model::tFPGAConfigurationEngine>().configured = false;
   ASSERT_EQ(open(), kSuccess);
   if (row().unchecked) {
@@ -1042,7 +1041,8 @@ TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
   ASSERT_EQ(families.size(), kFamilyCount);
   for (const std::vector<std::string>& order :
        {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows),
-        familiesOf(kInterruptRows), familiesOf(kStorageRows), familiesOf(kAccessorySetRows)}) {
+        familiesOf(kInterruptRows), familiesOf(kStorageRows), familiesOf(kAccessorySetRows),
+        familiesOf(kConfigurationRows)}) {
     EXPECT_EQ(std::set(order.begin(), order.end()), families);
     EXPECT_EQ(order, familiesOf(kPoolRows));
   }
