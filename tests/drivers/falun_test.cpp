@@ -25,6 +25,9 @@ using testing::IsEmpty;
 struct tMapAccess : tEngineFamilyDriver<tFalunModuleRegMaps> {
   static constexpr auto kMaps = &tMapAccess::maps_;
 };
+struct tCapsAccess : tPXIe_VXDriver {
+  static constexpr auto kCaps = &tCapsAccess::caps_;
+};
 
 class Falun : public tDynamicSignalFixture {
  protected:
@@ -81,6 +84,30 @@ TEST_F(Falun, OpenPreparesTheOutputsWithTheirCalibrationFromFlash) {
     EXPECT_EQ(frontEnd.reg024Array.at(output, status).getRegister(), first);
     EXPECT_EQ(frontEnd.reg020Array.at(output, status).getRegister(), second);
   }
+}
+
+// A record with a single output: only that output takes part in the load, and the second record is never read.
+TEST_F(Falun, ARecordWithOneOutputLoadsOnlyThatOutput) {
+  model::tImage section(182);
+  model::place(section, 134, packed(u32{0x112345}, u32{0xABCDEF}));
+  storeCalibration(section);
+  tDeviceCaps oneOutput{};
+  tFalunDriver driver;
+  driver.attach(module.guid, module.node().handle(), status);
+  oneOutput = *(driver.*tCapsAccess::kCaps);
+  oneOutput.outputCount = 1;
+  driver.*tCapsAccess::kCaps = &oneOutput;
+  driver.control(kOpen, nullptr, nullptr, status);
+  ASSERT_EQ(status.getCode(), kSuccess);
+
+  EXPECT_THAT(writes(kFrontEnd, kFrontEndSize), ElementsAre(W32(0x30, 1)));
+  EXPECT_THAT(writes(0x180, 0x10), ElementsAre(W32(0x00, 1), W32(0x0C, 8), W32(0x0C, 1)));
+  tFalunAnalogInterfaceRegMap& frontEnd = (driver.*tMapAccess::kMaps)->analogInterface;
+  EXPECT_EQ(frontEnd.channels.at(0, status).getRegister(), 4u);
+  EXPECT_EQ(frontEnd.reg024Array.at(0, status).getRegister(), 0x112345u);
+  EXPECT_EQ(frontEnd.reg020Array.at(0, status).getRegister(), 0xABCDEFu);
+  EXPECT_EQ(frontEnd.reg024Array.at(1, status).getRegister(), 0u);
+  EXPECT_EQ(frontEnd.reg020Array.at(1, status).getRegister(), 0u);
 }
 
 TEST_F(Falun, AnOpenWhoseCalibrationLoadFailsPublishesNothingAndCanBeRepeated) {

@@ -409,6 +409,29 @@ TEST_F(Lumbra, AReservedDetectionIgnoresSettingsAndIsReleasedUnderAnError) {
   EXPECT_EQ(tStream(module, 8, 0).codeAt(kReserved), kSuccess);
 }
 
+TEST_F(Lumbra, ADetectionRefusedTheBoardsSourceGivesItsSwitchBackAndMayTryAgain) {
+  // The stream shares GenPurpose_B with a detection that is on, but not GenPurpose_C.
+  tStream stream(module, 8, 103);
+  ASSERT_EQ(stream.codeAt(kReserved), kSuccess);
+  tLumbraFaultDetectionSettings settings;
+  settings.guid = module.guid;
+  settings.enabled = 1;
+  tLumbraFaultDetectionSupervisor refused;
+  tStatus2 status;
+  refused.initialize(settings, nullptr, status);
+  refused.reserve(status);
+  EXPECT_EQ(status.getCode(), kResourceReserved);
+  stream.goTo(kInitialized);
+
+  // Nobody unreserves a refused supervisor: a task of the other owner finds GenPurpose_B free.
+  EXPECT_EQ(tDetection(module, false).codeAt(kReserved), kSuccess);
+  releaseStatus2(status);
+  refused.reserve(status);
+  EXPECT_EQ(status.getCode(), kSuccess);
+  refused.unreserve(status);
+  EXPECT_EQ(tStream(module, 0, 0).codeAt(kReserved), kSuccess);
+}
+
 // ---- The raw stream
 
 TEST_F(Lumbra, TheStreamAndTheDetectionShareTheBoardOnlyWhereTheyAgree) {

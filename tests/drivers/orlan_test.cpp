@@ -337,6 +337,18 @@ TEST_F(Orlan, TheSelfTestLooksAtEveryFaultButThePLLs) {
   EXPECT_EQ(selfTest(), std::pair(false, kSelfTestFailed));
 }
 
+// The front end's status registers are read back first, then its last status, then register 0x48.
+TEST_F(Orlan, TheSelfTestReadsTheFrontEndsStatusInItsOrder) {
+  board.clearRecord();
+  tStatus2 outcome;
+  ASSERT_TRUE(module.selfTest(outcome));
+  model::tAccesses reads;
+  for (const model::tAccess& access : board.accesses({kFrontEnd + 0x38, 0x18})) {
+    if (access.direction == model::tDirection::kRead) reads.push_back(access);
+  }
+  EXPECT_THAT(reads, ElementsAre(R32(0x00), R32(0x04), R32(0x08), R32(0x14), R32(0x10)));
+}
+
 // Each check fails the self-test alone, and the bits beside those it looks at do not.
 TEST_F(Orlan, EachCheckOfTheSelfTestFailsItAlone) {
   auto& common = board.get<model::tCommonBlock>();

@@ -258,6 +258,7 @@ TEST_F(InputTiming, EndsAWaitWithTheOverflowOrTheAbort) {
   timing.abortWait(status);
   EXPECT_FALSE(timing.waitForAcquisitionStart(kWaitForever, position, status));
   EXPECT_EQ(status.getCode(), kOperationStopped);
+  EXPECT_EQ(position, 0u);  // a wait that ends without the start has no count to give
 
   // The abort ends with its task.
   releaseStatus2(status);
