@@ -214,7 +214,10 @@ TEST_F(GorskTiming, AnInterruptEndsTheWaitUntilTheNextArm) {
   goTo(kStarted);
   tStatus2 status;
   timingSupervisor->interrupt(status);
-  EXPECT_EQ(waitForTrigger().status.getCode(), kOperationStopped);
+  hosted::advance(2 * kPeriod);
+  const tReply stopped = waitForTrigger();
+  EXPECT_EQ(stopped.status.getCode(), kOperationStopped);
+  EXPECT_EQ(stopped.out, packed(u32{1}, u64{0})) << "a stopped wait answers no trigger and no position";
   goTo(kCommitted);
   goTo(kStarted);
   EXPECT_EQ(waitForTrigger().status.getCode(), kSuccess);

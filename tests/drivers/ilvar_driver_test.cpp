@@ -576,6 +576,23 @@ TEST_F(IlvarBufferedThreaded, HandsTheEngineOverForACountOfListsAndBack) {
   EXPECT_EQ(status.getCode(), kSuccess);
 }
 
+TEST_F(IlvarBufferedThreaded, AReserveWithSettingsThatLostTheirListLeavesTheTimerToTheNextTask) {
+  const tOutputTimingControllerSettings longer = timingSettings;
+  timingSettings.data.words.assign(std::vector<u32>{kChannels.front()});
+  timing = add(timingSettings);
+  ASSERT_EQ(goTo(kLinked), kSuccess);
+  tStatus2 status;
+  hosted::failAllocation(1);
+  timing->configure(longer, status);
+  ASSERT_TRUE(hosted::stopFailingAllocations()) << "the longer list is copied anew";
+  timing->reserve(status);
+  EXPECT_TRUE(status.isFatal());
+  EXPECT_EQ(reservation("AOTiming"), kSuccess) << "a failed reserve gives the timer back";
+  releaseStatus2(status);
+  timing->unreserve(status);
+  EXPECT_EQ(reconfigure(timing, longer), kSuccess);
+}
+
 TEST_F(IlvarBufferedThreaded, AStartThatTheTimerDoesNotAnswerTimesOut) {
   build();
   engine.stuckBusy = true;

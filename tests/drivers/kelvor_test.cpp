@@ -240,6 +240,10 @@ TEST_F(Kelvor, ARefusedReservationLeavesNothingHeld) {
   tRun noEntry(module, {1, 2});
   noEntry.data.entries.removeLast();
   EXPECT_THAT(noEntry.goTo(kReserved), FailsAt(kBadState, kChannelSource, 702));
+  // Without the task's own clean-up: the supervisor gives back what it reserved before the positions failed.
+  tStatus2 own;
+  noEntry.channels->reserve(own);
+  EXPECT_THAT(own, FailsAt(kBadState, kChannelSource, 702));
   tRun shortList(module, channelsFrom(0, 9));
   shortList.data.listGroups.removeLast();
   EXPECT_EQ(shortList.goTo(kReserved).getCode(), kBadState);
