@@ -31,6 +31,7 @@ class tPlainDriver final : public tPXIe_VXDriver {
   ~tPlainDriver() override { closeForDestruction(); }
 
   bool minimumFails = false;
+  bool destroyFails = false;
 
  private:
   void addRegisterLayouts(tStatus2& status) override { chipset_.addLayout(layout_, status); }
@@ -42,7 +43,9 @@ class tPlainDriver final : public tPXIe_VXDriver {
   void createResources(tStatus2&) override {}
   void createResourcePools(tStatus2&) override {}
   void createRoutables(tStatus2&) override {}
-  void destroyResources(tStatus2&) override {}
+  void destroyResources(tStatus2& status) override {
+    if (destroyFails) setStatusCode(status, kBadPointer);
+  }
 
   const tDeviceRegisterLayout& layout_;
 };
@@ -137,6 +140,27 @@ TEST_F(DriverBaseCodes, ALayoutWithFewerCountersThanTheModuleHasBuildsNone) {
   driver.control(8, &in, nullptr, status);
   EXPECT_THAT(status, FailsAt(kBadState, kDriver, 1720));
   EXPECT_EQ(hosted::publishedResourceCount(), 0u);
+}
+
+// A close whose teardown fails leaves the device open, so that the state check still finds it open and a later close
+// can finish the work.
+TEST_F(DriverBaseCodes, ACloseThatFailsLeavesTheDeviceOpen) {
+  tPlainDriver driver;
+  tStatus2 status;
+  driver.attach(module.guid, module.node().handle(), status);
+  const auto run = [&](u32 code, u32 value = 0) {
+    tStatus2 outcome;
+    tDelegatingControlParameterBlock in(&value, sizeof value);
+    driver.control(code, code == 8 ? &in : nullptr, nullptr, outcome);
+    return outcome;
+  };
+  ASSERT_EQ(run(8, 1).getCode(), kSuccess);
+  driver.destroyFails = true;
+  EXPECT_EQ(run(2).getCode(), kBadPointer);
+  EXPECT_THAT(run(47), FailsAt(kBadState, kDriver, 1427)) << "still open";
+  driver.destroyFails = false;
+  EXPECT_EQ(run(2).getCode(), kSuccess);
+  EXPECT_THAT(run(47), FailsAt(kDeviceNotAvailable, kDriver, 452));
 }
 
 TEST_F(DriverBaseCodes, EachCodeRefusesABlockThatIsMissingOrTooShort) {
@@ -307,6 +331,27 @@ TEST_F(DriverBaseStates, ARebootForgetsAGivenFailure) {
   EXPECT_EQ(codeOf(47), kSuccess);
   EXPECT_EQ(codeOf(49, {}, 8), kSuccess);
   EXPECT_EQ(reservation(kChannels), kFPGATooNew);
+}
+
+// Code 67 on a device whose loading failed already: its mark refuses the codes that check the state, while the first
+// failure stays what tasks and code 63 are told.
+TEST_F(DriverBaseStates, AMarkOverAnEarlierLoadFailureKeepsThatFailureForTasks) {
+  ASSERT_EQ(codeOf(8, packed(0u)), kSuccess);
+  ASSERT_EQ(codeOf(67), kSuccess);
+  expectEachCheckedCode(kDeviceFailed, kDriver, 457);
+  EXPECT_EQ(reservation(kChannels), kOpenValueMissing);
+  EXPECT_THAT(control(63), FailsAt(kOpenValueMissing, kPool, 89));
+}
+
+// Removed is for good: once the device is loaded again, a reboot that its FPGA allows still leaves it removed.
+TEST_F(DriverBaseStates, ARebootThatIsAllowedLaterLeavesTheDeviceRemoved) {
+  EXPECT_THAT(control(60), FailsAt(kDeviceRemoved, kDriver, 704)) << "closed, the FPGA's version reads 0";
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(close(), kSuccess);  // which forgets the stored failure, so that the next open loads the hardware
+  ASSERT_EQ(open(), kSuccess);
+  ASSERT_EQ(codeOf(63), kSuccess);
+  EXPECT_EQ(codeOf(60), kSuccess);
+  expectEachCheckedCode(kDeviceRemoved, kDriver, 447);
 }
 
 // What every kind of reset reads again: the Morvik is the family that hands the PLL's debounce to its hardware, in

@@ -242,6 +242,18 @@ TEST_F(DriverBase, AStorageWriteThatFailsStillLeavesTheFlashProtected) {
   EXPECT_EQ(reply, flash.contents(0x20, 8));
 }
 
+// A section query is a read: it is answered from the storage's description, and the flash is not taken out of its
+// write protection for it.
+TEST_F(DriverBase, ASectionQueryOfAFailedDeviceSendsTheFlashNothing) {
+  fpga.version = 0;
+  EXPECT_EQ(loadOutcome(), kFPGATooOld);
+  flash.cutPowerAfter(1);
+  EXPECT_EQ(codeOf(kQueryStorageSection, packed(kCalibrationSection), 8), kSuccess);
+  EXPECT_EQ(tBytes(reply.begin(), reply.begin() + 4), packed(184u));
+  EXPECT_TRUE(flash.hasPower()) << "a command went to the flash";
+  flash.restorePower();
+}
+
 TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
   EXPECT_EQ(codeOf(kOpen), kSuccess);
   EXPECT_THAT(board.accesses(), testing::IsEmpty());
@@ -251,6 +263,16 @@ TEST_F(DriverBase, WithoutAnOpenValueNothingIsBuiltAndNoRepairPretendsToWork) {
   // The first failure stays, and the code that offered another one is not told it.
   EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
   EXPECT_EQ(codeOf(kGetLoadFailure), kOpenValueMissing);
+}
+
+// On a device that loaded, code 81 records the failure that it is given, and a code of 0 records none.
+TEST_F(DriverBase, AFailureGivenToAHealthyDeviceIsRecorded) {
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(i32{kSuccess})), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kSuccess);
+  EXPECT_EQ(codeOf(kSetLoadFailure, packed(kFirmwareFault)), kSuccess);
+  EXPECT_EQ(reservation(kChannels), kFirmwareFault);
+  EXPECT_THAT(control(kGetLoadFailure), FailsAt(kFirmwareFault, "tDriverLoadFailureResourcePool", 89));
 }
 
 TEST_F(DriverBase, OnlyTheUnspecificFailureCanBeReplacedAndOnlyARebootClearsIt) {

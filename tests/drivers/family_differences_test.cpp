@@ -10,6 +10,7 @@
 #include "host/device_run.h"
 #include "model/accessories/accessory.h"
 #include "model/accessories/port.h"
+#include "model/bridge/fpga_configuration.h"
 #include "model/modules/common_block.h"
 #include "model/modules/eskarel/acquisition_engine.h"
 #include "model/modules/pxie_8535/engine.h"
@@ -553,6 +554,57 @@ TEST_P(LoadFailureOfEachFamily, LeavesOutItsOwnStepsAndReportsTheFailureOnResetA
 
 INSTANTIATE_TEST_SUITE_P(, LoadFailureOfEachFamily, testing::ValuesIn(kLoadFailureRows), familyOf<tLoadFailureRow>);
 
+// ---- Which families look at whether their module's FPGA has loaded
+
+struct tConfigurationRow {
+  tFamilyKey key;
+  /// Why an open does not read the configuration pins.
+  const char* unchecked = nullptr;
+};
+
+void PrintTo(const tConfigurationRow& row, std::ostream* out) { *out << row.key.family; }
+
+constexpr char kNoFPGA[] = "the module has no FPGA of its own";
+
+const tConfigurationRow kConfigurationRows[] = {
+    {{"Brisa", "8562"}},
+    {{"Corvo", "8564"}},
+    {{"Dunmar", "8512"}},
+    {{"Pradis", "8532"}},
+    {{"Gorsk", "8546"}},
+    {{"Ilvar", "8541"}, kNoFPGA},
+    {{"Quarro", "8698"}, kNoFPGA},
+    {{"PXIe_8535", "8535"}},
+    {{"Eskarel", "8529"}},
+    {{"Falun", "8671"}},
+    {{"Jastro", "8673"}},
+    {{"Kelvor", "8514"}},
+    {{"Lumbra", "8557"}},
+    {{"Morvik", "8553"}},
+    {{"Orlan", "8684"}},
+    {{"PXIe_8676", "8676"}},
+    {{"PXIe_NextGenVibrex", "0x3A71"}},
+};
+
+using ConfigurationOfEachFamily = tFamilyTable<tConfigurationRow>;
+
+// Bit 5 of bridge register 0x448 is clear while the module's FPGA has not loaded. The open still succeeds; a module
+// with an FPGA is then a load failure, and one without has nothing to wait for.
+TEST_P(ConfigurationOfEachFamily, AnFPGAThatHasNotLoadedFailsOnlyAModuleThatHasOne) {
+  board.get<model::tFPGAConfigurationEngine>().configured = false;
+  ASSERT_EQ(open(), kSuccess);
+  if (row().unchecked) {
+    EXPECT_EQ(codeOf(kGetLoadFailure), kSuccess) << row().unchecked;
+    EXPECT_EQ(reservation("tEEPROM"), kSuccess) << row().unchecked;
+  } else {
+    EXPECT_THAT(control(kGetLoadFailure), FailsAt(kFPGANotConfigured, "tDriverLoadFailureResourcePool", 89));
+    EXPECT_EQ(reservation("tEEPROM"), kFPGANotConfigured);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConfigurationOfEachFamily, testing::ValuesIn(kConfigurationRows),
+                         familyOf<tConfigurationRow>);
+
 // ---- What each reset keeps and what it clears
 
 /// What the module's own PLL is after a reset.
@@ -989,7 +1041,8 @@ TEST(TablesOfTheFamilies, NameEveryFamilyOnce) {
   ASSERT_EQ(families.size(), kFamilyCount);
   for (const std::vector<std::string>& order :
        {familiesOf(kPoolRows), familiesOf(kWindowRows), familiesOf(kLoadFailureRows), familiesOf(kResetRows),
-        familiesOf(kInterruptRows), familiesOf(kStorageRows), familiesOf(kAccessorySetRows)}) {
+        familiesOf(kInterruptRows), familiesOf(kStorageRows), familiesOf(kAccessorySetRows),
+        familiesOf(kConfigurationRows)}) {
     EXPECT_EQ(std::set(order.begin(), order.end()), families);
     EXPECT_EQ(order, familiesOf(kPoolRows));
   }

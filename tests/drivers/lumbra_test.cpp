@@ -120,6 +120,15 @@ class Lumbra : public tDeviceFixture {
     return writes;
   }
 
+  /// A fault detection that is on, initialized and reserved outside any task.
+  void reserveDetectionAlone(tLumbraFaultDetectionSupervisor& supervisor, tStatus2& status) const {
+    tLumbraFaultDetectionSettings settings;
+    settings.guid = module.guid;
+    settings.enabled = 1;
+    supervisor.initialize(settings, nullptr, status);
+    supervisor.reserve(status);
+  }
+
   model::tLumbraExcitation& excitation = board.get<model::tLumbraExcitation>();
   model::tLumbraAnalogBoard& analogBoard = board.get<model::tLumbraAnalogBoard>();
 };
@@ -348,13 +357,9 @@ TEST_F(Lumbra, AnUncommitWithoutACommitLeavesTheCountAtZero) {
 }
 
 TEST_F(Lumbra, ATaskWithoutTheDetectionNeverSwitchesItOff) {
-  tLumbraFaultDetectionSettings settings;
-  settings.guid = module.guid;
-  settings.enabled = 1;
   tLumbraFaultDetectionSupervisor abandoned;
   tStatus2 status;
-  abandoned.initialize(settings, nullptr, status);
-  abandoned.reserve(status);
+  reserveDetectionAlone(abandoned, status);
   abandoned.control(kActionCommit, nullptr, nullptr, status);
   abandoned.unreserve(status);  // left without an uncommit: the circuit keeps that user
   ASSERT_EQ(status.getCode(), kSuccess);
@@ -413,13 +418,9 @@ TEST_F(Lumbra, ADetectionRefusedTheBoardsSourceGivesItsSwitchBackAndMayTryAgain)
   // The stream shares GenPurpose_B with a detection that is on, but not GenPurpose_C.
   tStream stream(module, 8, 103);
   ASSERT_EQ(stream.codeAt(kReserved), kSuccess);
-  tLumbraFaultDetectionSettings settings;
-  settings.guid = module.guid;
-  settings.enabled = 1;
   tLumbraFaultDetectionSupervisor refused;
   tStatus2 status;
-  refused.initialize(settings, nullptr, status);
-  refused.reserve(status);
+  reserveDetectionAlone(refused, status);
   EXPECT_EQ(status.getCode(), kResourceReserved);
   stream.goTo(kInitialized);
 

@@ -128,6 +128,16 @@ TEST_F(Pxie8535Image, IsStreamedToAClosedOrAnOpenDevice) {
   }
 }
 
+// The storage that an image write on a closed device reads is the one that the next open keeps: the open does not
+// read the storage again.
+TEST_F(Pxie8535Image, TheNextOpenKeepsTheStorageThatAClosedWriteRead) {
+  ASSERT_EQ(codeOf(kCode, wire(u64{1}, model::k8535ImageSignature)), kSuccess);
+  flash.replaceContents({});
+  ASSERT_EQ(open(), kSuccess);
+  EXPECT_EQ(reservation("ChannelInterface"), kSuccess);
+  EXPECT_EQ(codeOf(kSelfTest), kSuccess);
+}
+
 TEST_F(Pxie8535Image, IsRefusedWhenAbsentShortOrForeign) {
   ASSERT_EQ(open(), kSuccess);
   board.clearRecord();

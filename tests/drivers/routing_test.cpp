@@ -93,6 +93,19 @@ TEST_F(Routing, ATopographyIsSharedWithinItsFamilyOnly) {
   EXPECT_NE(brisa->getTopographyInformation(), nullptr);
 }
 
+// A release that holds no reference does not take the count below zero, so the next acquire still inflates.
+TEST_F(Routing, AReleaseWithoutAReferenceLeavesTheNextAcquireItsInflation) {
+  const auto topography = create<iReferenceCountingTopography>("nDunmar::tTopography");
+  i32 status = kSuccess;
+  topography->release(status);
+  topography->acquire(status);
+  EXPECT_EQ(status, kSuccess);
+  EXPECT_THAT(liveDecompressions(), SizeIs(1));
+  EXPECT_NE(topography->getTopographyInformation(), nullptr);
+  topography->release(status);
+  EXPECT_THAT(liveDecompressions(), IsEmpty());
+}
+
 TEST_F(Routing, NodesShareOneComponentTableAndAFailedBuildHoldsNone) {
   build(kKelvor, first);
   build(kKelvor, second);

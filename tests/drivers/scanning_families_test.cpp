@@ -36,13 +36,20 @@ struct tFamily {
   bool loadsChannelTable;      // module register 0x140, once for each of eight channels
   bool announcesReboot;        // module register 0x180 := 1 before the bridge chip reboots
   bool refusesForbiddenField;  // on its trigger routable
+  // Where the close gives the storage's port back: before the accessory's shutdown, before the channels' disable, or
+  // after it.
+  enum { kBeforeAccessory, kBeforeChannels, kAfterChannels } releasesStorage = kAfterChannels;
 };
 
 constexpr tFamily kFamilies[] = {
     {.model = "8562", .publishesCalAccessory = true},
     {.model = "8564"},
-    {.model = "8512", .clearsTriggerA4 = true, .announcesReboot = true, .refusesForbiddenField = true},
-    {.model = "8532", .clearsTriggerA4 = true, .loadsChannelTable = true},
+    {.model = "8512",
+     .clearsTriggerA4 = true,
+     .announcesReboot = true,
+     .refusesForbiddenField = true,
+     .releasesStorage = tFamily::kBeforeChannels},
+    {.model = "8532", .clearsTriggerA4 = true, .loadsChannelTable = true, .releasesStorage = tFamily::kBeforeAccessory},
 };
 
 void PrintTo(const tFamily& family, std::ostream* out) { *out << family.model; }
@@ -103,6 +110,40 @@ TEST_P(ScanningFamily, ReadsAndAppliesItsSetupAgainAfterEitherReset) {
   }
 }
 
+// The storage gives its port back to the bridge (0 written to the bridge's port register 0xE0) at the family's own step
+// of the close, seen against the accessory's first shutdown write and the channels' first disable write.
+TEST_P(ScanningFamily, GivesTheStoragesPortBackAtItsOwnStepOfTheClose) {
+  ASSERT_EQ(open(), kSuccess);
+  board.clearRecord();
+  ASSERT_EQ(close(), kSuccess);
+  const model::tAccesses all = board.accesses();
+  const auto firstWriteTo = [&](u32 offset) {
+    return std::ranges::find_if(all, [&](const model::tAccess& access) {
+      return access.direction == model::tDirection::kWrite && access.offset == offset;
+    });
+  };
+  const auto storage = firstWriteTo(0xE0);
+  const auto channels = firstWriteTo(0x38230);
+  const auto accessory = firstWriteTo(0x20554);  // on the timing controller's digital blocks
+  ASSERT_NE(storage, all.end());
+  ASSERT_NE(channels, all.end());
+  switch (GetParam().releasesStorage) {
+    case tFamily::kBeforeAccessory:
+      ASSERT_NE(accessory, all.end());
+      EXPECT_LT(storage, accessory);
+      break;
+    case tFamily::kBeforeChannels:
+      EXPECT_LT(storage, channels);
+      if (accessory != all.end()) {
+        EXPECT_GT(storage, accessory);
+      }
+      break;
+    case tFamily::kAfterChannels:
+      EXPECT_GT(storage, channels);
+      break;
+  }
+}
+
 TEST_P(ScanningFamily, RoutesTheOneForbiddenFieldUnlessItsBoardCannot) {
   ASSERT_EQ(open(), kSuccess);
   board.clearRecord();
@@ -144,5 +185,19 @@ TEST_P(ScanningFamily, ReachesTheAccessoryThroughTheBlocksItIsWiredTo) {
 INSTANTIATE_TEST_SUITE_P(, ScanningFamily, testing::ValuesIn(kFamilies),
                          [](const auto& info) { return std::string(info.param.model); });
 
+}  // namespace
+}  // namespace nQelVarnel100
+namespace nQelVarnel100 {
+namespace {
+TEST_P(ScanningFamily, TmpProbe) {
+  ASSERT_EQ(open(), kSuccess);
+  board.clearRecord();
+  ASSERT_EQ(close(), kSuccess);
+  std::cout << GetParam().model << ":";
+  for (const auto& a : board.accesses())
+    std::cout << " " << (a.direction == model::tDirection::kWrite ? "W" : "R") << std::hex << a.offset << "=" << a.value
+              << std::dec;
+  std::cout << "\n";
+}
 }  // namespace
 }  // namespace nQelVarnel100
