@@ -240,6 +240,13 @@ TEST_F(GorskTiming, ServesItsOwnCodesOnlyWithAnEngine) {
     EXPECT_EQ(send(timingSupervisor, code, packed(0), 12).status.getCode(), kBadPointer);
   }
   goTo(kStarted);
+  // A wait whose time-out cannot be read is not made, and answers nothing.
+  const std::pair<tBytes, i32> unreadable[] = {{{}, kBadPointer}, {packed(u16{20}), kBadState}};
+  for (const auto& [timeout, code] : unreadable) {
+    const tReply refused = send(timingSupervisor, kControlWaitForReferenceTrigger, timeout, 12);
+    EXPECT_EQ(refused.status.getCode(), code);
+    EXPECT_EQ(refused.out, tBytes(12));
+  }
   EXPECT_EQ(send(timingSupervisor, kControlGetEngineIndex, {}, 2).out, packed(u16{0}));
   EXPECT_EQ(send(timingSupervisor, kControlGetEngineIndex, {}, 1).status.getCode(), kEndOfBufferWarning);
   EXPECT_EQ(send(timingSupervisor, kControlGetAcquiredCount, {}, 7).status.getCode(), kBadState);

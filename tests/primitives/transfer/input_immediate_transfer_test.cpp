@@ -155,6 +155,24 @@ TEST_F(OnDemand, KeepsConversionsAHoldOffApart) {
   EXPECT_LT(hosted::now() - before, 8ms);
 }
 
+TEST_F(OnDemand, CountsTheHoldOffFromEachStart) {
+  settings.holdOffEnable = 1;
+  settings.holdOffInterval = 2000;
+  run();
+  // A start that takes its time to reach the timer: the whole hold-off still lies between it and the next.
+  constexpr auto kSlowStart = 1ms;
+  std::vector<hosted::tTime> starts;
+  board.observe([&](const model::tAccess& access) {
+    if (access.direction != model::tDirection::kWrite || access.offset != kEngine.base + 0x40) return;
+    hosted::advance(kSlowStart);
+    starts.push_back(hosted::now());
+  });
+  EXPECT_EQ(read(stream, 3).values, points(0, 3));
+  board.observe({});
+  ASSERT_EQ(starts.size(), 3u);
+  for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 2ms + kSlowStart);
+}
+
 TEST_F(OnDemand, StampsClockedPointsFromTheFirstRead) {
   settings.hardwareTimed = 1;
   settings.samplePeriod = {{0, 0, 2, 0}};
