@@ -187,17 +187,3 @@ INSTANTIATE_TEST_SUITE_P(, ScanningFamily, testing::ValuesIn(kFamilies),
 
 }  // namespace
 }  // namespace nQelVarnel100
-namespace nQelVarnel100 {
-namespace {
-TEST_P(ScanningFamily, TmpProbe) {
-  ASSERT_EQ(open(), kSuccess);
-  board.clearRecord();
-  ASSERT_EQ(close(), kSuccess);
-  std::cout << GetParam().model << ":";
-  for (const auto& a : board.accesses())
-    std::cout << " " << (a.direction == model::tDirection::kWrite ? "W" : "R") << std::hex << a.offset << "=" << a.value
-              << std::dec;
-  std::cout << "\n";
-}
-}  // namespace
-}  // namespace nQelVarnel100
