@@ -255,9 +255,11 @@ TEST_F(InputSupervisors, OneProcessAtATimeMapsTheSamples) {
   EXPECT_EQ(pushed[1], 0xFFFFFFu);
   EXPECT_EQ(std::vector(ring, ring + 3), rig.points(0));
 
+  EXPECT_THAT(control(transfer, kControlMapSampleMemory).status,
+              FailsAt(kBadPointer, "tParameterBlockValidateHelper", 30));
   hosted::setProcessId(hosted::kDefaultProcessId + 1);
   const tReply refused = map();
-  EXPECT_THAT(refused.status, FailsAt(kBadState, kSinglePoint, 308));
+  EXPECT_THAT(refused.status, FailsAt(kBadState, kSinglePoint, 308)) << "a request without a block unmaps nothing";
   EXPECT_EQ(refused.out, std::vector<u8>(28)) << "nothing of the mapping is told";
   hosted::setProcessId(hosted::kDefaultProcessId);
   EXPECT_EQ(control(transfer, kControlUnmapSampleMemory).status.getCode(), kSuccess);
