@@ -928,7 +928,8 @@ TEST_F(IlvarSinglePointThreaded, UserModeCanFollowTheUpdatesInItsMapping) {
   hosted::advance(3500us);
   EXPECT_EQ(mapping.memory[mapping.offset / sizeof(u32)], 3u);
 
-  // Another process is refused, and is told nothing of the mapping.
+  // A request without a block keeps the mapping; another process is refused, and is told nothing of it.
+  EXPECT_THAT(send(transfer, kControlMapStatusMemory), FailsAt(kBadPointer, "tParameterBlockValidateHelper", 30));
   hosted::setProcessId(hosted::kDefaultProcessId + 1);
   EXPECT_THAT(send(transfer, kControlMapStatusMemory, {}, 16),
               FailsAt(kBadState, "tOutputHWTSPControllerSupervisor", 275));

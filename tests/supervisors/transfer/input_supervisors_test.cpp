@@ -188,6 +188,22 @@ TEST_F(InputSupervisors, RunASinglePointTask) {
   EXPECT_EQ(task.softwareActions().writers(), 0u);
 }
 
+TEST_F(InputSupervisors, ARefusedClockTimeOutLeavesTheLastOneInForce) {
+  hosted::tTask task;
+  auto& transfer = add(task, kSinglePoint, singlePoint);
+  add(task, kTiming, timing);
+  ASSERT_EQ(goTo(task, kStarted).getCode(), kSuccess);
+  rig.timing.stop(rig.status);
+  ASSERT_EQ(control(transfer, kControlWaitForNextClockWithin, packed(u32{5})).status.getCode(), kOperationTimeout);
+
+  EXPECT_THAT(control(transfer, kControlWaitForNextClockWithin).status,
+              FailsAt(kBadPointer, "tParameterBlockValidateHelper", 30));
+  const auto start = hosted::now();
+  EXPECT_EQ(control(transfer, kControlWaitForNextClock).status.getCode(), kOperationTimeout);
+  EXPECT_GE((hosted::now() - start) / std::chrono::milliseconds(1), 5) << "the check still waits the 5 ms set before";
+  ASSERT_EQ(goTo(task, kInitialized).getCode(), kSuccess);
+}
+
 TEST_F(InputSupervisors, WithSoftwareActionsOffNeitherTransferJoinsTheStream) {
   {
     singlePoint.link.softwareActionOff = 1;
@@ -239,9 +255,11 @@ TEST_F(InputSupervisors, OneProcessAtATimeMapsTheSamples) {
   EXPECT_EQ(pushed[1], 0xFFFFFFu);
   EXPECT_EQ(std::vector(ring, ring + 3), rig.points(0));
 
+  EXPECT_THAT(control(transfer, kControlMapSampleMemory).status,
+              FailsAt(kBadPointer, "tParameterBlockValidateHelper", 30));
   hosted::setProcessId(hosted::kDefaultProcessId + 1);
   const tReply refused = map();
-  EXPECT_THAT(refused.status, FailsAt(kBadState, kSinglePoint, 308));
+  EXPECT_THAT(refused.status, FailsAt(kBadState, kSinglePoint, 308)) << "a request without a block unmaps nothing";
   EXPECT_EQ(refused.out, std::vector<u8>(28)) << "nothing of the mapping is told";
   hosted::setProcessId(hosted::kDefaultProcessId);
   EXPECT_EQ(control(transfer, kControlUnmapSampleMemory).status.getCode(), kSuccess);
